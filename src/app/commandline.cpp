@@ -1,0 +1,2 @@
+#include "app/commandline.h"
+int runCommandLine(int, char **) { return 2; }

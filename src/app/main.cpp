@@ -1,0 +1,11 @@
+// Without arguments the program opens its window; with arguments it runs one headless command.
+
+#include "app/commandline.h"
+#include "ui/windowapp.h"
+
+int main(int argc, char **argv)
+{
+    if (argc > 1)
+        return runCommandLine(argc, argv);
+    return runWindow(argc, argv);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Why a file operation failed, in the words the user reads.
+
+#include "platform/files.h"
+
+#include <QString>
+
+// A short Chinese reason for a system error ("没有写入权限", "磁盘空间不足", ...).
+QString describeSystemError(SystemError error);

@@ -1,0 +1,21 @@
+#pragma once
+// The name helpers the rename run, its modes and the list writer share. Texts only: they read
+// no control and touch no file.
+
+#include "platform/codepage.h"
+
+#include <QString>
+#include <QStringView>
+
+// text repeated count times; empty for a count of 0 or less or an empty text.
+QString RepeatString(const QString &text, qsizetype count);
+
+// Whether text holds a character whose code in the code page is one of " * / : < > ? \ |
+// (a character the code page cannot represent converts to "?" and so counts).
+bool HasIllegalChars(QStringView text, const CodePage &codePage = CodePage::system());
+
+// "." and everything after the last "." of name, case kept; empty when name holds no ".".
+QString GetExtension(QStringView name);
+
+// name less its extension.
+QString baseName(QStringView name);

@@ -1,0 +1,31 @@
+#pragma once
+// The rename run: input checks, set-up with the rename log, pre-scan, main loop over the file
+// list handing each file to the selected mode, finish.
+
+#include "engine/runfiles.h"
+#include "engine/runhost.h"
+#include "platform/codepage.h"
+
+#include <QString>
+#include <functional>
+
+// What a run works with besides its host. systemEnvironment() is the real one.
+struct RunEnvironment
+{
+    RunFiles &files;
+    const CodePage &codePage;            // the log's text
+    std::function<QString()> dateAndTime; // the log header's "<short date> <time>"
+};
+
+// How a run ended, for callers that need to tell (the command line's exit status).
+struct RenameOutcome
+{
+    enum class End { Finished, StoppedAtCheck, LogUnavailable };
+    End end = End::Finished;
+    qsizetype renamed = 0; // renamed entries written
+    qsizetype refused = 0; // empty-name and collision refusals
+    qsizetype failed = 0;  // renames that failed for another reason
+};
+
+RenameOutcome RenameFiles(RenameHost &host);
+RenameOutcome RenameFiles(RenameHost &host, const RunEnvironment &environment);

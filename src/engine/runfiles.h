@@ -1,0 +1,28 @@
+#pragma once
+// What a rename run does to the files of its folder. The disk's version renames and appends for
+// real; a dry run puts a prediction in its place.
+
+#include "platform/files.h"
+
+#include <QByteArray>
+#include <QString>
+#include <expected>
+#include <memory>
+
+class RunFiles
+{
+public:
+    virtual ~RunFiles() = default;
+
+    // Opens the folder's rename log for appending, created when absent, never through a link.
+    virtual std::expected<void, SystemError> openLog(const QString &folder) = 0;
+    // Appends bytes to the open log at once; an error means the bytes are lost.
+    virtual std::expected<void, SystemError> appendLog(const QByteArray &bytes) = 0;
+    virtual void closeLog() = 0;
+
+    // renameInFolder's contract.
+    virtual RenameResult rename(const QString &folder, const QString &from, const QString &to) = 0;
+};
+
+// The real files, through the platform layer.
+std::unique_ptr<RunFiles> makeDiskFiles();

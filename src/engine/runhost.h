@@ -1,0 +1,53 @@
+#pragma once
+// Everything a run (a rename run or a list run) reads from the window and asks of it, and
+// nothing more. The window implements it over its controls, the command line over its
+// arguments and standard output, the tests by recording.
+
+#include <QString>
+
+class RunHost
+{
+public:
+    virtual ~RunHost() = default;
+
+    // The file list: its folder path (folder path format), count and names by 0-based position.
+    virtual QString folderPath() const = 0;
+    virtual qsizetype listCount() const = 0;
+    virtual QString listName(qsizetype position) const = 0;
+
+    // A modal message (information icon, one OK button, the application title); returns when
+    // the user has closed it.
+    virtual void showMessage(const QString &text) = 0;
+    // The progress bar, 0 to 100.
+    virtual void setProgress(float value) = 0;
+    // Busy: the whole window disabled with the hourglass pointer; idle: enabled, normal pointer.
+    virtual void setBusy(bool busy) = 0;
+    // Lets the event loop handle what is pending (repainting) once.
+    virtual void yieldOnce() = 0;
+    // Reads the file list's folder again.
+    virtual void refreshList() = 0;
+};
+
+enum class RenameMode { Replace, Numbering, Fill };
+
+class RenameHost : public RunHost
+{
+public:
+    virtual RenameMode selectedMode() const = 0;
+    virtual QString searchText() const = 0;      // txtReplaceS
+    virtual QString replacementText() const = 0; // txtReplaceT
+    virtual QString prefixText() const = 0;      // txtPrefix
+    virtual QString fillText() const = 0;        // txtFill
+    // The program's own file name without extension ("quillmark").
+    virtual QString ownName() const = 0;
+};
+
+class ListHost : public RunHost
+{
+public:
+    virtual QString listFileName() const = 0; // txtName
+    virtual bool withExtension() const = 0;   // optPostfix selected
+    virtual QString patternText() const = 0;  // comPostfix
+    // A modal question (question icon, Yes and No, No the default); true for Yes.
+    virtual bool askYesNo(const QString &text) = 0;
+};

@@ -1,0 +1,1 @@
+#include "list/filelistwriter.h"

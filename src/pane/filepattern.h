@@ -1,0 +1,17 @@
+#pragma once
+// The file list's pattern: "*" any run of characters, "?" any one character, letters without
+// regard to case, "*.*" every file (names without an extension too), several patterns
+// separated by ";". Blanks around each pattern are ignored; an empty pattern matches nothing.
+
+#include <QString>
+#include <QStringList>
+
+class FilePattern
+{
+public:
+    explicit FilePattern(const QString &text);
+    bool matches(const QString &name) const;
+
+private:
+    QStringList m_patterns; // case-folded, each non-empty
+};

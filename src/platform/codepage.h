@@ -1,0 +1,43 @@
+#pragma once
+// Text in a byte code page: the system's (the character set of the user's locale on POSIX,
+// UTF-8 under the C/POSIX locale; the ANSI code page on Windows) or one given by name.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <memory>
+
+class CodePage
+{
+public:
+    // The code page the program's text files are written in and HasIllegalChars tests against.
+    static const CodePage &system();
+
+    // A code page by its iconv name, such as "GBK" or "UTF-8". Check isValid().
+    explicit CodePage(const QByteArray &name);
+    ~CodePage();
+    CodePage(const CodePage &) = delete;
+    CodePage &operator=(const CodePage &) = delete;
+
+    bool isValid() const;
+    QByteArray name() const;
+
+    // The bytes of text. Every UTF-16 unit that cannot be represented, each half of a surrogate
+    // pair the code page cannot hold included, becomes one "?".
+    QByteArray encode(QStringView text) const;
+    // Text from bytes; bytes that do not decode become U+FFFD.
+    QString decode(const QByteArray &bytes) const;
+
+    // The character code of one UTF-16 unit taken on its own: its byte (0 to 255) when the code
+    // page holds it as one byte; the first two bytes read as a 16-bit signed integer, lead byte
+    // high, when it takes several (always negative); 63, the code of "?", when it cannot be
+    // represented. A lone surrogate can never be represented.
+    int charCode(char16_t unit) const;
+
+private:
+    struct Converter;
+    QByteArray m_name;
+    bool m_utf8 = false;
+    std::unique_ptr<Converter> m_toBytes;
+    std::unique_ptr<Converter> m_toText;
+};

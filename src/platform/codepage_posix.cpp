@@ -1,0 +1,197 @@
+#include "platform/codepage.h"
+
+#include <cerrno>
+#include <clocale>
+#include <iconv.h>
+#include <langinfo.h>
+
+// One iconv descriptor, reset before every conversion. The program converts on one thread only.
+struct CodePage::Converter
+{
+    iconv_t cd = reinterpret_cast<iconv_t>(-1);
+    Converter(const char *to, const char *from) : cd(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (ok())
+            iconv_close(cd);
+    }
+    bool ok() const { return cd != reinterpret_cast<iconv_t>(-1); }
+    void reset() const { iconv(cd, nullptr, nullptr, nullptr, nullptr); }
+};
+
+namespace {
+
+bool isUtf8Name(const QByteArray &name)
+{
+    const QByteArray n = name.toUpper();
+    return n == "UTF-8" || n == "UTF8";
+}
+
+QByteArray localeCodeset()
+{
+    // QCoreApplication has run setlocale(LC_ALL, "") by the time anything asks.
+    const char *set = nl_langinfo(CODESET);
+    QByteArray name = set ? QByteArray(set) : QByteArray();
+    // The C/POSIX locale reports plain ASCII; the program writes UTF-8 there.
+    if (name.isEmpty() || name == "ANSI_X3.4-1968" || name == "ASCII" || name == "US-ASCII")
+        return "UTF-8";
+    return name;
+}
+
+bool isSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDFFF; }
+
+void appendUtf8(QByteArray &out, char32_t c)
+{
+    if (c < 0x80) {
+        out.append(char(c));
+    } else if (c < 0x800) {
+        out.append(char(0xC0 | (c >> 6)));
+        out.append(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.append(char(0xE0 | (c >> 12)));
+        out.append(char(0x80 | ((c >> 6) & 0x3F)));
+        out.append(char(0x80 | (c & 0x3F)));
+    } else {
+        out.append(char(0xF0 | (c >> 18)));
+        out.append(char(0x80 | ((c >> 12) & 0x3F)));
+        out.append(char(0x80 | ((c >> 6) & 0x3F)));
+        out.append(char(0x80 | (c & 0x3F)));
+    }
+}
+
+QByteArray encodeUtf8(QStringView text)
+{
+    QByteArray out;
+    out.reserve(text.size() * 3);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (!isSurrogate(u)) {
+            appendUtf8(out, u);
+        } else if (u <= 0xDBFF && i + 1 < n && text[i + 1].unicode() >= 0xDC00
+                   && text[i + 1].unicode() <= 0xDFFF) {
+            const char16_t low = text[i + 1].unicode();
+            appendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (low - 0xDC00));
+            ++i;
+        } else {
+            out.append('?');
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+const CodePage &CodePage::system()
+{
+    static const CodePage page(localeCodeset());
+    return page;
+}
+
+CodePage::CodePage(const QByteArray &name)
+    : m_name(name), m_utf8(isUtf8Name(name))
+{
+    if (m_utf8)
+        return;
+    m_toBytes = std::make_unique<Converter>(name.constData(), "UTF-16LE");
+    m_toText = std::make_unique<Converter>("UTF-16LE", name.constData());
+}
+
+CodePage::~CodePage() = default;
+
+bool CodePage::isValid() const
+{
+    return m_utf8 || (m_toBytes && m_toBytes->ok() && m_toText && m_toText->ok());
+}
+
+QByteArray CodePage::name() const { return m_name; }
+
+QByteArray CodePage::encode(QStringView text) const
+{
+    if (m_utf8)
+        return encodeUtf8(text);
+    if (!isValid())
+        return QByteArray(text.size(), '?');
+
+    m_toBytes->reset();
+    QByteArray out;
+    out.resize(text.size() * 4 + 16);
+    char *in = const_cast<char *>(reinterpret_cast<const char *>(text.utf16()));
+    size_t inLeft = size_t(text.size()) * 2;
+    char *dst = out.data();
+    size_t outLeft = size_t(out.size());
+    while (inLeft > 0) {
+        if (iconv(m_toBytes->cd, &in, &inLeft, &dst, &outLeft) != size_t(-1))
+            break;
+        if (errno == E2BIG) {
+            const qsizetype used = dst - out.data();
+            out.resize(out.size() * 2);
+            dst = out.data() + used;
+            outLeft = size_t(out.size() - used);
+            continue;
+        }
+        // An unrepresentable unit (or a lone surrogate): one "?" for it, then go on.
+        if (outLeft == 0) {
+            const qsizetype used = dst - out.data();
+            out.resize(out.size() * 2);
+            dst = out.data() + used;
+            outLeft = size_t(out.size() - used);
+        }
+        *dst++ = '?';
+        --outLeft;
+        in += 2;
+        inLeft -= 2;
+        m_toBytes->reset();
+    }
+    out.resize(dst - out.data());
+    return out;
+}
+
+QString CodePage::decode(const QByteArray &bytes) const
+{
+    if (m_utf8)
+        return QString::fromUtf8(bytes);
+    if (!isValid())
+        return QString(bytes.size(), QChar::ReplacementCharacter);
+
+    m_toText->reset();
+    QString out;
+    out.resize(bytes.size() + 16);
+    char *in = const_cast<char *>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    char *dst = reinterpret_cast<char *>(out.data());
+    size_t outLeft = size_t(out.size()) * 2;
+    while (inLeft > 0) {
+        if (iconv(m_toText->cd, &in, &inLeft, &dst, &outLeft) != size_t(-1))
+            break;
+        if (errno == E2BIG || outLeft < 2) {
+            const qsizetype used = (dst - reinterpret_cast<char *>(out.data()));
+            out.resize(out.size() * 2);
+            dst = reinterpret_cast<char *>(out.data()) + used;
+            outLeft = size_t(out.size()) * 2 - size_t(used);
+            continue;
+        }
+        *reinterpret_cast<char16_t *>(dst) = QChar::ReplacementCharacter;
+        dst += 2;
+        outLeft -= 2;
+        ++in;
+        --inLeft;
+        m_toText->reset();
+    }
+    out.resize((dst - reinterpret_cast<char *>(out.data())) / 2);
+    return out;
+}
+
+int CodePage::charCode(char16_t unit) const
+{
+    if (isSurrogate(unit))
+        return '?';
+    const QChar c(unit);
+    const QByteArray bytes = encode(QStringView(&c, 1));
+    if (bytes.isEmpty())
+        return '?';
+    if (bytes.size() == 1)
+        return static_cast<unsigned char>(bytes[0]);
+    return static_cast<int16_t>((static_cast<unsigned char>(bytes[0]) << 8)
+                                | static_cast<unsigned char>(bytes[1]));
+}

@@ -1,0 +1,87 @@
+#pragma once
+// What the program asks of the file system, by folder and bare name.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <expected>
+
+// An error of the system: an errno value (EACCES, ENOSPC, ...).
+using SystemError = int;
+
+// Names of the files (not folders) of a folder, unsorted, hidden ones left out (on POSIX the
+// names starting with "."). A symbolic link counts when it leads to a file.
+std::expected<QStringList, SystemError> listFiles(const QString &folder);
+
+// Names of the subfolders of a folder, unsorted, hidden ones left out.
+std::expected<QStringList, SystemError> listSubfolders(const QString &folder);
+
+// Whether the folder can be opened and read.
+bool canReadFolder(const QString &folder);
+
+// Whether folder holds an entry of that name, of any kind (a dangling link counts).
+bool entryExists(const QString &folder, const QString &name);
+
+enum class RenameResult { Renamed, Exists, Failed };
+
+// Renames folder/from to folder/to and never replaces an existing entry: Exists when the folder
+// already holds an entry named to (as the file system compares names), Failed for every other
+// failure. A name that cannot stand in a folder (empty, ".", "..", holding "/" or NUL) fails
+// without touching anything.
+RenameResult renameInFolder(const QString &folder, const QString &from, const QString &to);
+
+// The ways renameInFolder can keep from replacing, tried in this order where a file system
+// refuses the one before. Exposed for the tests.
+enum class NoReplaceMethod { Atomic, HardLink, Placeholder };
+RenameResult renameInFolderBy(NoReplaceMethod method, const QString &folder, const QString &from,
+                              const QString &to);
+
+// A file opened for appending, created when absent, never through a symbolic link.
+// Every append goes to the file at once (one write, no buffer of its own).
+class AppendFile
+{
+public:
+    static std::expected<AppendFile, SystemError> open(const QString &folder, const QString &name);
+    // Whether appending to folder/name could start: the entry is a file that can be opened, or
+    // absent in a folder that takes new files. Touches nothing.
+    static std::expected<void, SystemError> probe(const QString &folder, const QString &name);
+
+    AppendFile(AppendFile &&other) noexcept;
+    AppendFile &operator=(AppendFile &&other) noexcept;
+    ~AppendFile();
+
+    std::expected<void, SystemError> append(const QByteArray &bytes);
+    void close();
+
+private:
+    explicit AppendFile(int fd) : m_fd(fd) {}
+    int m_fd = -1;
+};
+
+// A file written whole beside its final name and moved into place only by commit(): until then
+// an existing file of that name stays as it was, and a file never committed leaves nothing
+// behind. The move replaces a symbolic link of that name itself, never what it points to.
+class ReplacingFile
+{
+public:
+    static std::expected<ReplacingFile, SystemError> create(const QString &folder,
+                                                            const QString &name);
+    ReplacingFile(ReplacingFile &&other) noexcept;
+    ReplacingFile &operator=(ReplacingFile &&other) noexcept;
+    ~ReplacingFile();
+
+    // Buffered; the first error is kept and reported again by every later call and by commit().
+    std::expected<void, SystemError> write(const QByteArray &bytes);
+    std::expected<void, SystemError> commit();
+
+private:
+    ReplacingFile(int dirFd, int fd, QByteArray tempName, QByteArray finalName);
+    std::expected<void, SystemError> flush();
+    void discard();
+    int m_dirFd = -1;
+    int m_fd = -1;
+    QByteArray m_tempName;
+    QByteArray m_finalName;
+    QByteArray m_buffer;
+    SystemError m_error = 0;
+};

@@ -1,0 +1,402 @@
+#include "platform/files.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray encodedPath(const QString &folder, const QString &name)
+{
+    QByteArray path = QFile::encodeName(folder);
+    if (!path.endsWith('/'))
+        path.append('/');
+    path.append(QFile::encodeName(name));
+    return path;
+}
+
+// A bare name that can stand in a folder. Anything else must not reach a system call: a "/"
+// would move the file elsewhere, and a NUL would cut the name short.
+bool isBareName(const QString &name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/')
+        && !name.contains(QChar(0));
+}
+
+enum class EntryKind { File, Folder, Other };
+
+EntryKind kindOf(int dirFd, const dirent *entry)
+{
+    switch (entry->d_type) {
+    case DT_REG:
+        return EntryKind::File;
+    case DT_DIR:
+        return EntryKind::Folder;
+    case DT_LNK:
+    case DT_UNKNOWN: {
+        struct stat st;
+        if (fstatat(dirFd, entry->d_name, &st, 0) != 0)
+            return EntryKind::Other;
+        if (S_ISREG(st.st_mode))
+            return EntryKind::File;
+        if (S_ISDIR(st.st_mode))
+            return EntryKind::Folder;
+        return EntryKind::Other;
+    }
+    default:
+        return EntryKind::Other;
+    }
+}
+
+std::expected<QStringList, SystemError> listEntries(const QString &folder, EntryKind wanted)
+{
+    DIR *dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return std::unexpected(errno);
+    QStringList names;
+    const int fd = dirfd(dir);
+    errno = 0;
+    while (const dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') // hidden, and "." and ".."
+            continue;
+        if (kindOf(fd, entry) == wanted)
+            names.append(QFile::decodeName(entry->d_name));
+        errno = 0;
+    }
+    const int readError = errno;
+    closedir(dir);
+    if (readError != 0)
+        return std::unexpected(readError);
+    return names;
+}
+
+// renameat2 answers these where the kernel or the file system lacks RENAME_NOREPLACE.
+bool noAtomicNoReplace(int error) { return error == EINVAL || error == ENOSYS; }
+
+// link answers these where the file system has no hard links.
+bool noHardLinks(int error) { return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP; }
+
+RenameResult renameAtomic(const QByteArray &from, const QByteArray &to, int &error)
+{
+    if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return RenameResult::Renamed;
+    error = errno;
+    return error == EEXIST ? RenameResult::Exists : RenameResult::Failed;
+}
+
+// A second name for the file, then the old one dropped: link() never replaces.
+RenameResult renameByHardLink(const QByteArray &from, const QByteArray &to, int &error)
+{
+    if (linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), 0) != 0) {
+        error = errno;
+        return error == EEXIST ? RenameResult::Exists : RenameResult::Failed;
+    }
+    if (unlink(from.constData()) != 0) {
+        error = errno;
+        unlink(to.constData());
+        return RenameResult::Failed;
+    }
+    return RenameResult::Renamed;
+}
+
+// For file systems without either: claim the new name with an exclusive create, then move the
+// file over that empty claim, which is ours.
+RenameResult renameByPlaceholder(const QByteArray &from, const QByteArray &to, int &error)
+{
+    const int fd = open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = errno;
+        return error == EEXIST ? RenameResult::Exists : RenameResult::Failed;
+    }
+    close(fd);
+    if (rename(from.constData(), to.constData()) != 0) {
+        error = errno;
+        unlink(to.constData());
+        return RenameResult::Failed;
+    }
+    return RenameResult::Renamed;
+}
+
+RenameResult renameBy(NoReplaceMethod method, const QByteArray &from, const QByteArray &to,
+                      int &error)
+{
+    switch (method) {
+    case NoReplaceMethod::Atomic:
+        return renameAtomic(from, to, error);
+    case NoReplaceMethod::HardLink:
+        return renameByHardLink(from, to, error);
+    case NoReplaceMethod::Placeholder:
+        return renameByPlaceholder(from, to, error);
+    }
+    return RenameResult::Failed;
+}
+
+std::expected<void, SystemError> writeAll(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::unexpected(errno);
+        }
+        data += n;
+        size -= n;
+    }
+    return {};
+}
+
+} // namespace
+
+std::expected<QStringList, SystemError> listFiles(const QString &folder)
+{
+    return listEntries(folder, EntryKind::File);
+}
+
+std::expected<QStringList, SystemError> listSubfolders(const QString &folder)
+{
+    return listEntries(folder, EntryKind::Folder);
+}
+
+bool canReadFolder(const QString &folder)
+{
+    DIR *dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return false;
+    closedir(dir);
+    return true;
+}
+
+bool entryExists(const QString &folder, const QString &name)
+{
+    if (!isBareName(name))
+        return false;
+    struct stat st;
+    return lstat(encodedPath(folder, name).constData(), &st) == 0;
+}
+
+RenameResult renameInFolderBy(NoReplaceMethod method, const QString &folder, const QString &from,
+                              const QString &to)
+{
+    if (!isBareName(from) || !isBareName(to))
+        return RenameResult::Failed;
+    int error = 0;
+    return renameBy(method, encodedPath(folder, from), encodedPath(folder, to), error);
+}
+
+RenameResult renameInFolder(const QString &folder, const QString &from, const QString &to)
+{
+    if (!isBareName(from) || !isBareName(to))
+        return RenameResult::Failed;
+    const QByteArray fromPath = encodedPath(folder, from);
+    const QByteArray toPath = encodedPath(folder, to);
+    int error = 0;
+    RenameResult result = renameAtomic(fromPath, toPath, error);
+    if (result != RenameResult::Failed || !noAtomicNoReplace(error))
+        return result;
+    result = renameByHardLink(fromPath, toPath, error);
+    if (result != RenameResult::Failed || !noHardLinks(error))
+        return result;
+    return renameByPlaceholder(fromPath, toPath, error);
+}
+
+// --- AppendFile ---
+
+std::expected<AppendFile, SystemError> AppendFile::open(const QString &folder, const QString &name)
+{
+    if (!isBareName(name))
+        return std::unexpected(EINVAL);
+    // O_NONBLOCK keeps a FIFO of that name from hanging the open; it is refused just below.
+    const int fd = ::open(encodedPath(folder, name).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                          0666);
+    if (fd < 0)
+        return std::unexpected(errno);
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::unexpected(EINVAL);
+    }
+    fcntl(fd, F_SETFL, O_APPEND);
+    return AppendFile(fd);
+}
+
+std::expected<void, SystemError> AppendFile::probe(const QString &folder, const QString &name)
+{
+    if (!isBareName(name))
+        return std::unexpected(EINVAL);
+    const QByteArray path = encodedPath(folder, name);
+    struct stat st;
+    if (lstat(path.constData(), &st) == 0) {
+        if (S_ISLNK(st.st_mode))
+            return std::unexpected(ELOOP);
+        if (!S_ISREG(st.st_mode))
+            return std::unexpected(EINVAL);
+        const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK
+                                                    | O_CLOEXEC);
+        if (fd < 0)
+            return std::unexpected(errno);
+        ::close(fd);
+        return {};
+    }
+    if (errno != ENOENT)
+        return std::unexpected(errno);
+    if (access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return std::unexpected(errno);
+    return {};
+}
+
+AppendFile::AppendFile(AppendFile &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
+AppendFile &AppendFile::operator=(AppendFile &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+AppendFile::~AppendFile() { close(); }
+
+std::expected<void, SystemError> AppendFile::append(const QByteArray &bytes)
+{
+    if (m_fd < 0)
+        return std::unexpected(EBADF);
+    return writeAll(m_fd, bytes.constData(), bytes.size());
+}
+
+void AppendFile::close()
+{
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+}
+
+// --- ReplacingFile ---
+
+std::expected<ReplacingFile, SystemError> ReplacingFile::create(const QString &folder,
+                                                                const QString &name)
+{
+    if (!isBareName(name))
+        return std::unexpected(EINVAL);
+    const int dirFd = ::open(QFile::encodeName(folder).constData(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return std::unexpected(errno);
+    const QByteArray finalName = QFile::encodeName(name);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray tempName = ".quillmark-"
+            + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        const int fd = openat(dirFd, tempName.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            // A replaced file keeps its permissions.
+            struct stat st;
+            if (fstatat(dirFd, finalName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISREG(st.st_mode))
+                fchmod(fd, st.st_mode & 07777);
+            return ReplacingFile(dirFd, fd, tempName, finalName);
+        }
+        if (errno != EEXIST) {
+            const int error = errno;
+            ::close(dirFd);
+            return std::unexpected(error);
+        }
+    }
+    ::close(dirFd);
+    return std::unexpected(EEXIST);
+}
+
+ReplacingFile::ReplacingFile(int dirFd, int fd, QByteArray tempName, QByteArray finalName)
+    : m_dirFd(dirFd), m_fd(fd), m_tempName(std::move(tempName)), m_finalName(std::move(finalName))
+{
+}
+
+ReplacingFile::ReplacingFile(ReplacingFile &&other) noexcept
+    : m_dirFd(std::exchange(other.m_dirFd, -1)), m_fd(std::exchange(other.m_fd, -1)),
+      m_tempName(std::move(other.m_tempName)), m_finalName(std::move(other.m_finalName)),
+      m_buffer(std::move(other.m_buffer)), m_error(other.m_error)
+{
+}
+
+ReplacingFile &ReplacingFile::operator=(ReplacingFile &&other) noexcept
+{
+    if (this != &other) {
+        discard();
+        m_dirFd = std::exchange(other.m_dirFd, -1);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_tempName = std::move(other.m_tempName);
+        m_finalName = std::move(other.m_finalName);
+        m_buffer = std::move(other.m_buffer);
+        m_error = other.m_error;
+    }
+    return *this;
+}
+
+ReplacingFile::~ReplacingFile() { discard(); }
+
+std::expected<void, SystemError> ReplacingFile::write(const QByteArray &bytes)
+{
+    if (m_error)
+        return std::unexpected(m_error);
+    m_buffer.append(bytes);
+    if (m_buffer.size() >= 64 * 1024)
+        return flush();
+    return {};
+}
+
+std::expected<void, SystemError> ReplacingFile::flush()
+{
+    if (m_error)
+        return std::unexpected(m_error);
+    if (auto written = writeAll(m_fd, m_buffer.constData(), m_buffer.size()); !written) {
+        m_error = written.error();
+        return written;
+    }
+    m_buffer.clear();
+    return {};
+}
+
+std::expected<void, SystemError> ReplacingFile::commit()
+{
+    if (m_fd < 0)
+        return std::unexpected(m_error ? m_error : EBADF);
+    if (auto flushed = flush(); !flushed) {
+        discard();
+        return flushed;
+    }
+    // The data reaches the disk before the name does, so a crash leaves the old file or the
+    // whole new one.
+    if (fsync(m_fd) != 0 || ::close(std::exchange(m_fd, -1)) != 0) {
+        m_error = errno;
+        discard();
+        return std::unexpected(m_error);
+    }
+    if (renameat(m_dirFd, m_tempName.constData(), m_dirFd, m_finalName.constData()) != 0) {
+        m_error = errno;
+        discard();
+        return std::unexpected(m_error);
+    }
+    m_tempName.clear();
+    fsync(m_dirFd);
+    ::close(std::exchange(m_dirFd, -1));
+    return {};
+}
+
+void ReplacingFile::discard()
+{
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+    if (m_dirFd >= 0) {
+        if (!m_tempName.isEmpty())
+            unlinkat(m_dirFd, m_tempName.constData(), 0);
+        ::close(std::exchange(m_dirFd, -1));
+    }
+    m_tempName.clear();
+}

@@ -1,0 +1,2 @@
+#include "ui/windowapp.h"
+int runWindow(int, char **) { return 1; }

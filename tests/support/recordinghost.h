@@ -1,0 +1,86 @@
+#pragma once
+// Hosts for the engine and the list writer that hold plain values and record every service
+// call in order, so a test can read what a run showed and did.
+
+#include "engine/runhost.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// One service call as it happened: "message:<text>", "question:<text>", "progress:<value>",
+// "busy", "idle", "yield", "refresh".
+using CallLog = QStringList;
+
+template <typename Base>
+class Recording : public Base
+{
+public:
+    QString folder;
+    QStringList names;
+    CallLog calls;
+    QStringList messages;
+    QVector<float> progress;
+    int refreshes = 0;
+    bool busy = false;
+
+    QString folderPath() const override { return folder; }
+    qsizetype listCount() const override { return names.size(); }
+    QString listName(qsizetype position) const override { return names.value(position); }
+    void showMessage(const QString &text) override
+    {
+        messages.append(text);
+        calls.append(QStringLiteral("message:") + text);
+    }
+    void setProgress(float value) override
+    {
+        progress.append(value);
+        calls.append(QStringLiteral("progress:") + QString::number(value));
+    }
+    void setBusy(bool on) override
+    {
+        busy = on;
+        calls.append(on ? QStringLiteral("busy") : QStringLiteral("idle"));
+    }
+    void yieldOnce() override { calls.append(QStringLiteral("yield")); }
+    void refreshList() override
+    {
+        ++refreshes;
+        calls.append(QStringLiteral("refresh"));
+    }
+};
+
+class RecordingRenameHost : public Recording<RenameHost>
+{
+public:
+    RenameMode mode = RenameMode::Replace;
+    QString search, replacement, prefix, fill;
+    QString own = QStringLiteral("Quillmark");
+
+    RenameMode selectedMode() const override { return mode; }
+    QString searchText() const override { return search; }
+    QString replacementText() const override { return replacement; }
+    QString prefixText() const override { return prefix; }
+    QString fillText() const override { return fill; }
+    QString ownName() const override { return own; }
+};
+
+class RecordingListHost : public Recording<ListHost>
+{
+public:
+    QString fileName;
+    bool extension = true;
+    QString pattern = QStringLiteral("*.JPG");
+    bool answerYes = false;
+    QStringList questions;
+
+    QString listFileName() const override { return fileName; }
+    bool withExtension() const override { return extension; }
+    QString patternText() const override { return pattern; }
+    bool askYesNo(const QString &text) override
+    {
+        questions.append(text);
+        calls.append(QStringLiteral("question:") + text);
+        return answerYes;
+    }
+};

@@ -27,5 +27,9 @@ struct RenameOutcome
     qsizetype failed = 0;  // renames that failed for another reason
 };
 
+// The system's code page and clock over the given files (the disk's, or a dry run's).
+RunEnvironment systemEnvironment(RunFiles &files);
+
+// Runs over the disk's files with the system's code page and clock.
 RenameOutcome RenameFiles(RenameHost &host);
 RenameOutcome RenameFiles(RenameHost &host, const RunEnvironment &environment);

@@ -1,0 +1,40 @@
+#include "engine/errortext.h"
+
+#include <cerrno>
+
+QString describeSystemError(SystemError error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有权限");
+    case EROFS:
+        return QStringLiteral("磁盘只读");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("磁盘空间不足");
+    case ENAMETOOLONG:
+        return QStringLiteral("文件名太长");
+    case ELOOP:
+        return QStringLiteral("是符号链接");
+    case EINVAL:
+    case EILSEQ:
+        return QStringLiteral("文件名不合法");
+    case ENOENT:
+        return QStringLiteral("文件夹不存在");
+    case EISDIR:
+        return QStringLiteral("是文件夹");
+    case ENOTDIR:
+        return QStringLiteral("路径中有一项不是文件夹");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("文件正在使用");
+    case EIO:
+        return QStringLiteral("磁盘读写出错");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("打开的文件太多");
+    default:
+        return QStringLiteral("系统错误 ") + QString::number(error);
+    }
+}

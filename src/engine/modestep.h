@@ -1,0 +1,27 @@
+#pragma once
+// What the three modes share for one file: the run's context, the two refusal messages, and
+// the one way a mode renames a file and records how that went.
+
+#include "engine/renamelog.h"
+#include "engine/renamerun.h"
+#include "engine/runfiles.h"
+#include "engine/runhost.h"
+
+#include <QString>
+
+struct ModeContext
+{
+    RenameHost &host;
+    RunFiles &files;
+    RenameLog &log;
+    QString folder;
+    RenameOutcome &outcome;
+};
+
+QString emptyNameMessage(const QString &name);
+QString collisionMessage(const QString &oldName, const QString &newName);
+
+// Renames oldName to newName in the folder, never replacing. The rename itself is the
+// collision test: an existing newName shows the collision message and writes the duplicate
+// entry; any other failure shows nothing and writes the failed entry.
+void renameAndRecord(ModeContext &context, const QString &oldName, const QString &newName);

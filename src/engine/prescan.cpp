@@ -1,0 +1,38 @@
+#include "engine/prescan.h"
+
+#include "engine/namehelpers.h"
+#include "engine/renamelog.h"
+#include "platform/text.h"
+
+bool isOwnExecutable(QStringView name, QStringView ownName)
+{
+    return textEquals(baseName(name), ownName);
+}
+
+bool isRenameLog(QStringView name)
+{
+    return textEquals(name, renameLogName);
+}
+
+bool isExcludedFile(QStringView name, QStringView ownName)
+{
+    return isOwnExecutable(name, ownName) || isRenameLog(name);
+}
+
+PreScan preScanList(const RenameHost &host, qsizetype listCount)
+{
+    const QString ownName = host.ownName();
+    PreScan scan;
+    for (qsizetype position = 0; position < listCount; ++position) {
+        const QString name = host.listName(position);
+        const bool executable = isOwnExecutable(name, ownName);
+        const bool log = isRenameLog(name);
+        if (scan.longestNameLength < name.size() && !executable && !log)
+            scan.longestNameLength = name.size();
+        if (executable)
+            scan.executablePosition = position;
+        if (log)
+            scan.logPosition = position;
+    }
+    return scan;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The files no mode touches (the program's own executable by base name, the rename log by
+// name), and the run's survey of the list before anything is renamed.
+
+#include "engine/runhost.h"
+
+#include <QString>
+#include <QStringView>
+
+// Whether the name's base name is the program's own file name without extension, whatever
+// the extension.
+bool isOwnExecutable(QStringView name, QStringView ownName);
+bool isRenameLog(QStringView name);
+bool isExcludedFile(QStringView name, QStringView ownName);
+
+struct PreScan
+{
+    qsizetype longestNameLength = 0; // over the names that are not excluded
+    qsizetype executablePosition = -1; // the last name passing the own-executable test
+    qsizetype logPosition = -1; // the last name passing the log name test
+};
+
+PreScan preScanList(const RenameHost &host, qsizetype listCount);

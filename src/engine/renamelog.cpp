@@ -1,0 +1,95 @@
+#include "engine/renamelog.h"
+
+#include <cerrno>
+
+namespace {
+
+QString entryLine(const QString &oldName, const QString &newName, const QString &ending)
+{
+    return oldName + QStringLiteral("改名为") + newName + ending;
+}
+
+} // namespace
+
+QString logHeaderLine(const QString &dateAndTime)
+{
+    return dateAndTime + QStringLiteral(" Quillmark Log:");
+}
+
+QString renamedEntryLine(const QString &oldName, const QString &newName)
+{
+    return entryLine(oldName, newName, QStringLiteral("！"));
+}
+
+QString duplicateEntryLine(const QString &oldName, const QString &newName)
+{
+    return entryLine(oldName, newName, QStringLiteral("，因重名未执行！"));
+}
+
+QString illegalEntryLine(const QString &oldName, const QString &newName)
+{
+    return entryLine(oldName, newName, QStringLiteral("，因非法未执行！"));
+}
+
+QString failedEntryLine(const QString &oldName, const QString &newName)
+{
+    return entryLine(oldName, newName, QStringLiteral("，因出错未执行！"));
+}
+
+RenameLog::RenameLog(RunFiles &files, const CodePage &codePage)
+    : m_files(files), m_codePage(codePage)
+{
+}
+
+RenameLog::~RenameLog() { close(); }
+
+std::expected<void, SystemError> RenameLog::open(const QString &folder,
+                                                 const QString &dateAndTime)
+{
+    close();
+    if (auto opened = m_files.openLog(folder); !opened)
+        return opened;
+    m_open = true;
+    if (auto written = appendLine(logHeaderLine(dateAndTime)); !written) {
+        close();
+        return written;
+    }
+    return {};
+}
+
+void RenameLog::appendRenamed(const QString &oldName, const QString &newName)
+{
+    (void)appendLine(renamedEntryLine(oldName, newName));
+}
+
+void RenameLog::appendDuplicate(const QString &oldName, const QString &newName)
+{
+    (void)appendLine(duplicateEntryLine(oldName, newName));
+}
+
+void RenameLog::appendIllegal(const QString &oldName, const QString &newName)
+{
+    (void)appendLine(illegalEntryLine(oldName, newName));
+}
+
+void RenameLog::appendFailed(const QString &oldName, const QString &newName)
+{
+    (void)appendLine(failedEntryLine(oldName, newName));
+}
+
+void RenameLog::close()
+{
+    if (m_open) {
+        m_files.closeLog();
+        m_open = false;
+    }
+}
+
+std::expected<void, SystemError> RenameLog::appendLine(const QString &line)
+{
+    if (!m_open)
+        return std::unexpected(EBADF);
+    // The whole line with its ending in one append, so a run stopped half-way never leaves a
+    // line without its CR LF behind a finished entry.
+    return m_files.appendLog(m_codePage.encode(line + QStringLiteral("\r\n")));
+}

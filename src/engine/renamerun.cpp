@@ -1,0 +1,118 @@
+#include "engine/renamerun.h"
+
+#include "engine/errortext.h"
+#include "engine/fillmode.h"
+#include "engine/modestep.h"
+#include "engine/namehelpers.h"
+#include "engine/numberingmode.h"
+#include "engine/prescan.h"
+#include "engine/renamelog.h"
+#include "engine/replacemode.h"
+#include "platform/clock.h"
+
+#include <optional>
+
+namespace {
+
+const QString forbiddenCharactersMessage =
+    QStringLiteral("文件名不能包含下列任何字符 / \\ : * ? < > | \"");
+
+// The first input check that holds, in their fixed order; only the selected mode's boxes count.
+std::optional<QString> failedInputCheck(const RenameHost &host, const CodePage &codePage)
+{
+    const RenameMode mode = host.selectedMode();
+    if (mode == RenameMode::Replace && host.searchText().isEmpty())
+        return QStringLiteral("没有输入替换内容！");
+    if (mode == RenameMode::Fill && host.fillText().isEmpty())
+        return QStringLiteral("没有输入补齐所用字符！");
+    if (mode == RenameMode::Replace && HasIllegalChars(host.replacementText(), codePage))
+        return forbiddenCharactersMessage;
+    if (mode == RenameMode::Numbering && HasIllegalChars(host.prefixText(), codePage))
+        return forbiddenCharactersMessage;
+    if (mode == RenameMode::Fill && HasIllegalChars(host.fillText(), codePage))
+        return forbiddenCharactersMessage;
+    if (mode == RenameMode::Fill && host.fillText().size() > 1)
+        return QStringLiteral("只能用单一字符补齐文件名！");
+    return std::nullopt;
+}
+
+QString logUnavailableMessage(const QString &folder, SystemError error)
+{
+    return QStringLiteral("无法在文件夹 ") + folder + QStringLiteral(" 中写入改名日志 ")
+        + renameLogName.toString() + QStringLiteral("（") + describeSystemError(error)
+        + QStringLiteral("），没有改名任何文件。");
+}
+
+// The bar's share of positions visited; none for a one-name list, where it stays at 0.
+void showProgress(RenameHost &host, qsizetype position)
+{
+    const qsizetype count = host.listCount();
+    if (count <= 1)
+        return;
+    host.setProgress(float(double(position) / double(count - 1) * 100.0));
+}
+
+void finish(RenameHost &host, RenameLog &log)
+{
+    log.close();
+    host.refreshList();
+    host.setProgress(0);
+    host.setBusy(false);
+}
+
+} // namespace
+
+RunEnvironment systemEnvironment(RunFiles &files)
+{
+    return RunEnvironment{files, CodePage::system(), localDateAndTime};
+}
+
+RenameOutcome RenameFiles(RenameHost &host)
+{
+    const std::unique_ptr<RunFiles> files = makeDiskFiles();
+    return RenameFiles(host, systemEnvironment(*files));
+}
+
+RenameOutcome RenameFiles(RenameHost &host, const RunEnvironment &environment)
+{
+    RenameOutcome outcome;
+    if (const auto message = failedInputCheck(host, environment.codePage)) {
+        host.showMessage(*message);
+        outcome.end = RenameOutcome::End::StoppedAtCheck;
+        return outcome;
+    }
+
+    host.setBusy(true);
+    host.setProgress(0);
+    host.yieldOnce();
+    const QString folder = host.folderPath();
+    RenameLog log(environment.files, environment.codePage);
+    if (auto opened = log.open(folder, environment.dateAndTime()); !opened) {
+        host.showMessage(logUnavailableMessage(folder, opened.error()));
+        finish(host, log);
+        outcome.end = RenameOutcome::End::LogUnavailable;
+        return outcome;
+    }
+
+    const qsizetype listCount = host.listCount();
+    const PreScan scan = preScanList(host, listCount);
+    const QString ownName = host.ownName();
+    const RenameMode mode = host.selectedMode();
+    ModeContext context{host, environment.files, log, folder, outcome};
+
+    for (qsizetype position = 0; position < listCount; ++position) {
+        showProgress(host, position);
+        const QString name = host.listName(position);
+        if (isExcludedFile(name, ownName))
+            continue;
+        if (mode == RenameMode::Replace)
+            replaceModeStep(context, name);
+        if (mode == RenameMode::Numbering)
+            numberingModeStep(context, name, position, listCount, scan);
+        if (mode == RenameMode::Fill)
+            fillModeStep(context, name, scan.longestNameLength);
+    }
+
+    finish(host, log);
+    return outcome;
+}

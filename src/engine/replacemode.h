@@ -1,0 +1,15 @@
+#pragma once
+// Replace mode: every occurrence of the search text in a file's base name replaced, the
+// extension kept.
+
+#include "engine/modestep.h"
+
+#include <QString>
+#include <QStringView>
+
+// Occurrences found left to right without regard to case, never overlapping; the inserted
+// replacement is not searched again.
+QString replacedBaseName(QStringView baseName, QStringView search, QStringView replacement);
+
+// One file: refuses an empty base name, leaves an unchanged name alone, else renames.
+void replaceModeStep(ModeContext &context, const QString &currentName);

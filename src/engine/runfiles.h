@@ -9,6 +9,9 @@
 #include <expected>
 #include <memory>
 
+// The kinds of entry line of the rename log.
+enum class LogEntry { Renamed, Duplicate, Illegal, Failed };
+
 class RunFiles
 {
 public:
@@ -22,6 +25,15 @@ public:
 
     // renameInFolder's contract.
     virtual RenameResult rename(const QString &folder, const QString &from, const QString &to) = 0;
+
+    // Told of every entry the run writes to its log, as it writes it; the disk's files need not
+    // listen, a dry run reports from it.
+    virtual void noteEntry(LogEntry kind, const QString &oldName, const QString &newName)
+    {
+        Q_UNUSED(kind);
+        Q_UNUSED(oldName);
+        Q_UNUSED(newName);
+    }
 };
 
 // The real files, through the platform layer.

@@ -37,23 +37,19 @@ void FileSnapshot::refresh()
     m_names = std::move(*files);
 }
 
-void sortByLocale(QStringList &names)
-{
-    QCollator collator; // the user's locale
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
+namespace {
 
-    // One sort key per name, then plain key comparisons: far cheaper than collating pairs.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(size_t(names.size()));
-    for (const QString &name : std::as_const(names))
-        keys.push_back(collator.sortKey(name));
+// Sorts order by key, names equal under the key keeping a fixed order by their own units.
+template <typename Key>
+void sortByKeys(QStringList &names, const std::vector<Key> &keys,
+                int (*compare)(const Key &, const Key &))
+{
     std::vector<qsizetype> order(size_t(names.size()));
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const int byLocale = keys[size_t(a)].compare(keys[size_t(b)]);
-        if (byLocale != 0)
-            return byLocale < 0;
+        const int byKey = compare(keys[size_t(a)], keys[size_t(b)]);
+        if (byKey != 0)
+            return byKey < 0;
         return names[a] < names[b];
     });
     QStringList sorted;
@@ -61,4 +57,36 @@ void sortByLocale(QStringList &names)
     for (qsizetype i : order)
         sorted.append(names[i]);
     names = std::move(sorted);
+}
+
+} // namespace
+
+void sortByLocale(QStringList &names)
+{
+    QCollator collator; // the user's locale
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+
+    // The C locale has no collation of its own and Qt's ignores the case setting there: fold
+    // the case and compare the units.
+    if (collator.locale().language() == QLocale::C) {
+        std::vector<QString> folded;
+        folded.reserve(size_t(names.size()));
+        for (const QString &name : std::as_const(names))
+            folded.push_back(name.toCaseFolded());
+        sortByKeys<QString>(names, folded, [](const QString &a, const QString &b) {
+            return QString::compare(a, b, Qt::CaseSensitive);
+        });
+        return;
+    }
+
+    // One sort key per name, then plain key comparisons: far cheaper than collating pairs.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(names.size()));
+    for (const QString &name : std::as_const(names))
+        keys.push_back(collator.sortKey(name));
+    sortByKeys<QCollatorSortKey>(names, keys, [](const QCollatorSortKey &a,
+                                                 const QCollatorSortKey &b) {
+        return a.compare(b);
+    });
 }

@@ -1,0 +1,19 @@
+#pragma once
+// Standard output and error as the headless command line writes them: one line at a time, in
+// the system's code page, flushed at once so lines keep their order.
+
+#include <QString>
+
+class Console
+{
+public:
+    void line(const QString &text);        // standard output
+    void errorLine(const QString &text);   // standard error
+    // A progress figure on standard error, only where standard error is a terminal; repeated
+    // figures are not written again. done() ends the progress line.
+    void progress(int percent);
+    void done();
+
+private:
+    int m_lastPercent = -1;
+};

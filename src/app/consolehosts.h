@@ -1,0 +1,83 @@
+#pragma once
+// The hosts of the headless command line: the file list is a FileSnapshot of the folder and
+// pattern given, the text boxes are the arguments, messages are lines on standard output.
+
+#include "app/console.h"
+#include "engine/runhost.h"
+#include "pane/filesnapshot.h"
+
+template <typename Base>
+class ConsoleHost : public Base
+{
+public:
+    ConsoleHost(FileSnapshot &files, Console &console) : m_files(files), m_console(console) {}
+
+    QString folderPath() const override { return m_files.folderPath(); }
+    qsizetype listCount() const override { return m_files.count(); }
+    QString listName(qsizetype position) const override { return m_files.name(position); }
+    void showMessage(const QString &text) override { m_console.line(text); }
+    void setProgress(float value) override { m_console.progress(int(value)); }
+    void setBusy(bool busy) override
+    {
+        if (!busy)
+            m_console.done();
+    }
+    void yieldOnce() override {}
+    void refreshList() override { m_files.refresh(); }
+
+protected:
+    FileSnapshot &m_files;
+    Console &m_console;
+};
+
+struct RenameArguments
+{
+    RenameMode mode = RenameMode::Replace;
+    QString search, replacement, prefix, fill;
+};
+
+class ConsoleRenameHost : public ConsoleHost<RenameHost>
+{
+public:
+    ConsoleRenameHost(FileSnapshot &files, Console &console, RenameArguments arguments,
+                      QString ownName)
+        : ConsoleHost(files, console), m_arguments(std::move(arguments)),
+          m_ownName(std::move(ownName))
+    {
+    }
+    RenameMode selectedMode() const override { return m_arguments.mode; }
+    QString searchText() const override { return m_arguments.search; }
+    QString replacementText() const override { return m_arguments.replacement; }
+    QString prefixText() const override { return m_arguments.prefix; }
+    QString fillText() const override { return m_arguments.fill; }
+    QString ownName() const override { return m_ownName; }
+
+private:
+    RenameArguments m_arguments;
+    QString m_ownName;
+};
+
+// The overwrite question is printed and answered as --overwrite says.
+class ConsoleListHost : public ConsoleHost<ListHost>
+{
+public:
+    ConsoleListHost(FileSnapshot &files, Console &console, QString name, bool withExtension,
+                    bool overwrite)
+        : ConsoleHost(files, console), m_name(std::move(name)), m_withExtension(withExtension),
+          m_overwrite(overwrite)
+    {
+    }
+    QString listFileName() const override { return m_name; }
+    bool withExtension() const override { return m_withExtension; }
+    QString patternText() const override { return m_files.pattern(); }
+    bool askYesNo(const QString &text) override
+    {
+        m_console.line(text);
+        return m_overwrite;
+    }
+
+private:
+    QString m_name;
+    bool m_withExtension;
+    bool m_overwrite;
+};

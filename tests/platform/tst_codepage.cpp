@@ -1,0 +1,116 @@
+#include "platform/codepage.h"
+
+#include <QTest>
+
+class TestCodePage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void encodes_data();
+    void encodes();
+    void decodeRoundTrip_data();
+    void decodeRoundTrip();
+    void charCodes_data();
+    void charCodes();
+    void unknownCodePageIsInvalid();
+    void systemCodePageIsUsable();
+};
+
+void TestCodePage::encodes_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("GBK ASCII") << QByteArray("GBK") << "a.JPG" << QByteArray("a.JPG");
+    QTest::newRow("GBK Chinese and full-width") << QByteArray("GBK") << "全角？：改名为！"
+        << QByteArray("\xc8\xab\xbd\xc7\xa3\xbf\xa3\xba\xb8\xc4\xc3\xfb\xce\xaa\xa3\xa1");
+    QTest::newRow("GBK Hangul has no code") << QByteArray("GBK") << "a한b" << QByteArray("a?b");
+    QTest::newRow("GBK emoji, one ? per half") << QByteArray("GBK") << "x😀y" << QByteArray("x??y");
+    QTest::newRow("GBK lone surrogate")
+        << QByteArray("GBK") << QString(QChar(0xD800)) + "z" << QByteArray("?z");
+    QTest::newRow("UTF-8 Chinese") << QByteArray("UTF-8") << "文件"
+                                   << QByteArray("\xe6\x96\x87\xe4\xbb\xb6");
+    QTest::newRow("UTF-8 emoji whole") << QByteArray("UTF-8") << "😀"
+                                       << QByteArray("\xf0\x9f\x98\x80");
+    QTest::newRow("UTF-8 lone high surrogate")
+        << QByteArray("UTF-8") << "a" + QString(QChar(0xD83D)) + "b" << QByteArray("a?b");
+    QTest::newRow("UTF-8 lone low surrogate at end")
+        << QByteArray("UTF-8") << "a" + QString(QChar(0xDE00)) << QByteArray("a?");
+    QTest::newRow("GBK CR LF kept") << QByteArray("GBK") << "行\r\n"
+                                    << QByteArray("\xd0\xd0\r\n");
+    QTest::newRow("empty") << QByteArray("GBK") << "" << QByteArray();
+}
+
+void TestCodePage::encodes()
+{
+    QFETCH(QByteArray, codePage);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    const CodePage page(codePage);
+    QVERIFY(page.isValid());
+    QCOMPARE(page.encode(text), bytes);
+}
+
+void TestCodePage::decodeRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("GBK Chinese") << QByteArray("GBK") << "文件改名，因重名未执行！";
+    QTest::newRow("GBK mixed") << QByteArray("GBK") << "a.JPG改名为nuv1.JPG！\r\n";
+    QTest::newRow("UTF-8 emoji") << QByteArray("UTF-8") << "照片😀.jpg";
+    // Long enough that the converter's first output guess is too small.
+    QTest::newRow("GBK long") << QByteArray("GBK") << QString(40000, QChar(u'名'));
+}
+
+void TestCodePage::decodeRoundTrip()
+{
+    QFETCH(QByteArray, codePage);
+    QFETCH(QString, text);
+    const CodePage page(codePage);
+    QCOMPARE(page.decode(page.encode(text)), text);
+}
+
+void TestCodePage::charCodes_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("code");
+    QTest::newRow("GBK a") << QByteArray("GBK") << int(u'a') << 97;
+    QTest::newRow("GBK ?") << QByteArray("GBK") << int(u'?') << 63;
+    QTest::newRow("GBK backslash") << QByteArray("GBK") << int(u'\\') << 92;
+    QTest::newRow("GBK full-width ？") << QByteArray("GBK") << int(u'？') << int(int16_t(0xA3BF));
+    QTest::newRow("GBK 文") << QByteArray("GBK") << int(u'文') << int(int16_t(0xCEC4));
+    QTest::newRow("GBK Hangul") << QByteArray("GBK") << int(u'한') << 63;
+    QTest::newRow("GBK high surrogate") << QByteArray("GBK") << 0xD83D << 63;
+    QTest::newRow("UTF-8 文") << QByteArray("UTF-8") << int(u'文') << int(int16_t(0xE696));
+    QTest::newRow("UTF-8 é") << QByteArray("UTF-8") << int(u'é') << int(int16_t(0xC3A9));
+    QTest::newRow("UTF-8 low surrogate") << QByteArray("UTF-8") << 0xDE00 << 63;
+    QTest::newRow("UTF-8 control") << QByteArray("UTF-8") << 1 << 1;
+}
+
+void TestCodePage::charCodes()
+{
+    QFETCH(QByteArray, codePage);
+    QFETCH(int, unit);
+    QFETCH(int, code);
+    const CodePage page(codePage);
+    QCOMPARE(page.charCode(char16_t(unit)), code);
+}
+
+void TestCodePage::unknownCodePageIsInvalid()
+{
+    const CodePage page("NO-SUCH-CODE-PAGE");
+    QVERIFY(!page.isValid());
+    QCOMPARE(page.encode(u"ab"), QByteArray("??"));
+}
+
+void TestCodePage::systemCodePageIsUsable()
+{
+    const CodePage &page = CodePage::system();
+    QVERIFY(page.isValid());
+    QCOMPARE(page.encode(u"QuillmarkLog.txt"), QByteArray("QuillmarkLog.txt"));
+}
+
+QTEST_GUILESS_MAIN(TestCodePage)
+#include "tst_codepage.moc"

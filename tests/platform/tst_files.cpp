@@ -1,0 +1,326 @@
+#include "platform/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+
+Q_DECLARE_METATYPE(NoReplaceMethod)
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return file.readAll();
+}
+
+QStringList entries(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TestFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void renameByEachMethod_data();
+    void renameByEachMethod();
+    void neverReplacesByEachMethod_data();
+    void neverReplacesByEachMethod();
+    void renameInFolderRenamesAndRefuses();
+    void renameInFolderRefusesNamesThatCannotStand_data();
+    void renameInFolderRefusesNamesThatCannotStand();
+    void renameInFolderFailsForTooLongName();
+    void renameMissingSourceFails();
+    void appendFileAppendsAndCreates();
+    void appendFileRefusesSymlink();
+    void appendFileRefusesFolderAndMissingFolder();
+    void probeTellsWithoutTouching();
+    void replacingFileReplacesLinkItself();
+    void replacingFileDiscardedLeavesOldFile();
+    void listsFilesAndSubfolders();
+};
+
+void TestFiles::renameByEachMethod_data()
+{
+    QTest::addColumn<NoReplaceMethod>("method");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("atomic") << NoReplaceMethod::Atomic << "a.txt" << "b.txt";
+    QTest::newRow("hard link") << NoReplaceMethod::HardLink << "a.txt" << "b.txt";
+    QTest::newRow("placeholder") << NoReplaceMethod::Placeholder << "a.txt" << "b.txt";
+    QTest::newRow("atomic, Chinese") << NoReplaceMethod::Atomic << "照片.JPG" << "相片01.JPG";
+    QTest::newRow("hard link, Chinese") << NoReplaceMethod::HardLink << "照片.JPG" << "相片01.JPG";
+    QTest::newRow("placeholder, Chinese")
+        << NoReplaceMethod::Placeholder << "照片.JPG" << "相片01.JPG";
+}
+
+void TestFiles::renameByEachMethod()
+{
+    QFETCH(NoReplaceMethod, method);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    writeFile(dir.filePath(from), "content of the file");
+
+    QCOMPARE(renameInFolderBy(method, dir.path(), from, to), RenameResult::Renamed);
+    QCOMPARE(entries(dir.path()), QStringList{to});
+    QCOMPARE(readFile(dir.filePath(to)), QByteArray("content of the file"));
+}
+
+void TestFiles::neverReplacesByEachMethod_data()
+{
+    QTest::addColumn<NoReplaceMethod>("method");
+    QTest::addColumn<QString>("kind"); // what bears the new name
+    for (const auto &[label, method] :
+         {std::pair{"atomic", NoReplaceMethod::Atomic}, std::pair{"hard link", NoReplaceMethod::HardLink},
+          std::pair{"placeholder", NoReplaceMethod::Placeholder}}) {
+        for (const char *kind : {"file", "folder", "dangling link"})
+            QTest::addRow("%s, %s", label, kind) << method << QString::fromLatin1(kind);
+    }
+}
+
+void TestFiles::neverReplacesByEachMethod()
+{
+    QFETCH(NoReplaceMethod, method);
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    writeFile(dir.filePath("甲.txt"), "old");
+    if (kind == "file")
+        writeFile(dir.filePath("乙.txt"), "existing");
+    else if (kind == "folder")
+        QVERIFY(QDir(dir.path()).mkdir("乙.txt"));
+    else
+        QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("乙.txt")));
+
+    QCOMPARE(renameInFolderBy(method, dir.path(), "甲.txt", "乙.txt"), RenameResult::Exists);
+    QCOMPARE(entries(dir.path()), (QStringList{"乙.txt", "甲.txt"}));
+    QCOMPARE(readFile(dir.filePath("甲.txt")), QByteArray("old"));
+    if (kind == "file")
+        QCOMPARE(readFile(dir.filePath("乙.txt")), QByteArray("existing"));
+    else if (kind == "folder")
+        QVERIFY(QFileInfo(dir.filePath("乙.txt")).isDir());
+    else
+        QCOMPARE(QFileInfo(dir.filePath("乙.txt")).symLinkTarget(), dir.filePath("nowhere"));
+}
+
+void TestFiles::renameInFolderRenamesAndRefuses()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    writeFile(dir.filePath("a.txt"), "a");
+    writeFile(dir.filePath("b.txt"), "b");
+
+    QCOMPARE(renameInFolder(dir.path(), "a.txt", "b.txt"), RenameResult::Exists);
+    QCOMPARE(readFile(dir.filePath("b.txt")), QByteArray("b"));
+    // A file renamed onto its own name is one whose new name exists.
+    QCOMPARE(renameInFolder(dir.path(), "a.txt", "a.txt"), RenameResult::Exists);
+    QCOMPARE(renameInFolder(dir.path(), "a.txt", "c.txt"), RenameResult::Renamed);
+    QCOMPARE(entries(dir.path()), (QStringList{"b.txt", "c.txt"}));
+    QCOMPARE(readFile(dir.filePath("c.txt")), QByteArray("a"));
+    // A folder path that ends in its separator reaches the same files.
+    QCOMPARE(renameInFolder(dir.path() + '/', "c.txt", "d.txt"), RenameResult::Renamed);
+    QCOMPARE(entries(dir.path()), (QStringList{"b.txt", "d.txt"}));
+}
+
+void TestFiles::renameInFolderRefusesNamesThatCannotStand_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("to ..") << "a.txt" << "..";
+    QTest::newRow("to .") << "a.txt" << ".";
+    QTest::newRow("to empty") << "a.txt" << "";
+    QTest::newRow("to a name with a slash") << "a.txt" << "sub/a.txt";
+    QTest::newRow("to a name with a NUL") << "a.txt" << QString("cut") + QChar(0) + "off.txt";
+    QTest::newRow("from a path with a slash") << "sub/inner.txt" << "out.txt";
+    QTest::newRow("from empty") << "" << "b.txt";
+}
+
+void TestFiles::renameInFolderRefusesNamesThatCannotStand()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    writeFile(dir.filePath("a.txt"), "a");
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    writeFile(dir.filePath("sub/inner.txt"), "inner");
+    const QStringList before = entries(dir.path());
+
+    QCOMPARE(renameInFolder(dir.path(), from, to), RenameResult::Failed);
+    QCOMPARE(entries(dir.path()), before);
+    QCOMPARE(entries(dir.filePath("sub")), QStringList{"inner.txt"});
+}
+
+void TestFiles::renameInFolderFailsForTooLongName()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    writeFile(dir.filePath("a.txt"), "a");
+    const QString tooLong = QString(86, QChar(u'名')) + ".txt"; // 3 bytes each in UTF-8: 262
+    QCOMPARE(renameInFolder(dir.path(), "a.txt", tooLong), RenameResult::Failed);
+    QCOMPARE(entries(dir.path()), QStringList{"a.txt"});
+}
+
+void TestFiles::renameMissingSourceFails()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    QCOMPARE(renameInFolder(dir.path(), "absent.txt", "b.txt"), RenameResult::Failed);
+    QCOMPARE(renameInFolder(dir.filePath("no such folder"), "a.txt", "b.txt"),
+             RenameResult::Failed);
+    QVERIFY(entries(dir.path()).isEmpty());
+}
+
+void TestFiles::appendFileAppendsAndCreates()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    {
+        auto file = AppendFile::open(dir.path(), "日志.txt");
+        QVERIFY(file.has_value());
+        QVERIFY(file->append("one\r\n").has_value());
+        // Each append is on disk before the next call, with no flush in between.
+        QCOMPARE(readFile(dir.filePath("日志.txt")), QByteArray("one\r\n"));
+        QVERIFY(file->append("two\r\n").has_value());
+    }
+    {
+        auto file = AppendFile::open(dir.path(), "日志.txt");
+        QVERIFY(file.has_value());
+        QVERIFY(file->append("three\r\n").has_value());
+        file->close();
+        QCOMPARE(file->append("lost").error(), EBADF);
+    }
+    QCOMPARE(readFile(dir.filePath("日志.txt")), QByteArray("one\r\ntwo\r\nthree\r\n"));
+}
+
+void TestFiles::appendFileRefusesSymlink()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    writeFile(dir.filePath("target.txt"), "precious");
+    QVERIFY(QFile::link(dir.filePath("target.txt"), dir.filePath("log.txt")));
+    QVERIFY(QFile::link(dir.filePath("absent.txt"), dir.filePath("dangling.txt")));
+
+    auto file = AppendFile::open(dir.path(), "log.txt");
+    QVERIFY(!file.has_value());
+    QCOMPARE(file.error(), ELOOP);
+    auto dangling = AppendFile::open(dir.path(), "dangling.txt");
+    QVERIFY(!dangling.has_value());
+    QCOMPARE(dangling.error(), ELOOP);
+
+    QCOMPARE(readFile(dir.filePath("target.txt")), QByteArray("precious"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("absent.txt")));
+}
+
+void TestFiles::appendFileRefusesFolderAndMissingFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    QVERIFY(QDir(dir.path()).mkdir("log.txt"));
+    auto folder = AppendFile::open(dir.path(), "log.txt");
+    QVERIFY(!folder.has_value());
+    QCOMPARE(folder.error(), EISDIR);
+
+    auto missing = AppendFile::open(dir.filePath("no such folder"), "log.txt");
+    QVERIFY(!missing.has_value());
+    QCOMPARE(missing.error(), ENOENT);
+
+    auto slash = AppendFile::open(dir.path(), "log.txt/inner");
+    QVERIFY(!slash.has_value());
+    QCOMPARE(entries(dir.filePath("log.txt")), QStringList{});
+}
+
+void TestFiles::probeTellsWithoutTouching()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    QVERIFY(AppendFile::probe(dir.path(), "new.txt").has_value());
+    QVERIFY(entries(dir.path()).isEmpty());
+
+    writeFile(dir.filePath("old.txt"), "old");
+    QVERIFY(AppendFile::probe(dir.path(), "old.txt").has_value());
+    QCOMPARE(readFile(dir.filePath("old.txt")), QByteArray("old"));
+
+    QVERIFY(QFile::link(dir.filePath("old.txt"), dir.filePath("link.txt")));
+    QCOMPARE(AppendFile::probe(dir.path(), "link.txt").error(), ELOOP);
+    QVERIFY(!AppendFile::probe(dir.filePath("no such folder"), "new.txt").has_value());
+}
+
+void TestFiles::replacingFileReplacesLinkItself()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    writeFile(dir.filePath("target.txt"), "precious");
+    QVERIFY(QFile::link(dir.filePath("target.txt"), dir.filePath("清单.txt")));
+
+    auto file = ReplacingFile::create(dir.path(), "清单.txt");
+    QVERIFY(file.has_value());
+    QVERIFY(file->write("new list\r\n").has_value());
+    QVERIFY(file->commit().has_value());
+
+    QCOMPARE(readFile(dir.filePath("target.txt")), QByteArray("precious"));
+    const QFileInfo written(dir.filePath("清单.txt"));
+    QVERIFY(!written.isSymLink());
+    QCOMPARE(readFile(dir.filePath("清单.txt")), QByteArray("new list\r\n"));
+    QCOMPARE(entries(dir.path()), (QStringList{"target.txt", "清单.txt"}));
+}
+
+void TestFiles::replacingFileDiscardedLeavesOldFile()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    writeFile(dir.filePath("list.txt"), "old list");
+    {
+        auto file = ReplacingFile::create(dir.path(), "list.txt");
+        QVERIFY(file.has_value());
+        QVERIFY(file->write(QByteArray(100 * 1024, 'x')).has_value()); // past its buffer
+        QCOMPARE(entries(dir.path()).size(), 2); // the file beside it while it is written
+    }
+    QCOMPARE(entries(dir.path()), QStringList{"list.txt"});
+    QCOMPARE(readFile(dir.filePath("list.txt")), QByteArray("old list"));
+}
+
+void TestFiles::listsFilesAndSubfolders()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    writeFile(dir.filePath("b.txt"), "");
+    writeFile(dir.filePath("文件.JPG"), "");
+    writeFile(dir.filePath(".hidden"), "");
+    QVERIFY(QDir(dir.path()).mkdir("子文件夹"));
+    QVERIFY(QFile::link(dir.filePath("b.txt"), dir.filePath("link.txt")));
+
+    auto files = listFiles(dir.path());
+    QVERIFY(files.has_value());
+    files->sort();
+    QCOMPARE(*files, (QStringList{"b.txt", "link.txt", "文件.JPG"}));
+    auto folders = listSubfolders(dir.path());
+    QVERIFY(folders.has_value());
+    QCOMPARE(*folders, QStringList{"子文件夹"});
+    QVERIFY(!listFiles(dir.filePath("no such folder")).has_value());
+}
+
+QTEST_GUILESS_MAIN(TestFiles)
+#include "tst_files.moc"

@@ -1,0 +1,84 @@
+#include "platform/text.h"
+
+#include <QTest>
+
+class TestText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void equals_data();
+    void equals();
+    void indexOf_data();
+    void indexOf();
+    void endsWith_data();
+    void endsWith();
+};
+
+void TestText::equals_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("same") << "a.txt" << "a.txt" << true;
+    QTest::newRow("case") << "QuillmarkLog.txt" << "quillmarklog.TXT" << true;
+    QTest::newRow("accented case") << "Élan" << "élan" << true;
+    QTest::newRow("Greek case") << "ΣΟΦΊΑ" << "σοφία" << true;
+    QTest::newRow("Chinese") << "文件" << "文件" << true;
+    QTest::newRow("full-width differs from ASCII") << "ａ" << "a" << false;
+    QTest::newRow("prefix only") << "abc" << "ab" << false;
+    QTest::newRow("empty and empty") << "" << "" << true;
+    QTest::newRow("empty and text") << "" << "a" << false;
+}
+
+void TestText::equals()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, equal);
+    QCOMPARE(textEquals(a, b), equal);
+    QCOMPARE(textEquals(b, a), equal);
+}
+
+void TestText::indexOf_data()
+{
+    QTest::addColumn<QString>("haystack");
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<qsizetype>("from");
+    QTest::addColumn<qsizetype>("position");
+    QTest::newRow("case") << "autoCAD" << "cad" << qsizetype(0) << qsizetype(4);
+    QTest::newRow("from skips") << "abab" << "AB" << qsizetype(1) << qsizetype(2);
+    QTest::newRow("none") << "abc" << "d" << qsizetype(0) << qsizetype(-1);
+    QTest::newRow("Chinese") << "我的照片" << "照片" << qsizetype(0) << qsizetype(2);
+    QTest::newRow("past the end") << "abc" << "c" << qsizetype(3) << qsizetype(-1);
+}
+
+void TestText::indexOf()
+{
+    QFETCH(QString, haystack);
+    QFETCH(QString, needle);
+    QFETCH(qsizetype, from);
+    QFETCH(qsizetype, position);
+    QCOMPARE(textIndexOf(haystack, needle, from), position);
+}
+
+void TestText::endsWith_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("case") << "list.TXT" << ".txt" << true;
+    QTest::newRow("longer ending") << "txt" << ".txt" << false;
+    QTest::newRow("other") << "list.doc" << ".txt" << false;
+}
+
+void TestText::endsWith()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, ending);
+    QFETCH(bool, ends);
+    QCOMPARE(textEndsWith(text, ending), ends);
+}
+
+QTEST_GUILESS_MAIN(TestText)
+#include "tst_text.moc"

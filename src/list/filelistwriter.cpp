@@ -1,1 +1,109 @@
 #include "list/filelistwriter.h"
+
+#include "engine/errortext.h"
+#include "list/listfileform.h"
+#include "pane/folderpath.h"
+#include "platform/files.h"
+
+#include <expected>
+
+namespace {
+
+// Lines are gathered and encoded a batch at a time: one conversion per line costs more than the
+// writing itself for long lists.
+constexpr qsizetype batchUnits = 32 * 1024;
+
+class ListText
+{
+public:
+    ListText(ReplacingFile &file, const CodePage &codePage) : m_file(file), m_codePage(codePage) {}
+
+    std::expected<void, SystemError> line(const QString &text)
+    {
+        m_pending += text;
+        m_pending += listLineEnd;
+        if (m_pending.size() >= batchUnits)
+            return flush();
+        return {};
+    }
+
+    std::expected<void, SystemError> flush()
+    {
+        if (m_pending.isEmpty())
+            return {};
+        const QByteArray bytes = m_codePage.encode(m_pending);
+        m_pending.clear();
+        return m_file.write(bytes);
+    }
+
+private:
+    ReplacingFile &m_file;
+    const CodePage &m_codePage;
+    QString m_pending;
+};
+
+// Writes the whole list beside the final name and moves it into place. The names are read from
+// the host's list as each line is written: that list is the one the user saw, so a list file
+// that replaces a listed one names itself and a new one does not.
+std::expected<void, SystemError> writeList(ListHost &host, const CodePage &codePage,
+                                           const QString &folder, const QString &name)
+{
+    auto file = ReplacingFile::create(folder, name);
+    if (!file)
+        return std::unexpected(file.error());
+    ListText text(*file, codePage);
+    if (auto done = text.line(listHeaderLine(folder, host.patternText())); !done)
+        return done;
+
+    const bool withExtension = host.withExtension();
+    const qsizetype count = host.listCount();
+    for (qsizetype i = 0; i < count; ++i) {
+        // With one file there is no step to take; the bar stays at 0.
+        if (count > 1)
+            host.setProgress(float(double(i) / double(count - 1) * 100.0));
+        if (auto done = text.line(listEntryLine(i, host.listName(i), withExtension)); !done)
+            return done;
+    }
+    if (auto done = text.flush(); !done)
+        return done;
+    return file->commit();
+}
+
+} // namespace
+
+ListOutcome WriteFileList(ListHost &host)
+{
+    return WriteFileList(host, CodePage::system());
+}
+
+ListOutcome WriteFileList(ListHost &host, const CodePage &codePage)
+{
+    const QString text = host.listFileName();
+    if (text.isEmpty()) {
+        host.showMessage(QStringLiteral("没有输入清单文本名称！"));
+        return ListOutcome::StoppedAtCheck;
+    }
+    const QString name = completeListFileName(text);
+    const QString folder = host.folderPath();
+
+    // A name that is not a bare name exists nowhere in this folder, so no question is asked
+    // about a file elsewhere; creating it is refused below, before anything is written.
+    if (entryExists(folder, name)
+        && !host.askYesNo(name + QStringLiteral(" 已存在，是否覆盖？")))
+        return ListOutcome::Declined;
+
+    host.setBusy(true);
+    host.setProgress(0);
+    host.yieldOnce();
+
+    const auto written = writeList(host, codePage, folder, name);
+    if (!written)
+        host.showMessage(QStringLiteral("无法写入清单文件 ") + joinPath(folder, name)
+                         + QStringLiteral("（") + describeSystemError(written.error())
+                         + QStringLiteral("）。"));
+
+    host.refreshList();
+    host.setProgress(0);
+    host.setBusy(false);
+    return written ? ListOutcome::Written : ListOutcome::WriteFailed;
+}

@@ -5,7 +5,11 @@
 #include "engine/runhost.h"
 #include "platform/codepage.h"
 
+// Written: the list file is in place. StoppedAtCheck: no name was given. Declined: an existing
+// file of that name was to be kept. WriteFailed: the file could not be written (the user was
+// told why); an existing file of that name is as it was and nothing else was left behind.
 enum class ListOutcome { Written, StoppedAtCheck, Declined, WriteFailed };
 
+// In the system's code page.
 ListOutcome WriteFileList(ListHost &host);
 ListOutcome WriteFileList(ListHost &host, const CodePage &codePage);

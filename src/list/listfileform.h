@@ -1,0 +1,19 @@
+#pragma once
+// The form of the list file: the name it is saved under and the text of its header and entry
+// lines (without their line ending). Texts only: nothing here touches a file.
+
+#include <QString>
+#include <QStringView>
+
+// Every line of the list file ends with this, the last one included.
+inline constexpr QStringView listLineEnd = u"\r\n";
+
+// txtName's text completed with ".txt" unless it already ends so, letter case aside.
+QString completeListFileName(QStringView text);
+
+// The folder and the pattern joined as a path, then "文件清单：": no doubled separator at the root.
+QString listHeaderLine(const QString &folderPath, const QString &pattern);
+
+// The entry number (position + 1, plain decimal), ".", and the name with or without its
+// extension.
+QString listEntryLine(qsizetype position, QStringView name, bool withExtension);

@@ -1,0 +1,306 @@
+// The headless command line, through the real executable.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Result
+{
+    int status = -1;
+    QStringList out; // standard output, one entry a line
+    QString err;
+};
+
+Result quillmark(const QStringList &arguments, const QString &workingFolder = QString())
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+    process.setProcessEnvironment(env);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.start(qEnvironmentVariable("QUILLMARK_EXECUTABLE"), arguments);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000))
+        return {};
+    Result r;
+    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    r.out = out.split(u'\n', Qt::SkipEmptyParts);
+    r.err = QString::fromUtf8(process.readAllStandardError());
+    return r;
+}
+
+void makeFiles(const QString &folder, const QStringList &names)
+{
+    for (const QString &name : names) {
+        QFile file(folder + u'/' + name);
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(name));
+        file.write(name.toUtf8()); // content tells the files apart after renames
+    }
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+QString contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Entry lines of the log, the header lines left out.
+QStringList logEntries(const QString &folder)
+{
+    QStringList lines = contentOf(folder + u"/QuillmarkLog.txt"_s).split(u"\r\n"_s,
+                                                                       Qt::SkipEmptyParts);
+    lines.removeIf([](const QString &l) { return l.endsWith(u" Quillmark Log:"_s); });
+    return lines;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QFile::exists(qEnvironmentVariable("QUILLMARK_EXECUTABLE")),
+                 "QUILLMARK_EXECUTABLE must name the built program");
+    }
+
+    void help()
+    {
+        const Result r = quillmark({u"--help"_s});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.join(u'\n').contains(u"quillmark rename FOLDER"_s));
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("unknown command") << QStringList{u"move"_s, u"."_s};
+        QTest::newRow("no folder") << QStringList{u"rename"_s, u"--number"_s, u"x"_s};
+        QTest::newRow("no mode") << QStringList{u"rename"_s, u"."_s};
+        QTest::newRow("two modes")
+            << QStringList{u"rename"_s, u"."_s, u"--number"_s, u"x"_s, u"--fill"_s, u"0"_s};
+        QTest::newRow("replace lacks a value")
+            << QStringList{u"rename"_s, u"."_s, u"--replace"_s, u"cad"_s};
+        QTest::newRow("unknown option") << QStringList{u"rename"_s, u"."_s, u"--fill"_s, u"0"_s,
+                                                       u"--force"_s};
+        QTest::newRow("list without name") << QStringList{u"list"_s, u"."_s};
+        QTest::newRow("two folders")
+            << QStringList{u"list"_s, u"a"_s, u"b"_s, u"--name"_s, u"x"_s};
+        QTest::newRow("rename option on list")
+            << QStringList{u"list"_s, u"."_s, u"--name"_s, u"x"_s, u"--dry-run"_s};
+    }
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        const Result r = quillmark(arguments, dir.path());
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(r.err.contains(u"Usage:"_s));
+        QVERIFY(entries(dir.path()).isEmpty());
+    }
+
+    void emptyFolderStopsBeforeAnything()
+    {
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), {u"a.txt"_s});
+        const Result rename = quillmark({u"rename"_s, dir.path(), u"--number"_s, u"x"_s});
+        QCOMPARE(rename.status, 1);
+        QCOMPARE(rename.out, QStringList{u"文件夹内没有可执行文件！"_s});
+        const Result list = quillmark({u"list"_s, dir.path(), u"--name"_s, u"l"_s});
+        QCOMPARE(list.status, 1);
+        QCOMPARE(list.out, QStringList{u"文件夹内没有可执行文件！"_s});
+        QCOMPARE(entries(dir.path()), QStringList{u"a.txt"_s});
+    }
+
+    void inputCheckStopsBeforeAnything()
+    {
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), {u"a.JPG"_s});
+        const Result r = quillmark({u"rename"_s, dir.path(), u"--fill"_s, u"00"_s});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out, QStringList{u"只能用单一字符补齐文件名！"_s});
+        QCOMPARE(entries(dir.path()), QStringList{u"a.JPG"_s});
+    }
+
+    void replaceRunRenamesAndLogsSilently()
+    {
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), {u"autocad.JPG"_s, u"Imagecad.JPG"_s, u"cad.txt"_s});
+        // A relative folder is taken from the working folder.
+        const Result r = quillmark({u"rename"_s, u"."_s, u"--replace"_s, u"CAD"_s, u"nuv"_s},
+                                   dir.path());
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(entries(dir.path()), (QStringList{u"QuillmarkLog.txt"_s, u"autonuv.JPG"_s,
+                                                   u"Imagenuv.JPG"_s, u"cad.txt"_s}));
+        QCOMPARE(logEntries(dir.path()), (QStringList{u"autocad.JPG改名为autonuv.JPG！"_s,
+                                                      u"Imagecad.JPG改名为Imagenuv.JPG！"_s}));
+    }
+
+    void refusalsArePrintedAndGiveStatusThree()
+    {
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), {u"x1.txt"_s, u"x.txt"_s, u"1.txt"_s});
+        const Result r = quillmark({u"rename"_s, dir.path(), u"--pattern"_s, u"*.txt"_s,
+                                    u"--replace"_s, u"1"_s, u""_s});
+        QCOMPARE(r.status, 3);
+        QCOMPARE(r.out, (QStringList{u"1.txt改名后为空名,故保留原名!"_s,
+                                     u"x1.txt改名后与x.txt同名,故保留原名!"_s}));
+    }
+
+    // The dry run predicts line for line what the real run then does, and touches nothing.
+    void dryRunAgreesWithRealRun_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("mode");
+        QTest::newRow("numbering chain") << QStringList{u"a.txt"_s, u"img0.txt"_s, u"b.txt"_s}
+                                         << QStringList{u"--number"_s, u"img"_s};
+        QTest::newRow("fill collision")
+            << QStringList{u"01.txt"_s, u"1.txt"_s, u"126.txt"_s, u"001.dat"_s}
+            << QStringList{u"--fill"_s, u"0"_s};
+        QTest::newRow("replace with unlisted and empty")
+            << QStringList{u"cad.txt"_s, u"acad.txt"_s, u"anuv.dat"_s, u"bcad.txt"_s,
+                           u"bnuv.txt"_s, u"文件cad.txt"_s}
+            << QStringList{u"--replace"_s, u"cad"_s, u"nuv"_s};
+        QTest::newRow("replace onto the log the run creates")
+            << QStringList{u"QuillmarkLogX.txt"_s, u"aX.txt"_s}
+            << QStringList{u"--replace"_s, u"X"_s, u""_s};
+        QTest::newRow("name too long") << QStringList{u"a.txt"_s, u"b.txt"_s}
+                                       << QStringList{u"--number"_s, QString(260, u'n')};
+        QTest::newRow("second numbering run") << QStringList{u"img0.txt"_s, u"img1.txt"_s}
+                                              << QStringList{u"--number"_s, u"img"_s};
+    }
+    void dryRunAgreesWithRealRun()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, mode);
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), files);
+        const QStringList args =
+            QStringList{u"rename"_s, dir.path(), u"--pattern"_s, u"*.txt"_s} + mode;
+
+        const QStringList before = entries(dir.path());
+        const Result dry = quillmark(args + QStringList{u"--dry-run"_s});
+        QCOMPARE(entries(dir.path()), before);
+
+        const Result real = quillmark(args);
+        QCOMPARE(real.status, dry.status);
+
+        // Messages agree, in order, and every predicted line matches the log's entry.
+        QStringList predictedMessages, predictedEntries;
+        for (const QString &line : dry.out) {
+            const qsizetype arrow = line.indexOf(u" -> "_s);
+            if (arrow < 0) {
+                predictedMessages.append(line);
+                continue;
+            }
+            const QString oldName = line.left(arrow);
+            QString newName = line.mid(arrow + 4);
+            const bool fails = newName.endsWith(u" (would fail)"_s);
+            if (fails)
+                newName.chop(13);
+            predictedEntries.append(oldName + u"改名为"_s + newName
+                                    + (fails ? u"，因出错未执行！"_s : u"！"_s));
+        }
+        QCOMPARE(real.out, predictedMessages);
+        QStringList realEntries = logEntries(dir.path());
+        realEntries.removeIf([](const QString &e) {
+            return e.endsWith(u"，因重名未执行！"_s) || e.endsWith(u"，因非法未执行！"_s);
+        });
+        QCOMPARE(realEntries, predictedEntries);
+    }
+
+    void logThatCannotBeOpenedRenamesNothing()
+    {
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), {u"a.JPG"_s});
+        QVERIFY(QDir(dir.path()).mkdir(u"QuillmarkLog.txt"_s));
+        for (const bool dryRun : {true, false}) {
+            QStringList args{u"rename"_s, dir.path(), u"--number"_s, u"img"_s};
+            if (dryRun)
+                args.append(u"--dry-run"_s);
+            const Result r = quillmark(args);
+            QCOMPARE(r.status, 3);
+            QCOMPARE(r.out.size(), 1);
+            QVERIFY2(r.out[0].contains(dir.path()), qPrintable(r.out[0]));
+            QCOMPARE(entries(dir.path()), (QStringList{u"QuillmarkLog.txt"_s, u"a.JPG"_s}));
+        }
+    }
+
+    void listWritesAsksAndOverwrites()
+    {
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), {u"B.JPG"_s, u"a.b.JPG"_s});
+        const QStringList args{u"list"_s, dir.path(), u"--name"_s, u"清单"_s, u"--no-extension"_s};
+        const QString listPath = dir.path() + u"/清单.txt"_s;
+
+        const Result first = quillmark(args);
+        QCOMPARE(first.status, 0);
+        QVERIFY(first.out.isEmpty());
+        const QString written = contentOf(listPath);
+        QCOMPARE(written, dir.path() + u"/*.JPG文件清单：\r\n1.a.b\r\n2.B\r\n"_s);
+
+        makeFiles(dir.path(), {u"c.JPG"_s});
+        const Result declined = quillmark(args);
+        QCOMPARE(declined.status, 1);
+        QCOMPARE(declined.out, QStringList{u"清单.txt 已存在，是否覆盖？"_s});
+        QCOMPARE(contentOf(listPath), written);
+
+        const Result replaced = quillmark(args + QStringList{u"--overwrite"_s});
+        QCOMPARE(replaced.status, 0);
+        QCOMPARE(replaced.out, QStringList{u"清单.txt 已存在，是否覆盖？"_s});
+        QVERIFY(contentOf(listPath).endsWith(u"3.c\r\n"_s));
+    }
+
+    void listChecksAndFailures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("status");
+        QTest::newRow("empty name") << QString() << 1;
+        QTest::newRow("name too long") << QString(300, u'l') << 3;
+        QTest::newRow("name with a separator") << u"../escape"_s << 3;
+    }
+    void listChecksAndFailures()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, status);
+        QTemporaryDir parent;
+        QVERIFY2(parent.isValid(), qPrintable(parent.errorString()));
+        const QString folder = parent.path() + u"/photos"_s;
+        QVERIFY(QDir().mkdir(folder));
+        makeFiles(folder, {u"a.JPG"_s});
+        const Result r = quillmark({u"list"_s, folder, u"--name"_s, name});
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.out.size(), 1);
+        QCOMPARE(entries(folder), QStringList{u"a.JPG"_s});
+        QCOMPARE(entries(parent.path()), QStringList{u"photos"_s});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

@@ -1,0 +1,49 @@
+#include "engine/errortext.h"
+
+#include <QTest>
+
+#include <cerrno>
+
+class TestErrorText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reasons_data();
+    void reasons();
+    void unknownErrorGivesItsNumber();
+};
+
+void TestErrorText::reasons_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("EACCES") << EACCES << "没有权限";
+    QTest::newRow("EPERM") << EPERM << "没有权限";
+    QTest::newRow("EROFS") << EROFS << "磁盘只读";
+    QTest::newRow("ENOSPC") << ENOSPC << "磁盘空间不足";
+    QTest::newRow("EDQUOT") << EDQUOT << "磁盘空间不足";
+    QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << "文件名太长";
+    QTest::newRow("ELOOP") << ELOOP << "是符号链接";
+    QTest::newRow("EINVAL") << EINVAL << "文件名不合法";
+    QTest::newRow("EILSEQ") << EILSEQ << "文件名不合法";
+    QTest::newRow("ENOENT") << ENOENT << "文件夹不存在";
+    QTest::newRow("EISDIR") << EISDIR << "是文件夹";
+    QTest::newRow("ENOTDIR") << ENOTDIR << "路径中有一项不是文件夹";
+}
+
+void TestErrorText::reasons()
+{
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    QCOMPARE(describeSystemError(error), reason);
+}
+
+void TestErrorText::unknownErrorGivesItsNumber()
+{
+    QCOMPARE(describeSystemError(ENOEXEC), QStringLiteral("系统错误 ") + QString::number(ENOEXEC));
+    QCOMPARE(describeSystemError(9999), QStringLiteral("系统错误 9999"));
+}
+
+QTEST_GUILESS_MAIN(TestErrorText)
+#include "tst_errortext.moc"

@@ -1,0 +1,131 @@
+#include "engine/namehelpers.h"
+
+#include <QTest>
+
+class TestNameHelpers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void repeatString_data();
+    void repeatString();
+    void repeatStringPastSixteenBits();
+    void illegalChars_data();
+    void illegalChars();
+    void illegalCharsInLongText();
+    void extension_data();
+    void extension();
+};
+
+void TestNameHelpers::repeatString_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("count");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("zeros") << "0" << qsizetype(3) << "000";
+    QTest::newRow("two characters") << "ab" << qsizetype(2) << "abab";
+    QTest::newRow("once") << "填" << qsizetype(1) << "填";
+    QTest::newRow("count 0") << "0" << qsizetype(0) << "";
+    QTest::newRow("count -1") << "0" << qsizetype(-1) << "";
+    QTest::newRow("empty text") << "" << qsizetype(5) << "";
+    QTest::newRow("no length possible") << "ab" << std::numeric_limits<qsizetype>::max() << "";
+}
+
+void TestNameHelpers::repeatString()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, count);
+    QFETCH(QString, result);
+    QCOMPARE(RepeatString(text, count), result);
+}
+
+void TestNameHelpers::repeatStringPastSixteenBits()
+{
+    for (const qsizetype count : {qsizetype(32766), qsizetype(32767), qsizetype(32768),
+                                  qsizetype(70000)}) {
+        const QString result = RepeatString(QStringLiteral("零"), count);
+        QCOMPARE(result.size(), count);
+        QVERIFY(result.startsWith(u'零'));
+        QCOMPARE(result.count(u'零'), count);
+    }
+}
+
+void TestNameHelpers::illegalChars_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("illegal");
+    for (const QByteArray &page : {QByteArray("GBK"), QByteArray("UTF-8")}) {
+        const char *p = page.constData();
+        for (const char *c : {"\"", "*", "/", ":", "<", ">", "?", "\\", "|"})
+            QTest::addRow("%s: only %s", p, c) << page << QString::fromLatin1(c) << true;
+        QTest::addRow("%s: a/b", p) << page << "a/b" << true;
+        QTest::addRow("%s: x| (last character)", p) << page << "x|" << true;
+        QTest::addRow("%s: empty", p) << page << "" << false;
+        QTest::addRow("%s: abc", p) << page << "abc" << false;
+        QTest::addRow("%s: Chinese", p) << page << "照片文件" << false;
+        QTest::addRow("%s: full-width ？ and ：", p) << page << "？：" << false;
+        QTest::addRow("%s: full-width ＊＜＞｜＂＼／", p) << page << "＊＜＞｜＂＼／" << false;
+        QTest::addRow("%s: spaces and dots", p) << page << " . .. " << false;
+        QTest::addRow("%s: control characters", p) << page << "\t\x01\x1f" << false;
+        QTest::addRow("%s: emoji (two halves)", p) << page << "好😀" << true;
+        QTest::addRow("%s: lone high surrogate", p) << page << "a" + QString(QChar(0xD83D)) << true;
+        QTest::addRow("%s: lone low surrogate", p) << page << QString(QChar(0xDE00)) + "b" << true;
+    }
+    // What GBK cannot hold converts to "?"; UTF-8 holds every character.
+    QTest::newRow("GBK: Hangul") << QByteArray("GBK") << "사진" << true;
+    QTest::newRow("UTF-8: Hangul") << QByteArray("UTF-8") << "사진" << false;
+    QTest::newRow("GBK: ß") << QByteArray("GBK") << "Straße" << true;
+    QTest::newRow("UTF-8: ß") << QByteArray("UTF-8") << "Straße" << false;
+    QTest::newRow("GBK: é, which it holds") << QByteArray("GBK") << "café" << false;
+}
+
+void TestNameHelpers::illegalChars()
+{
+    QFETCH(QByteArray, codePage);
+    QFETCH(QString, text);
+    QFETCH(bool, illegal);
+    const CodePage page(codePage);
+    QVERIFY2(page.isValid(), codePage.constData());
+    QCOMPARE(HasIllegalChars(text, page), illegal);
+}
+
+void TestNameHelpers::illegalCharsInLongText()
+{
+    const CodePage gbk("GBK");
+    QString text(40000, QChar(u'文'));
+    QCOMPARE(HasIllegalChars(text, gbk), false);
+    text[39999] = u'*';
+    QCOMPARE(HasIllegalChars(text, gbk), true);
+    text[39999] = u'文';
+    text[32767] = u'?';
+    QCOMPARE(HasIllegalChars(text, gbk), true);
+}
+
+void TestNameHelpers::extension_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("base");
+    QTest::newRow("case kept") << "photo.JPG" << ".JPG" << "photo";
+    QTest::newRow("several dots") << "a.b.c" << ".c" << "a.b";
+    QTest::newRow("no dot") << "README" << "" << "README";
+    QTest::newRow("trailing dot") << "abc." << "." << "abc";
+    QTest::newRow("dot first") << ".htaccess" << ".htaccess" << "";
+    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("Chinese") << "文件.txt" << ".txt" << "文件";
+    QTest::newRow("Chinese extension") << "清单.文本" << ".文本" << "清单";
+}
+
+void TestNameHelpers::extension()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, extension);
+    QFETCH(QString, base);
+    QCOMPARE(GetExtension(name), extension);
+    QCOMPARE(baseName(name), base);
+    QCOMPARE(baseName(name) + GetExtension(name), name);
+}
+
+QTEST_GUILESS_MAIN(TestNameHelpers)
+#include "tst_namehelpers.moc"

@@ -102,12 +102,14 @@ private:
 };
 
 // A run's files that go to the disk and record every call: "open", "append", "close",
-// "rename:<from>><to>". Where a test sets them, it refuses to open the log, to append from a
-// given append on, or to rename particular names.
+// "rename:<from>><to>", also into mirror (as "files:<call>") where a test sets one. Where a test
+// sets them, it refuses to open the log, to append from a given append on, or to rename to
+// particular names.
 class RecordingFiles : public RunFiles
 {
 public:
     QStringList calls;
+    QStringList *mirror = nullptr;
     QList<QByteArray> appends;
     std::optional<SystemError> openError;
     qsizetype failAppendsFrom = -1; // the index of the first append to fail
@@ -115,14 +117,14 @@ public:
 
     std::expected<void, SystemError> openLog(const QString &folder) override
     {
-        calls.append(QStringLiteral("open"));
+        record(QStringLiteral("open"));
         if (openError)
             return std::unexpected(*openError);
         return m_disk->openLog(folder);
     }
     std::expected<void, SystemError> appendLog(const QByteArray &bytes) override
     {
-        calls.append(QStringLiteral("append"));
+        record(QStringLiteral("append"));
         const qsizetype index = appends.size();
         appends.append(bytes);
         if (failAppendsFrom >= 0 && index >= failAppendsFrom)
@@ -131,18 +133,24 @@ public:
     }
     void closeLog() override
     {
-        calls.append(QStringLiteral("close"));
+        record(QStringLiteral("close"));
         m_disk->closeLog();
     }
     RenameResult rename(const QString &folder, const QString &from, const QString &to) override
     {
-        calls.append(QStringLiteral("rename:") + from + u'>' + to);
+        record(QStringLiteral("rename:") + from + u'>' + to);
         if (failRenamesTo.contains(to))
             return RenameResult::Failed;
         return m_disk->rename(folder, from, to);
     }
 
 private:
+    void record(const QString &call)
+    {
+        calls.append(call);
+        if (mirror)
+            mirror->append(QStringLiteral("files:") + call);
+    }
     std::unique_ptr<RunFiles> m_disk = makeDiskFiles();
 };
 

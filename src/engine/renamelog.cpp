@@ -59,21 +59,25 @@ std::expected<void, SystemError> RenameLog::open(const QString &folder,
 
 void RenameLog::appendRenamed(const QString &oldName, const QString &newName)
 {
+    m_files.noteEntry(LogEntry::Renamed, oldName, newName);
     (void)appendLine(renamedEntryLine(oldName, newName));
 }
 
 void RenameLog::appendDuplicate(const QString &oldName, const QString &newName)
 {
+    m_files.noteEntry(LogEntry::Duplicate, oldName, newName);
     (void)appendLine(duplicateEntryLine(oldName, newName));
 }
 
 void RenameLog::appendIllegal(const QString &oldName, const QString &newName)
 {
+    m_files.noteEntry(LogEntry::Illegal, oldName, newName);
     (void)appendLine(illegalEntryLine(oldName, newName));
 }
 
 void RenameLog::appendFailed(const QString &oldName, const QString &newName)
 {
+    m_files.noteEntry(LogEntry::Failed, oldName, newName);
     (void)appendLine(failedEntryLine(oldName, newName));
 }
 

@@ -46,10 +46,13 @@ void makeFiles(const QString &folder, const QStringList &names)
     }
 }
 
+// Every entry of a folder, hidden ones too, in plain code unit order.
 QStringList entries(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden
+                                               | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
 }
 
 QString contentOf(const QString &path)
@@ -152,8 +155,8 @@ private Q_SLOTS:
                                    dir.path());
         QCOMPARE(r.status, 0);
         QVERIFY(r.out.isEmpty());
-        QCOMPARE(entries(dir.path()), (QStringList{u"QuillmarkLog.txt"_s, u"autonuv.JPG"_s,
-                                                   u"Imagenuv.JPG"_s, u"cad.txt"_s}));
+        QCOMPARE(entries(dir.path()), (QStringList{u"Imagenuv.JPG"_s, u"QuillmarkLog.txt"_s,
+                                                   u"autonuv.JPG"_s, u"cad.txt"_s}));
         QCOMPARE(logEntries(dir.path()), (QStringList{u"autocad.JPG改名为autonuv.JPG！"_s,
                                                       u"Imagecad.JPG改名为Imagenuv.JPG！"_s}));
     }

@@ -4,7 +4,11 @@
 
 QString toFolderPath(const QString &path)
 {
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    QString clean = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    // cleanPath keeps a ".." that climbs above the root ("/../srv"); the root is its own parent.
+    while (clean == u"/.." || clean.startsWith(u"/../"))
+        clean.remove(0, 3);
+    return clean.isEmpty() ? QStringLiteral("/") : clean;
 }
 
 bool isRootFolder(const QString &folderPath)

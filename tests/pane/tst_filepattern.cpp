@@ -1,0 +1,80 @@
+// The file list's pattern: wildcards, case, several patterns, and texts that are no pattern.
+
+#include "pane/filepattern.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestFilePattern : public QObject
+{
+    Q_OBJECT
+private slots:
+    void matches_data();
+    void matches();
+    void manyStarsStayFast();
+};
+
+void TestFilePattern::matches_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("upper pattern, lower name") << u"*.JPG"_s << u"holiday.jpg"_s << true;
+    QTest::newRow("lower pattern, upper name") << u"*.jpg"_s << u"HOLIDAY.JPG"_s << true;
+    QTest::newRow("mixed case letters") << u"Img*.Jpg"_s << u"iMG_0001.jPG"_s << true;
+    QTest::newRow("chinese with star") << u"照片*.JPG"_s << u"照片一.jpg"_s << true;
+    QTest::newRow("other extension") << u"*.JPG"_s << u"holiday.jpeg"_s << false;
+    QTest::newRow("extension is not a suffix of a longer one") << u"*.txt"_s << u"a.txt.bak"_s
+                                                              << false;
+    QTest::newRow("star matches an empty run") << u"*.txt"_s << u".txt"_s << true;
+
+    QTest::newRow("question mark: one character") << u"a?.txt"_s << u"ab.txt"_s << true;
+    QTest::newRow("question mark: not none") << u"a?.txt"_s << u"a.txt"_s << false;
+    QTest::newRow("question mark: not two") << u"a?.txt"_s << u"abc.txt"_s << false;
+    QTest::newRow("question mark: one chinese character") << u"?.txt"_s << u"字.txt"_s << true;
+    QTest::newRow("question marks as the extension") << u"*.???"_s << u"a.doc"_s << true;
+
+    QTest::newRow("star dot star: with extension") << u"*.*"_s << u"a.JPG"_s << true;
+    QTest::newRow("star dot star: without extension") << u"*.*"_s << u"README"_s << true;
+    QTest::newRow("star dot star: chinese without extension") << u"*.*"_s << u"说明"_s << true;
+    QTest::newRow("star dot star: several dots") << u"*.*"_s << u"a.b.c"_s << true;
+    QTest::newRow("star alone: without extension") << u"*"_s << u"README"_s << true;
+    QTest::newRow("star dot: needs a dot") << u"*."_s << u"README"_s << false;
+
+    QTest::newRow("list: first applies") << u"*.txt;*.doc"_s << u"a.txt"_s << true;
+    QTest::newRow("list: second applies") << u"*.txt;*.doc"_s << u"a.doc"_s << true;
+    QTest::newRow("list: none applies") << u"*.txt;*.doc"_s << u"a.jpg"_s << false;
+    QTest::newRow("list: blanks around parts") << u" *.txt ; *.DOC "_s << u"报告.doc"_s << true;
+    QTest::newRow("list: empty parts skipped") << u";;*.doc;"_s << u"a.doc"_s << true;
+
+    QTest::newRow("empty text") << QString() << u"a.txt"_s << false;
+    QTest::newRow("only a separator") << u";"_s << u"a.txt"_s << false;
+    QTest::newRow("only separators and blanks") << u" ; ;"_s << u"a"_s << false;
+    QTest::newRow("a literal name") << u"a.txt"_s << u"A.TXT"_s << true;
+    QTest::newRow("a literal name, other name") << u"a.txt"_s << u"b.txt"_s << false;
+    QTest::newRow("very long pattern of stars")
+        << QString(100000, u'*') + u".txt"_s << u"a.txt"_s << true;
+    QTest::newRow("very long literal pattern")
+        << QString(100000, u'a') << QString(99999, u'a') << false;
+}
+
+void TestFilePattern::matches()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, name);
+    QFETCH(bool, expected);
+    QCOMPARE(FilePattern(pattern).matches(name), expected);
+}
+
+// A naive backtracking matcher takes exponential time here; the test would not end.
+void TestFilePattern::manyStarsStayFast()
+{
+    const FilePattern pattern(u"*a*a*a*a*a*a*a*a*a*a*a*a*b"_s);
+    QVERIFY(!pattern.matches(QString(200, u'a')));
+    QVERIFY(pattern.matches(QString(200, u'a') + u'b'));
+}
+
+QTEST_GUILESS_MAIN(TestFilePattern)
+#include "tst_filepattern.moc"

@@ -1,0 +1,238 @@
+// The file list as a snapshot: what it lists, in which order, and when it reads the folder.
+
+#include "pane/filesnapshot.h"
+#include "pane/folderpath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void makeFile(const QString &folder, const QString &name)
+{
+    QFile file(folder + u'/' + name);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+}
+
+void makeFiles(const QString &folder, const QStringList &names)
+{
+    for (const QString &name : names)
+        makeFile(folder, name);
+}
+
+} // namespace
+
+class TestFileSnapshot : public QObject
+{
+    Q_OBJECT
+private slots:
+    void listsMatchingFilesOnly();
+    void cleanup();
+    void sortOrder_data();
+    void sortOrder();
+    void namesEqualButForCaseKeepAFixedOrder();
+    void unchangedUntilReadAgain();
+    void patternAndFolderChangesReadAgain();
+    void folderPathFormat();
+    void vanishedFolderGivesAnEmptyList();
+    void fileInPlaceOfFolderGivesAnEmptyList();
+    void countsBeyond16Bits();
+};
+
+void TestFileSnapshot::cleanup()
+{
+    QLocale::setDefault(QLocale::system());
+}
+
+void TestFileSnapshot::listsMatchingFilesOnly()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    makeFiles(dir.path(), {u"a.JPG"_s, u"b.jpg"_s, u"照片.JPG"_s, u"c.txt"_s, u"README"_s,
+                           u".hidden.JPG"_s, u".profile"_s});
+    QVERIFY(QDir(dir.path()).mkdir(u"folder.JPG"_s));
+    QVERIFY(QDir(dir.path()).mkdir(u"子文件夹"_s));
+    makeFile(dir.path() + u"/子文件夹"_s, u"inner.JPG"_s);
+
+    FileSnapshot snapshot;
+    snapshot.setPattern(u"*.JPG"_s);
+    snapshot.setFolder(dir.path());
+    QStringList jpgs = snapshot.names();
+    jpgs.sort();
+    QCOMPARE(jpgs, (QStringList{u"a.JPG"_s, u"b.jpg"_s, u"照片.JPG"_s}));
+
+    snapshot.setPattern(u"*.*"_s);
+    QStringList all = snapshot.names();
+    all.sort();
+    QCOMPARE(all, (QStringList{u"README"_s, u"a.JPG"_s, u"b.jpg"_s, u"c.txt"_s, u"照片.JPG"_s}));
+}
+
+void TestFileSnapshot::sortOrder_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("letters without regard to case")
+        << u"en_US"_s << QStringList{u"b.txt"_s, u"A.txt"_s, u"c.txt"_s}
+        << QStringList{u"A.txt"_s, u"b.txt"_s, u"c.txt"_s};
+    QTest::newRow("letters without regard to case, chinese locale")
+        << u"zh_CN"_s << QStringList{u"b.txt"_s, u"A.txt"_s, u"c.txt"_s}
+        << QStringList{u"A.txt"_s, u"b.txt"_s, u"c.txt"_s};
+    QTest::newRow("digits as characters")
+        << u"en_US"_s << QStringList{u"2.txt"_s, u"10.txt"_s}
+        << QStringList{u"10.txt"_s, u"2.txt"_s};
+    QTest::newRow("digits as characters, chinese locale")
+        << u"zh_CN"_s << QStringList{u"2.txt"_s, u"10.txt"_s}
+        << QStringList{u"10.txt"_s, u"2.txt"_s};
+    QTest::newRow("upper and lower mixed")
+        << u"en_US"_s << QStringList{u"img_B.txt"_s, u"IMG_a.txt"_s, u"Img_c.txt"_s}
+        << QStringList{u"IMG_a.txt"_s, u"img_B.txt"_s, u"Img_c.txt"_s};
+    // The user's locale decides where Chinese names go.
+    QTest::newRow("english locale: latin first")
+        << u"en_US"_s << QStringList{u"照片.txt"_s, u"z.txt"_s, u"a.txt"_s}
+        << QStringList{u"a.txt"_s, u"z.txt"_s, u"照片.txt"_s};
+    QTest::newRow("chinese locale: chinese first, by pinyin")
+        << u"zh_CN"_s << QStringList{u"照片.txt"_s, u"z.txt"_s, u"报告.txt"_s, u"a.txt"_s}
+        << QStringList{u"报告.txt"_s, u"照片.txt"_s, u"a.txt"_s, u"z.txt"_s};
+}
+
+void TestFileSnapshot::sortOrder()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    makeFiles(dir.path(), files);
+    QLocale::setDefault(QLocale(locale));
+    FileSnapshot snapshot;
+    snapshot.setPattern(u"*.txt"_s);
+    snapshot.setFolder(dir.path());
+    QCOMPARE(snapshot.names(), expected);
+
+    QStringList again = files;
+    sortByLocale(again);
+    QCOMPARE(again, expected);
+}
+
+void TestFileSnapshot::namesEqualButForCaseKeepAFixedOrder()
+{
+    QStringList one{u"a.txt"_s, u"A.TXT"_s, u"A.txt"_s};
+    QStringList other{u"A.txt"_s, u"a.txt"_s, u"A.TXT"_s};
+    sortByLocale(one);
+    sortByLocale(other);
+    QCOMPARE(one, other);
+}
+
+void TestFileSnapshot::unchangedUntilReadAgain()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    makeFiles(dir.path(), {u"a.txt"_s, u"b.txt"_s});
+    FileSnapshot snapshot;
+    snapshot.setPattern(u"*.txt"_s);
+    snapshot.setFolder(dir.path());
+    QCOMPARE(snapshot.count(), 2);
+
+    makeFile(dir.path(), u"c.txt"_s);
+    QVERIFY(QFile::rename(dir.filePath(u"a.txt"_s), dir.filePath(u"新.txt"_s)));
+    QCOMPARE(snapshot.count(), 2);
+    QCOMPARE(snapshot.name(0), u"a.txt"_s);
+    QCOMPARE(snapshot.name(1), u"b.txt"_s);
+
+    snapshot.refresh();
+    QStringList now = snapshot.names();
+    now.sort();
+    QCOMPARE(now, (QStringList{u"b.txt"_s, u"c.txt"_s, u"新.txt"_s}));
+}
+
+void TestFileSnapshot::patternAndFolderChangesReadAgain()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    makeFile(dir.path(), u"a.txt"_s);
+    FileSnapshot snapshot;
+    snapshot.setPattern(u"*.txt"_s);
+    snapshot.setFolder(dir.path());
+    QCOMPARE(snapshot.count(), 1);
+
+    makeFile(dir.path(), u"b.txt"_s);
+    snapshot.setPattern(u"*.txt"_s); // the same text still reads again
+    QCOMPARE(snapshot.count(), 2);
+
+    makeFile(dir.path(), u"c.txt"_s);
+    snapshot.setFolder(dir.path());
+    QCOMPARE(snapshot.count(), 3);
+    QCOMPARE(snapshot.pattern(), u"*.txt"_s);
+}
+
+void TestFileSnapshot::folderPathFormat()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    FileSnapshot snapshot;
+    snapshot.setFolder(dir.path() + u"/./"_s);
+    QCOMPARE(snapshot.folderPath(), toFolderPath(dir.path()));
+    QVERIFY(!snapshot.folderPath().endsWith(u'/'));
+
+    snapshot.setFolder(u"/"_s);
+    QCOMPARE(snapshot.folderPath(), u"/"_s);
+}
+
+void TestFileSnapshot::vanishedFolderGivesAnEmptyList()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    const QString folder = dir.filePath(u"相册"_s);
+    QVERIFY(QDir().mkdir(folder));
+    makeFiles(folder, {u"a.JPG"_s, u"b.JPG"_s});
+    FileSnapshot snapshot;
+    snapshot.setPattern(u"*.JPG"_s);
+    snapshot.setFolder(folder);
+    QCOMPARE(snapshot.count(), 2);
+
+    QVERIFY(QDir(folder).removeRecursively());
+    snapshot.refresh();
+    QCOMPARE(snapshot.count(), 0);
+    QCOMPARE(snapshot.name(0), QString());
+    QCOMPARE(snapshot.folderPath(), toFolderPath(folder));
+}
+
+void TestFileSnapshot::fileInPlaceOfFolderGivesAnEmptyList()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    makeFile(dir.path(), u"not-a-folder"_s);
+    FileSnapshot snapshot;
+    snapshot.setPattern(u"*.*"_s);
+    snapshot.setFolder(dir.filePath(u"not-a-folder"_s));
+    QCOMPARE(snapshot.count(), 0);
+}
+
+void TestFileSnapshot::countsBeyond16Bits()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    const int files = 40000;
+    for (int i = 0; i < files; ++i)
+        makeFile(dir.path(), u"f%1.txt"_s.arg(i, 5, 10, QChar(u'0')));
+    makeFile(dir.path(), u"other.doc"_s);
+
+    FileSnapshot snapshot;
+    snapshot.setPattern(u"*.txt"_s);
+    snapshot.setFolder(dir.path());
+    QCOMPARE(snapshot.count(), qsizetype(files));
+    QCOMPARE(snapshot.name(0), u"f00000.txt"_s);
+    QCOMPARE(snapshot.name(32767), u"f32767.txt"_s);
+    QCOMPARE(snapshot.name(32768), u"f32768.txt"_s);
+    QCOMPARE(snapshot.name(files - 1), u"f39999.txt"_s);
+    QCOMPARE(snapshot.name(files), QString());
+}
+
+QTEST_GUILESS_MAIN(TestFileSnapshot)
+#include "tst_filesnapshot.moc"

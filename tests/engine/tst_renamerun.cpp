@@ -1,0 +1,426 @@
+#include "engine/renamerun.h"
+
+#include "enginefixture.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+#include <cerrno>
+
+Q_DECLARE_METATYPE(RenameMode)
+
+namespace {
+
+const QString forbidden = QStringLiteral("文件名不能包含下列任何字符 / \\ : * ? < > | \"");
+
+QString logUnavailableMessage(const QString &folder, const QString &reason)
+{
+    return QStringLiteral("无法在文件夹 ") + folder + QStringLiteral(" 中写入改名日志 QuillmarkLog.txt（")
+        + reason + QStringLiteral("），没有改名任何文件。");
+}
+
+} // namespace
+
+class TestRenameRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void forbiddenMessageText();
+    void inputChecks_data();
+    void inputChecks();
+    void setUpLoopAndFinishInOrder();
+    void progress_data();
+    void progress();
+    void excludedFilesInEveryMode_data();
+    void excludedFilesInEveryMode();
+    void wholeRunBytesInGbk();
+    void twoRunsTwoBlocks();
+    void logUnavailable_data();
+    void logUnavailable();
+    void headerThatCannotBeWritten();
+    void lostEntriesDoNotStopTheRun();
+    void outcomeCounts();
+    void systemEnvironmentRun();
+};
+
+void TestRenameRun::forbiddenMessageText()
+{
+    // The nine characters, each after one space; the message ends in a space and a quote.
+    QVERIFY(forbidden.endsWith(QStringLiteral(" \"")));
+    QCOMPARE(forbidden.count(u' '), 9);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    RecordingRenameHost host;
+    pointAt(host, folder, {"a.txt"});
+    host.mode = RenameMode::Numbering;
+    host.prefix = "<";
+    runOnDisk(host);
+    QCOMPARE(host.messages, QStringList{forbidden});
+}
+
+void TestRenameRun::inputChecks_data()
+{
+    QTest::addColumn<RenameMode>("mode");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("fill");
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<QString>("message"); // empty: the checks pass
+    const auto R = RenameMode::Replace, N = RenameMode::Numbering, F = RenameMode::Fill;
+    const QByteArray u = "UTF-8", g = "GBK";
+    QTest::newRow("1 empty search") << R << "" << "" << "" << "" << u << "没有输入替换内容！";
+    QTest::newRow("1 before 3: empty search, replacement with *")
+        << R << "" << "*" << "" << "" << u << "没有输入替换内容！";
+    QTest::newRow("3 replacement with |") << R << "a" << "x|y" << "" << "" << u << forbidden;
+    QTest::newRow("3 replacement with an emoji") << R << "a" << "😀" << "" << "" << u << forbidden;
+    QTest::newRow("replacement may be empty") << R << "a" << "" << "" << "" << u << "";
+    QTest::newRow("search never tested") << R << "a*?" << "b" << "" << "" << u << "";
+    QTest::newRow("search of spaces is not empty") << R << "  " << "" << "" << "" << u << "";
+    QTest::newRow("full-width ？ in GBK") << R << "a" << "？" << "" << "" << g << "";
+    QTest::newRow("only replace mode's boxes: fill of several characters")
+        << R << "a" << "b" << "?" << "abc" << u << "";
+    QTest::newRow("4 prefix with :") << N << "" << "" << "a:b" << "" << u << forbidden;
+    QTest::newRow("4 prefix with backslash") << N << "" << "" << "\\" << "" << u << forbidden;
+    QTest::newRow("prefix may be empty") << N << "" << "" << "" << "" << u << "";
+    QTest::newRow("only numbering's box: empty search, long fill")
+        << N << "" << "*" << "p" << "abc" << u << "";
+    QTest::newRow("4 prefix GBK cannot hold") << N << "" << "" << "사진" << "" << g << forbidden;
+    QTest::newRow("prefix UTF-8 holds") << N << "" << "" << "사진" << "" << u << "";
+    QTest::newRow("2 empty fill") << F << "" << "" << "" << "" << u << "没有输入补齐所用字符！";
+    QTest::newRow("5 before 6: two question marks") << F << "" << "" << "" << "??" << u
+                                                    << forbidden;
+    QTest::newRow("5 before 6: emoji is two halves") << F << "" << "" << "" << "😀" << u
+                                                     << forbidden;
+    QTest::newRow("6 two characters") << F << "" << "" << "" << "ab" << u
+                                      << "只能用单一字符补齐文件名！";
+    QTest::newRow("6 two Chinese characters") << F << "" << "" << "" << "零零" << u
+                                              << "只能用单一字符补齐文件名！";
+    QTest::newRow("fill of one space") << F << "" << "" << "" << " " << u << "";
+    QTest::newRow("fill of one Chinese character") << F << "" << "" << "" << "零" << g << "";
+    QTest::newRow("only fill's box: empty search, prefix with *")
+        << F << "" << "*" << "*" << "0" << u << "";
+}
+
+void TestRenameRun::inputChecks()
+{
+    QFETCH(RenameMode, mode);
+    QFETCH(QString, search);
+    QFETCH(QString, replacement);
+    QFETCH(QString, prefix);
+    QFETCH(QString, fill);
+    QFETCH(QByteArray, codePage);
+    QFETCH(QString, message);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"zz.txt"}));
+    const CodePage page(codePage);
+    RecordingFiles files;
+    RecordingRenameHost host;
+    pointAt(host, folder, {"zz.txt"});
+    host.mode = mode;
+    host.search = search;
+    host.replacement = replacement;
+    host.prefix = prefix;
+    host.fill = fill;
+
+    const RenameOutcome outcome = runWith(host, files, page);
+
+    if (message.isEmpty()) {
+        QCOMPARE(outcome.end, RenameOutcome::End::Finished);
+        QVERIFY(host.messages.isEmpty());
+        QCOMPARE(files.calls.first(), QStringLiteral("open"));
+    } else {
+        QCOMPARE(outcome.end, RenameOutcome::End::StoppedAtCheck);
+        // Only the message: the window stays enabled, no log is opened, nothing is touched.
+        QCOMPARE(host.calls, QStringList{"message:" + message});
+        QVERIFY(files.calls.isEmpty());
+        QCOMPARE(folder.entries(), QStringList{"zz.txt"});
+    }
+}
+
+void TestRenameRun::setUpLoopAndFinishInOrder()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"a.txt", "b.txt", "c.txt"}));
+    RecordingFiles files;
+    RecordingRenameHost host;
+    files.mirror = &host.calls;
+    pointAt(host, folder, {"a.txt", "QuillmarkLog.txt", "c.txt"});
+    host.mode = RenameMode::Numbering;
+    host.prefix = "n";
+
+    runWith(host, files);
+
+    QCOMPARE(host.calls,
+             (QStringList{"busy", "progress:0", "yield", "files:open", "files:append",
+                          "progress:0", "files:rename:a.txt>n0.txt", "files:append",
+                          "progress:50", "progress:100", "files:rename:c.txt>n1.txt",
+                          "files:append", "files:close", "refresh", "progress:0", "idle"}));
+    QVERIFY(!host.busy);
+}
+
+void TestRenameRun::progress_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QVector<float>>("values");
+    QTest::newRow("5 names, the log among them")
+        << QStringList{"a.txt", "b.txt", "QuillmarkLog.txt", "c.txt", "d.txt"}
+        << QVector<float>{0, 0, 25, 50, 75, 100, 0};
+    QTest::newRow("1 name: no update") << QStringList{"a.txt"} << QVector<float>{0, 0};
+    QTest::newRow("4 names: thirds in single precision")
+        << QStringList{"a.txt", "b.txt", "c.txt", "d.txt"}
+        << QVector<float>{0, 0, float(1.0 / 3.0 * 100.0), float(2.0 / 3.0 * 100.0), 100, 0};
+}
+
+void TestRenameRun::progress()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QVector<float>, values);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    RecordingRenameHost host;
+    pointAt(host, folder, names);
+    host.mode = RenameMode::Fill;
+    host.fill = "0";
+    runOnDisk(host);
+    QCOMPARE(host.progress, values);
+}
+
+void TestRenameRun::excludedFilesInEveryMode_data()
+{
+    QTest::addColumn<RenameMode>("mode");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("entries");
+    // Replace mode would turn Quillmark.jpg into Quillmxxark.jpg, and the log likewise.
+    QTest::newRow("replace") << RenameMode::Replace
+                             << QStringList{"Quillmark.jpg", "b.jpg", "xxa.jpg"}
+                             << QStringList{"a.jpg改名为xxa.jpg！"};
+    // Both recorded excluded files count in the list but take no number: width 1.
+    QTest::newRow("numbering") << RenameMode::Numbering
+                               << QStringList{"Quillmark.jpg", "x0.jpg", "x1.jpg"}
+                               << QStringList{"a.jpg改名为x0.jpg！", "b.jpg改名为x1.jpg！"};
+    // Measured, Quillmark.jpg would make every other name longer.
+    QTest::newRow("fill") << RenameMode::Fill << QStringList{"Quillmark.jpg", "a.jpg", "b.jpg"}
+                          << QStringList{};
+}
+
+// The folder holds Quillmark.jpg, which is not the running program, and the log is listed:
+// neither is renamed, logged or measured.
+void TestRenameRun::excludedFilesInEveryMode()
+{
+    QFETCH(RenameMode, mode);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, entries);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"Quillmark.jpg", "a.jpg", "b.jpg"}));
+    {
+        QFile log(folder.filePath("QuillmarkLog.txt"));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write("earlier\r\n");
+    }
+    RecordingRenameHost host;
+    pointAt(host, folder, {"a.jpg", "b.jpg", "Quillmark.jpg", "QuillmarkLog.txt"});
+    host.mode = mode;
+    host.search = "a";
+    host.replacement = "xxa";
+    host.prefix = "x";
+    host.fill = "x";
+
+    runOnDisk(host);
+
+    QCOMPARE(folder.files(), after);
+    QCOMPARE(folder.origin("Quillmark.jpg"), QStringLiteral("Quillmark.jpg"));
+    QCOMPARE(folder.log(), "earlier\r\n" + utf8Lines(QStringList{header()} + entries));
+}
+
+void TestRenameRun::wholeRunBytesInGbk()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"照片.jpg", "文件.jpg", "图1.jpg"}));
+    RecordingRenameHost host;
+    pointAt(host, folder, {"照片.jpg", "文件.jpg"});
+    host.mode = RenameMode::Numbering;
+    host.prefix = "图";
+
+    runOnDisk(host, gbkPage());
+
+    QCOMPARE(folder.log(),
+             QByteArray("2024/5/6 7:08:09 Quillmark Log:\r\n"
+                        "\xd5\xd5\xc6\xac.jpg\xb8\xc4\xc3\xfb\xce\xaa\xcd\xbc" "0.jpg\xa3\xa1\r\n"
+                        "\xce\xc4\xbc\xfe.jpg\xb8\xc4\xc3\xfb\xce\xaa\xcd\xbc" "1.jpg\xa3\xac"
+                        "\xd2\xf2\xd6\xd8\xc3\xfb\xce\xb4\xd6\xb4\xd0\xd0\xa3\xa1\r\n"));
+    // The run's message is the program's text, whatever the log's code page.
+    QCOMPARE(host.messages, QStringList{"文件.jpg改名后与图1.jpg同名,故保留原名!"});
+}
+
+void TestRenameRun::twoRunsTwoBlocks()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"x.txt", "y.txt"}));
+    RecordingRenameHost host;
+    pointAt(host, folder, {"x.txt", "y.txt"});
+    host.mode = RenameMode::Numbering;
+    host.prefix = "a";
+    runOnDisk(host);
+    const QByteArray firstBlock = folder.log();
+
+    host.names = {"a0.txt", "a1.txt"};
+    host.prefix = "b";
+    const std::unique_ptr<RunFiles> files = makeDiskFiles();
+    RenameFiles(host, RunEnvironment{*files, utf8Page(), [] { return QStringLiteral("D2 T2"); }});
+
+    QCOMPARE(firstBlock, utf8Lines({header(), "x.txt改名为a0.txt！", "y.txt改名为a1.txt！"}));
+    QCOMPARE(folder.log(), firstBlock + utf8Lines({"D2 T2 Quillmark Log:", "a0.txt改名为b0.txt！",
+                                                   "a1.txt改名为b1.txt！"}));
+    QCOMPARE(folder.files(), (QStringList{"b0.txt", "b1.txt"}));
+}
+
+void TestRenameRun::logUnavailable_data()
+{
+    QTest::addColumn<QString>("kind"); // what stands where the log would be
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder") << "folder" << "是文件夹";
+    QTest::newRow("a link to a file") << "link" << "是符号链接";
+    QTest::newRow("a dangling link") << "dangling" << "是符号链接";
+    QTest::newRow("the folder is gone") << "gone" << "文件夹不存在";
+    QTest::newRow("a file where the folder should be") << "file for folder"
+                                                       << "路径中有一项不是文件夹";
+}
+
+void TestRenameRun::logUnavailable()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"a.txt", "b.txt", "target.txt"}));
+    QString runFolder = folder.path();
+    if (kind == "folder")
+        QVERIFY(QDir(folder.path()).mkdir("QuillmarkLog.txt"));
+    else if (kind == "link")
+        QVERIFY(QFile::link(folder.filePath("target.txt"), folder.filePath("QuillmarkLog.txt")));
+    else if (kind == "dangling")
+        QVERIFY(QFile::link(folder.filePath("absent.txt"), folder.filePath("QuillmarkLog.txt")));
+    else if (kind == "gone")
+        runFolder = folder.filePath("gone");
+    else
+        runFolder = folder.filePath("a.txt");
+    const QStringList before = folder.entries();
+    RecordingRenameHost host;
+    host.folder = runFolder;
+    host.names = {"a.txt", "b.txt"};
+    host.mode = RenameMode::Numbering;
+    host.prefix = "n";
+
+    const RenameOutcome outcome = runOnDisk(host);
+
+    QCOMPARE(outcome.end, RenameOutcome::End::LogUnavailable);
+    QCOMPARE(outcome.renamed + outcome.refused + outcome.failed, qsizetype(0));
+    const QString message = logUnavailableMessage(runFolder, reason);
+    QCOMPARE(host.calls, (QStringList{"busy", "progress:0", "yield", "message:" + message,
+                                      "refresh", "progress:0", "idle"}));
+    QVERIFY(!host.busy);
+    QCOMPARE(folder.entries(), before);
+    QCOMPARE(folder.origin("target.txt"), QStringLiteral("target.txt"));
+    QCOMPARE(folder.origin("a.txt"), QStringLiteral("a.txt"));
+}
+
+void TestRenameRun::headerThatCannotBeWritten()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"a.txt"}));
+    RecordingFiles files;
+    files.failAppendsFrom = 0; // a full disk
+    RecordingRenameHost host;
+    files.mirror = &host.calls;
+    pointAt(host, folder, {"a.txt"});
+    host.mode = RenameMode::Numbering;
+
+    const RenameOutcome outcome = runWith(host, files);
+
+    QCOMPARE(outcome.end, RenameOutcome::End::LogUnavailable);
+    QCOMPARE(host.calls,
+             (QStringList{"busy", "progress:0", "yield", "files:open", "files:append",
+                          "files:close", "message:" + logUnavailableMessage(folder.path(), "磁盘空间不足"),
+                          "refresh", "progress:0", "idle"}));
+    QCOMPARE(folder.files(), QStringList{"a.txt"});
+}
+
+void TestRenameRun::lostEntriesDoNotStopTheRun()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"a.txt", "b.txt"}));
+    RecordingFiles files;
+    files.failAppendsFrom = 1; // the header goes out, then the disk is full
+    RecordingRenameHost host;
+    pointAt(host, folder, {"a.txt", "b.txt"});
+    host.mode = RenameMode::Numbering;
+    host.prefix = "n";
+
+    const RenameOutcome outcome = runWith(host, files);
+
+    QCOMPARE(outcome.end, RenameOutcome::End::Finished);
+    QCOMPARE(outcome.renamed, qsizetype(2));
+    QVERIFY(host.messages.isEmpty());
+    QCOMPARE(folder.files(), (QStringList{"n0.txt", "n1.txt"}));
+    QCOMPARE(folder.log(), utf8Lines({header()}));
+    QCOMPARE(host.calls.last(), QStringLiteral("idle"));
+}
+
+void TestRenameRun::outcomeCounts()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"1.txt", "x.txt", "x1.txt", "y1.txt", "z1.txt"}));
+    RecordingFiles files;
+    files.failRenamesTo = {"z.txt"};
+    RecordingRenameHost host;
+    pointAt(host, folder, {"1.txt", "x1.txt", "y1.txt", "z1.txt"});
+    host.mode = RenameMode::Replace;
+    host.search = "1";
+
+    const RenameOutcome outcome = runWith(host, files);
+
+    QCOMPARE(outcome.end, RenameOutcome::End::Finished);
+    QCOMPARE(outcome.renamed, qsizetype(1));
+    QCOMPARE(outcome.refused, qsizetype(2));
+    QCOMPARE(outcome.failed, qsizetype(1));
+    QCOMPARE(host.messages, (QStringList{"1.txt改名后为空名,故保留原名!",
+                                         "x1.txt改名后与x.txt同名,故保留原名!"}));
+    QCOMPARE(folder.log(), utf8Lines({header(), "1.txt改名为.txt，因非法未执行！",
+                                      "x1.txt改名为x.txt，因重名未执行！", "y1.txt改名为y.txt！",
+                                      "z1.txt改名为z.txt，因出错未执行！"}));
+}
+
+void TestRenameRun::systemEnvironmentRun()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"照片.txt"}));
+    RecordingRenameHost host;
+    pointAt(host, folder, {"照片.txt"});
+    host.mode = RenameMode::Numbering;
+    host.prefix = "n";
+
+    const RenameOutcome outcome = RenameFiles(host);
+
+    QCOMPARE(outcome.renamed, qsizetype(1));
+    QCOMPARE(folder.files(), QStringList{"n0.txt"});
+    const QList<QByteArray> lines = folder.log().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[0].endsWith(" Quillmark Log:\r"));
+    QVERIFY(lines[0].size() > qsizetype(strlen(" Quillmark Log:\r")) + 2);
+    QCOMPARE(lines[1], CodePage::system().encode(u"照片.txt改名为n0.txt！\r"));
+    QVERIFY(lines[2].isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestRenameRun)
+#include "tst_renamerun.moc"

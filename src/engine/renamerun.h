@@ -13,7 +13,7 @@
 struct RunEnvironment
 {
     RunFiles &files;
-    const CodePage &codePage;            // the log's text
+    const CodePage &codePage;            // the log's text and the input checks' character codes
     std::function<QString()> dateAndTime; // the log header's "<short date> <time>"
 };
 

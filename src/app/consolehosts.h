@@ -23,7 +23,8 @@ public:
             m_console.done();
     }
     void yieldOnce() override {}
-    void refreshList() override { m_files.refresh(); }
+    // Nothing reads the list after a headless run, so it is not read again.
+    void refreshList() override {}
 
 protected:
     FileSnapshot &m_files;

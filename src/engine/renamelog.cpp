@@ -1,12 +1,15 @@
 #include "engine/renamelog.h"
 
+#include <QStringBuilder>
+
 #include <cerrno>
 
 namespace {
 
-QString entryLine(const QString &oldName, const QString &newName, const QString &ending)
+QString entryLine(const QString &oldName, const QString &newName, QStringView ending)
 {
-    return oldName + QStringLiteral("改名为") + newName + ending;
+    // One allocation for the whole line: this runs for every file of a run.
+    return oldName % u"改名为" % newName % ending;
 }
 
 } // namespace
@@ -18,22 +21,22 @@ QString logHeaderLine(const QString &dateAndTime)
 
 QString renamedEntryLine(const QString &oldName, const QString &newName)
 {
-    return entryLine(oldName, newName, QStringLiteral("！"));
+    return entryLine(oldName, newName, u"！");
 }
 
 QString duplicateEntryLine(const QString &oldName, const QString &newName)
 {
-    return entryLine(oldName, newName, QStringLiteral("，因重名未执行！"));
+    return entryLine(oldName, newName, u"，因重名未执行！");
 }
 
 QString illegalEntryLine(const QString &oldName, const QString &newName)
 {
-    return entryLine(oldName, newName, QStringLiteral("，因非法未执行！"));
+    return entryLine(oldName, newName, u"，因非法未执行！");
 }
 
 QString failedEntryLine(const QString &oldName, const QString &newName)
 {
-    return entryLine(oldName, newName, QStringLiteral("，因出错未执行！"));
+    return entryLine(oldName, newName, u"，因出错未执行！");
 }
 
 RenameLog::RenameLog(RunFiles &files, const CodePage &codePage)
@@ -95,5 +98,5 @@ std::expected<void, SystemError> RenameLog::appendLine(const QString &line)
         return std::unexpected(EBADF);
     // The whole line with its ending in one append, so a run stopped half-way never leaves a
     // line without its CR LF behind a finished entry.
-    return m_files.appendLog(m_codePage.encode(line + QStringLiteral("\r\n")));
+    return m_files.appendLog(m_codePage.encode(QString(line % u"\r\n")));
 }

@@ -39,9 +39,11 @@ FilePattern::FilePattern(const QString &text)
 
 bool FilePattern::matches(const QString &name) const
 {
-    if (m_patterns.isEmpty())
-        return false;
-    const QString folded = name.toCaseFolded();
+    return !m_patterns.isEmpty() && matchesFolded(name.toCaseFolded());
+}
+
+bool FilePattern::matchesFolded(QStringView folded) const
+{
     for (const QString &pattern : m_patterns) {
         // "*.*" stands for every file, an extensionless one included.
         if (pattern == u"*.*" || wildcardMatch(pattern, folded))

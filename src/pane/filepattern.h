@@ -11,6 +11,8 @@ class FilePattern
 public:
     explicit FilePattern(const QString &text);
     bool matches(const QString &name) const;
+    // The same for a name already case-folded (QString::toCaseFolded).
+    bool matchesFolded(QStringView foldedName) const;
 
 private:
     QStringList m_patterns; // case-folded, each non-empty

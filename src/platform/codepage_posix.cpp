@@ -1,5 +1,6 @@
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <iconv.h>
@@ -61,6 +62,9 @@ void appendUtf8(QByteArray &out, char32_t c)
 
 QByteArray encodeUtf8(QStringView text)
 {
+    // Without surrogates Qt's own encoder gives the same bytes, much faster.
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); }))
+        return text.toUtf8();
     QByteArray out;
     out.reserve(text.size() * 3);
     const qsizetype n = text.size();

@@ -12,12 +12,23 @@
 
 namespace {
 
+// The file system's bytes of folder/name. File names are UTF-8 here, as QFile::encodeName
+// has them. A run asks this twice for every file of one folder, so the folder's bytes are
+// kept from the call before.
 QByteArray encodedPath(const QString &folder, const QString &name)
 {
-    QByteArray path = QFile::encodeName(folder);
-    if (!path.endsWith('/'))
-        path.append('/');
-    path.append(QFile::encodeName(name));
+    thread_local QString lastFolder;
+    thread_local QByteArray lastFolderBytes;
+    if (folder != lastFolder || lastFolder.isNull()) {
+        lastFolder = folder;
+        lastFolderBytes = folder.toUtf8();
+        if (!lastFolderBytes.endsWith('/'))
+            lastFolderBytes.append('/');
+    }
+    QByteArray path;
+    path.reserve(lastFolderBytes.size() + name.size() * 3);
+    path.append(lastFolderBytes);
+    path.append(name.toUtf8());
     return path;
 }
 

@@ -1,0 +1,41 @@
+#include "ui/filelistmodel.h"
+
+#include <limits>
+
+FileListModel::FileListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+void FileListModel::setFolder(const QString &folder)
+{
+    beginResetModel();
+    m_snapshot.setFolder(folder);
+    endResetModel();
+}
+
+void FileListModel::setPattern(const QString &pattern)
+{
+    beginResetModel();
+    m_snapshot.setPattern(pattern);
+    endResetModel();
+}
+
+void FileListModel::refresh()
+{
+    beginResetModel();
+    m_snapshot.refresh();
+    endResetModel();
+}
+
+int FileListModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    // A view counts rows in int; a folder never comes near that.
+    return int(std::min<qsizetype>(m_snapshot.count(), std::numeric_limits<int>::max()));
+}
+
+QVariant FileListModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+        return {};
+    return m_snapshot.name(index.row());
+}

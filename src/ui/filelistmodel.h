@@ -1,0 +1,27 @@
+#pragma once
+// The file list's names for a view: one row per name of the snapshot, nothing stored per row,
+// so a folder of a hundred thousand files costs one reset and no item objects.
+
+#include "pane/filesnapshot.h"
+
+#include <QAbstractListModel>
+
+class FileListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    explicit FileListModel(QObject *parent = nullptr);
+
+    const FileSnapshot &snapshot() const { return m_snapshot; }
+
+    // Each reads the folder again and shows the new snapshot.
+    void setFolder(const QString &folder);
+    void setPattern(const QString &pattern);
+    void refresh();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    FileSnapshot m_snapshot;
+};

@@ -1,0 +1,344 @@
+#include "ui/mainwindow.h"
+
+#include "engine/renamerun.h"
+#include "list/filelistwriter.h"
+#include "platform/text.h"
+#include "ui/apptitle.h"
+#include "ui/filelistmodel.h"
+#include "ui/filelistview.h"
+#include "ui/folderlist.h"
+#include "ui/helptext.h"
+#include "ui/textbox.h"
+#include "ui/twips.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+// The window's resources live in this static library; nothing else would pull them in.
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+const QString renameCaption = u"确认改名&N"_s;
+const QString listCaption = u"生成清单&C"_s;
+const QString emptyFolderMessage = u"文件夹内没有可执行文件！"_s;
+
+constexpr int outerWidth = 7545;
+constexpr int outerHeight = 4995;
+
+// One Tab stop per option group, on its selected button, the way keyboard users of such
+// windows know them; a click or an arrow key still reaches every button.
+void keepTabStopOnSelected(const QList<QRadioButton *> &group)
+{
+    auto update = [group] {
+        for (QRadioButton *option : group)
+            option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    update();
+    for (QRadioButton *option : group)
+        QObject::connect(option, &QRadioButton::toggled, option, update);
+}
+
+template <typename Control>
+Control *placed(Control *control, const char *name, int left, int top, int width, int height)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(twipsRect(left, top, width, height));
+    return control;
+}
+
+// The window's type face, with a CJK face behind it for the Chinese texts where the first one
+// is missing or has no such characters.
+QFont windowFont(qreal points)
+{
+    QFont font;
+    font.setFamilies({u"MS Sans Serif"_s, u"WenQuanYi Micro Hei"_s, u"Noto Sans CJK SC"_s});
+    font.setPointSizeF(points);
+    return font;
+}
+
+QString driveLabel(const Volume &volume)
+{
+    return volume.type.isEmpty() ? volume.root : volume.root + u"  ["_s + volume.type + u']';
+}
+
+} // namespace
+
+MainWindow::MainWindow(Drives drives, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint),
+      m_drives(std::move(drives))
+{
+    initResources();
+    setObjectName(u"frmMain"_s);
+    setWindowIcon(QIcon(u":/quillmark.png"_s));
+    setFont(windowFont(9));
+    buildControls();
+    orderTabs();
+
+    WindowControls controls;
+    controls.window = this;
+    controls.optReplace = m_optReplace;
+    controls.optPrefix = m_optPrefix;
+    controls.optFill = m_optFill;
+    controls.optPostfix = m_optPostfix;
+    controls.txtReplaceS = m_txtReplaceS;
+    controls.txtReplaceT = m_txtReplaceT;
+    controls.txtPrefix = m_txtPrefix;
+    controls.txtFill = m_txtFill;
+    controls.txtName = m_txtName;
+    controls.comPostfix = m_comPostfix;
+    controls.proCourse = m_proCourse;
+    controls.files = m_files;
+    m_host = std::make_unique<WindowHost>(controls, m_boxes);
+
+    connectReactions();
+    startUp();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setMessageService(MessageService *messages)
+{
+    m_host->setMessageService(messages ? *messages : m_boxes);
+}
+
+void MainWindow::buildControls()
+{
+    m_driTrim = placed(new QComboBox(this), "driTrim", 120, 120, 2175, 315);
+    {
+        const QSignalBlocker quiet(m_driTrim);
+        for (const Volume &volume : m_drives.volumes())
+            m_driTrim->addItem(driveLabel(volume), volume.root);
+        // No drive until the start-up sequence picks one, so that picking it is a change.
+        m_driTrim->setCurrentIndex(-1);
+    }
+
+    m_dirTrim = placed(new FolderList(this), "dirTrim", 120, 480, 2115, 1215);
+
+    m_files = new FileListModel(this);
+    m_filTrim = placed(new FileListView(this), "filTrim", 120, 1740, 2115, 2040);
+    m_filTrim->setModel(m_files);
+
+    m_comPostfix = placed(new QComboBox(this), "comPostfix", 120, 3840, 2115, 315);
+    m_comPostfix->setEditable(true);
+    // The text is the user's: no completion that would type ahead of them, and no item added
+    // when they press Enter.
+    m_comPostfix->setCompleter(nullptr);
+    m_comPostfix->setInsertPolicy(QComboBox::NoInsert);
+    m_comPostfix->addItems({u"*.txt"_s, u"*.JPG"_s, u"*.doc"_s, u"*.BMP"_s, u"*.*"_s});
+    m_comPostfix->setCurrentIndex(m_comPostfix->findText(u"*.JPG"_s));
+
+    m_tabFunction = placed(new QTabWidget(this), "TabFunction", 2325, 90, 2535, 2895);
+    m_tabFunction->addTab(new QWidget, u"文件改名"_s);
+    m_tabFunction->addTab(new QWidget, u"文件清单"_s);
+    m_tabFunction->setCurrentIndex(0);
+
+    // The frames are not the tab strip's pages: they lie over its page area, and the tab
+    // switch shows one and hides the other.
+    m_frmRename = placed(new QGroupBox(this), "frmRename", 2400, 420, 2370, 2475);
+    m_optReplace = placed(new QRadioButton(u"左栏内字符替换为右栏"_s, m_frmRename), "optReplace",
+                          120, 240, 2100, 195);
+    m_txtReplaceS = placed(new TextBox(m_frmRename), "txtReplaceS", 120, 600, 1035, 285);
+    m_txtReplaceT = placed(new TextBox(m_frmRename), "txtReplaceT", 1200, 600, 1035, 285);
+    m_optPrefix = placed(new QRadioButton(u"加词头对文件顺序编号"_s, m_frmRename), "optPrefix",
+                         120, 960, 2100, 195);
+    m_txtPrefix = placed(new TextBox(m_frmRename), "txtPrefix", 120, 1320, 2115, 285);
+    m_optFill = placed(new QRadioButton(u"用以下字符补齐文件名"_s, m_frmRename), "optFill", 120,
+                       1680, 2100, 195);
+    m_txtFill = placed(new TextBox(m_frmRename), "txtFill", 120, 2040, 2115, 285);
+    m_optReplace->setChecked(true);
+
+    m_frmBill = placed(new QGroupBox(this), "frmBill", 2400, 420, 2370, 2475);
+    m_labName = placed(new QLabel(u"清单文本存为："_s, m_frmBill), "labName", 120, 390, 1260, 195);
+    m_txtName = placed(new TextBox(m_frmBill), "txtName", 1320, 360, 915, 285);
+    m_optPostfix = placed(new QRadioButton(u"清单中文件名带后缀"_s, m_frmBill), "optPostfix", 60,
+                          1170, 2055, 255);
+    m_optNo = placed(new QRadioButton(u"清单中文件名不带后缀"_s, m_frmBill), "optNo", 60, 1920,
+                     2175, 195);
+    m_optPostfix->setChecked(true);
+    m_frmBill->hide();
+    keepTabStopOnSelected({m_optReplace, m_optPrefix, m_optFill});
+    keepTabStopOnSelected({m_optPostfix, m_optNo});
+    for (QGroupBox *frame : {m_frmRename, m_frmBill})
+        frame->setFocusPolicy(Qt::NoFocus);
+
+    m_cmdTrim = placed(new QPushButton(renameCaption, this), "cmdTrim", 2520, 3120, 2145, 345);
+    m_cmdExit = placed(new QPushButton(u"退出&X"_s, this), "cmdExit", 3630, 3660, 1035, 345);
+
+    m_txtHelp = placed(new QPlainTextEdit(this), "txtHelp", 4920, 120, 2415, 4030);
+    m_txtHelp->setFont(windowFont(9.75));
+    m_txtHelp->setPlainText(helpText());
+    m_txtHelp->setReadOnly(true);
+    m_txtHelp->setTabChangesFocus(true);
+    // Read-only, but it still takes the focus and the keys that move through it.
+    m_txtHelp->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_txtHelp->setFocusPolicy(Qt::StrongFocus);
+    m_txtHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_txtHelp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    m_proCourse = placed(new QProgressBar(this), "proCourse", 120, 4200, 7215, 210);
+    m_proCourse->setRange(0, 100);
+    m_proCourse->setValue(0);
+    m_proCourse->setTextVisible(false);
+
+    m_cmdTrim->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::orderTabs()
+{
+    // Frames, the label and the progress bar take no focus and so have no place here.
+    const QList<QWidget *> order = {
+        m_cmdTrim,     m_dirTrim,     m_filTrim,   m_comPostfix, m_cmdExit,   m_driTrim,
+        m_txtHelp,     m_tabFunction, m_txtReplaceT, m_txtReplaceS, m_optFill, m_optPrefix,
+        m_optReplace,  m_txtFill,     m_txtPrefix, m_optNo,      m_optPostfix, m_txtName};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void MainWindow::connectReactions()
+{
+    connect(m_driTrim, &QComboBox::currentIndexChanged, this, &MainWindow::changeDrive);
+    connect(m_dirTrim, &FolderList::folderChanged, this, &MainWindow::followFolder);
+    connect(m_comPostfix, &QComboBox::editTextChanged, m_files, &FileListModel::setPattern);
+    connect(m_comPostfix, &QComboBox::activated, this, &MainWindow::takePattern);
+    connect(m_filTrim, &FileListView::clickedInto, m_files, &FileListModel::refresh);
+
+    // A click on the tab in front changes no index, yet switches like any other click.
+    connect(m_tabFunction, &QTabWidget::currentChanged, this, &MainWindow::switchTab);
+    connect(m_tabFunction, &QTabWidget::tabBarClicked, this, [this](int index) {
+        if (index == m_tabFunction->currentIndex())
+            switchTab();
+    });
+
+    // Mode coupling. toggled(true) comes only from a button that was not selected, and a box
+    // that already has the focus gains nothing, so the two directions cannot call each other
+    // more than once.
+    const struct
+    {
+        QRadioButton *option;
+        QList<TextBox *> boxes;
+    } modes[] = {{m_optReplace, {m_txtReplaceS, m_txtReplaceT}},
+                 {m_optPrefix, {m_txtPrefix}},
+                 {m_optFill, {m_txtFill}}};
+    for (const auto &mode : modes) {
+        TextBox *first = mode.boxes.first();
+        connect(mode.option, &QRadioButton::toggled, first, [first](bool selected) {
+            if (selected)
+                first->setFocus(Qt::OtherFocusReason);
+        });
+        for (TextBox *box : mode.boxes) {
+            QRadioButton *option = mode.option;
+            connect(box, &TextBox::focusGained, option, [option] { option->setChecked(true); });
+        }
+    }
+
+    connect(m_cmdTrim, &QPushButton::clicked, this, &MainWindow::runAction);
+    connect(m_cmdExit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void MainWindow::startUp()
+{
+    m_driTrim->setCurrentIndex(int(m_drives.ownDrive()));
+    setWindowTitle(applicationTitle());
+    takePattern();
+    setFixedSize(twipsSize(outerWidth, outerHeight));
+    m_tabFunction->move(twipsToPixels(2325), twipsToPixels(90));
+    m_frmRename->move(twipsToPixels(2400), twipsToPixels(420));
+    m_frmBill->move(twipsToPixels(2400), twipsToPixels(420));
+    switchTab();
+}
+
+void MainWindow::changeDrive(int drive)
+{
+    if (drive < 0)
+        return;
+    // A drive is a mounted volume and keeps its own working folder (see Drives). The folder
+    // list moves to the picked drive's working folder; when that cannot be read the folder
+    // list stays where it is, without a word, and the drive list goes back to the drive of the
+    // folder still shown, which runs this reaction once more for that drive.
+    const Drives::Change change = m_drives.change(drive, m_dirTrim->currentFolder());
+    if (change.folder != m_dirTrim->currentFolder())
+        m_dirTrim->setCurrentFolder(change.folder);
+    if (change.drive != m_driTrim->currentIndex())
+        m_driTrim->setCurrentIndex(int(change.drive));
+}
+
+void MainWindow::followFolder(const QString &folder)
+{
+    m_files->setFolder(folder);
+    m_drives.noteFolder(folder);
+    // Opening a mount point, or leaving one upwards, takes the folder list onto another drive:
+    // the drive list follows, and that drive's working folder is the folder shown.
+    const qsizetype drive = m_drives.driveOf(folder);
+    if (drive != m_driTrim->currentIndex())
+        m_driTrim->setCurrentIndex(int(drive));
+}
+
+void MainWindow::takePattern()
+{
+    m_files->setPattern(m_comPostfix->currentText());
+}
+
+void MainWindow::switchTab()
+{
+    const bool renameTab = m_tabFunction->currentIndex() == 0;
+    m_frmRename->setVisible(renameTab);
+    m_frmBill->setVisible(!renameTab);
+    if (renameTab) {
+        m_cmdTrim->setText(renameCaption);
+    } else {
+        m_cmdTrim->setText(listCaption);
+        m_txtName->setFocus(Qt::OtherFocusReason);
+    }
+    // The shown frame lies over the tab strip's page area and must be drawn above it.
+    m_tabFunction->lower();
+}
+
+void MainWindow::runAction()
+{
+    if (m_files->snapshot().count() == 0) {
+        m_host->showMessage(emptyFolderMessage);
+        return;
+    }
+    // Decided by the button's caption, each test on the caption at that moment.
+    if (textEquals(m_cmdTrim->text(), renameCaption))
+        RenameFiles(static_cast<RenameHost &>(*m_host));
+    if (textEquals(m_cmdTrim->text(), listCaption))
+        WriteFileList(static_cast<ListHost &>(*m_host));
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    keepOuterSize();
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    keepOuterSize();
+}
+
+void MainWindow::keepOuterSize()
+{
+    // The outer size counts the frame a window manager draws around the client area, which
+    // is known only once the window is shown (and is nothing without a window manager).
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize client = twipsSize(outerWidth, outerHeight) - frame;
+    if (client.isValid() && client != size())
+        setFixedSize(client);
+}

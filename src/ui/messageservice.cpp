@@ -1,0 +1,46 @@
+#include "ui/messageservice.h"
+
+#include "ui/apptitle.h"
+
+#include <QMessageBox>
+
+namespace {
+
+// A box over a window that a run has disabled would come up disabled with it; a box is a
+// window of its own and takes input while its owner does not.
+std::unique_ptr<QMessageBox> prepared(std::unique_ptr<QMessageBox> box)
+{
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setEnabled(true);
+    return box;
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget *parent, const QString &text)
+{
+    auto box = prepared(std::make_unique<QMessageBox>(
+        QMessageBox::Information, applicationTitle(), text, QMessageBox::Ok, parent));
+    box->setDefaultButton(QMessageBox::Ok);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> makeQuestionBox(QWidget *parent, const QString &text)
+{
+    auto box = prepared(std::make_unique<QMessageBox>(QMessageBox::Question, applicationTitle(),
+                                                      text, QMessageBox::Yes | QMessageBox::No,
+                                                      parent));
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    return box;
+}
+
+void MessageBoxService::showMessage(QWidget *parent, const QString &text)
+{
+    makeMessageBox(parent, text)->exec();
+}
+
+bool MessageBoxService::askYesNo(QWidget *parent, const QString &text)
+{
+    return makeQuestionBox(parent, text)->exec() == QMessageBox::Yes;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The one place the window's message boxes come from, replaceable so that tests can read the
+// messages instead of answering boxes.
+
+#include <QString>
+
+#include <memory>
+
+class QMessageBox;
+class QWidget;
+
+class MessageService
+{
+public:
+    virtual ~MessageService() = default;
+    // Information icon, one OK button, the application title; returns once it is closed.
+    virtual void showMessage(QWidget *parent, const QString &text) = 0;
+    // Question icon, Yes and No, No the default (Enter answers No); true for Yes.
+    virtual bool askYesNo(QWidget *parent, const QString &text) = 0;
+};
+
+// Modal message boxes over the window.
+class MessageBoxService : public MessageService
+{
+public:
+    void showMessage(QWidget *parent, const QString &text) override;
+    bool askYesNo(QWidget *parent, const QString &text) override;
+};
+
+// The boxes MessageBoxService runs, set up but not shown.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget *parent, const QString &text);
+std::unique_ptr<QMessageBox> makeQuestionBox(QWidget *parent, const QString &text);

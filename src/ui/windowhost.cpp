@@ -1,0 +1,96 @@
+#include "ui/windowhost.h"
+
+#include "engine/namehelpers.h"
+#include "ui/filelistmodel.h"
+#include "ui/messageservice.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+
+#include <cmath>
+
+WindowHost::WindowHost(const WindowControls &controls, MessageService &messages)
+    : m_controls(controls), m_messages(&messages)
+{
+}
+
+WindowHost::~WindowHost()
+{
+    if (m_busy)
+        QApplication::restoreOverrideCursor();
+}
+
+QString WindowHost::folderPath() const { return m_controls.files->snapshot().folderPath(); }
+
+qsizetype WindowHost::listCount() const { return m_controls.files->snapshot().count(); }
+
+QString WindowHost::listName(qsizetype position) const
+{
+    return m_controls.files->snapshot().name(position);
+}
+
+void WindowHost::showMessage(const QString &text)
+{
+    m_messages->showMessage(m_controls.window, text);
+}
+
+void WindowHost::setProgress(float value)
+{
+    if (std::isfinite(value))
+        m_controls.proCourse->setValue(int(std::lround(value)));
+}
+
+void WindowHost::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy) {
+        // Disabling the window takes the focus away; it comes back where it was.
+        m_focusBeforeBusy = m_controls.window->focusWidget();
+        m_controls.window->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+        m_controls.window->setEnabled(true);
+        if (m_focusBeforeBusy && m_focusBeforeBusy->isVisible())
+            m_focusBeforeBusy->setFocus(Qt::OtherFocusReason);
+        m_focusBeforeBusy.clear();
+    }
+}
+
+void WindowHost::yieldOnce() { QCoreApplication::processEvents(); }
+
+void WindowHost::refreshList() { m_controls.files->refresh(); }
+
+RenameMode WindowHost::selectedMode() const
+{
+    if (m_controls.optPrefix->isChecked())
+        return RenameMode::Numbering;
+    if (m_controls.optFill->isChecked())
+        return RenameMode::Fill;
+    return RenameMode::Replace;
+}
+
+QString WindowHost::searchText() const { return m_controls.txtReplaceS->text(); }
+QString WindowHost::replacementText() const { return m_controls.txtReplaceT->text(); }
+QString WindowHost::prefixText() const { return m_controls.txtPrefix->text(); }
+QString WindowHost::fillText() const { return m_controls.txtFill->text(); }
+
+QString WindowHost::ownName() const
+{
+    return baseName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
+QString WindowHost::listFileName() const { return m_controls.txtName->text(); }
+bool WindowHost::withExtension() const { return m_controls.optPostfix->isChecked(); }
+QString WindowHost::patternText() const { return m_controls.comPostfix->currentText(); }
+
+bool WindowHost::askYesNo(const QString &text)
+{
+    return m_messages->askYesNo(m_controls.window, text);
+}

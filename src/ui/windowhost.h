@@ -1,0 +1,70 @@
+#pragma once
+// The window as the host of a rename run and a list run: the runs read the controls through it
+// at the moment they need a value, and its services act on the window.
+
+#include "engine/runhost.h"
+
+#include <QPointer>
+
+class FileListModel;
+class MessageService;
+class QComboBox;
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+class QWidget;
+
+// The controls the runs read or set.
+struct WindowControls
+{
+    QWidget *window = nullptr;
+    QRadioButton *optReplace = nullptr;
+    QRadioButton *optPrefix = nullptr;
+    QRadioButton *optFill = nullptr;
+    QRadioButton *optPostfix = nullptr;
+    QLineEdit *txtReplaceS = nullptr;
+    QLineEdit *txtReplaceT = nullptr;
+    QLineEdit *txtPrefix = nullptr;
+    QLineEdit *txtFill = nullptr;
+    QLineEdit *txtName = nullptr;
+    QComboBox *comPostfix = nullptr;
+    QProgressBar *proCourse = nullptr;
+    FileListModel *files = nullptr;
+};
+
+class WindowHost final : public RenameHost, public ListHost
+{
+public:
+    WindowHost(const WindowControls &controls, MessageService &messages);
+    ~WindowHost() override;
+
+    void setMessageService(MessageService &messages) { m_messages = &messages; }
+    MessageService &messageService() const { return *m_messages; }
+
+    QString folderPath() const override;
+    qsizetype listCount() const override;
+    QString listName(qsizetype position) const override;
+    void showMessage(const QString &text) override;
+    void setProgress(float value) override;
+    void setBusy(bool busy) override;
+    void yieldOnce() override;
+    void refreshList() override;
+
+    RenameMode selectedMode() const override;
+    QString searchText() const override;
+    QString replacementText() const override;
+    QString prefixText() const override;
+    QString fillText() const override;
+    QString ownName() const override;
+
+    QString listFileName() const override;
+    bool withExtension() const override;
+    QString patternText() const override;
+    bool askYesNo(const QString &text) override;
+
+private:
+    WindowControls m_controls;
+    MessageService *m_messages;
+    bool m_busy = false;
+    QPointer<QWidget> m_focusBeforeBusy;
+};

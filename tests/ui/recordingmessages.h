@@ -1,0 +1,40 @@
+#pragma once
+// A message service that records instead of opening boxes, so the window's tests never leave
+// a modal box open.
+
+#include "ui/messageservice.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class RecordingMessages : public MessageService
+{
+public:
+    QStringList messages;
+    QStringList questions;
+    bool answerYes = false;
+    QPointer<QWidget> lastParent;
+    // Whether the window took input while each message or question was up.
+    QList<bool> parentEnabled;
+
+    void showMessage(QWidget *parent, const QString &text) override
+    {
+        note(parent);
+        messages.append(text);
+    }
+    bool askYesNo(QWidget *parent, const QString &text) override
+    {
+        note(parent);
+        questions.append(text);
+        return answerYes;
+    }
+
+private:
+    void note(QWidget *parent)
+    {
+        lastParent = parent;
+        parentEnabled.append(parent && parent->isEnabled());
+    }
+};

@@ -1,0 +1,780 @@
+// frmMain: its controls after the start-up sequence, the tab switch, the mode coupling, the
+// action button with its access keys, and the file pane's reactions inside the window.
+
+#include "recordingmessages.h"
+
+#include "pane/drives.h"
+#include "pane/folderpath.h"
+#include "ui/folderlist.h"
+#include "ui/helptext.h"
+#include "ui/mainwindow.h"
+#include "ui/textbox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A folder tree that stands for the machine: "/" plus one readable drive, holding the
+// program's folder and the process's working folder, plus a drive without a medium.
+//   <tmp>/drive/        a drive
+//   <tmp>/drive/bin     the program's own folder
+//   <tmp>/drive/work    the process's working folder, where the test's files go
+//   <tmp>/no-medium     a drive whose root does not exist
+struct Fixture
+{
+    QTemporaryDir dir;
+    RecordingMessages messages;
+    std::unique_ptr<MainWindow> window;
+
+    QString drive() const { return toFolderPath(dir.filePath(u"drive"_s)); }
+    QString work() const { return drive() + u"/work"_s; }
+    QString ownFolder() const { return drive() + u"/bin"_s; }
+    QString noMedium() const { return toFolderPath(dir.filePath(u"no-medium"_s)); }
+
+    bool makeTree()
+    {
+        return dir.isValid() && QDir().mkpath(work()) && QDir().mkpath(ownFolder());
+    }
+
+    // The window, started over that tree with the given process folder, shown and active.
+    bool start(const QString &processFolder = QString())
+    {
+        const QList<Volume> volumes{{u"/"_s, u"ext4"_s}, {drive(), u"ext4"_s},
+                                    {noMedium(), u"vfat"_s}};
+        window = std::make_unique<MainWindow>(
+            Drives(volumes, processFolder.isEmpty() ? work() : processFolder, ownFolder()));
+        window->setMessageService(&messages);
+        window->show();
+        return QTest::qWaitForWindowActive(window.get());
+    }
+
+    template <typename T = QWidget>
+    T *get(const char *name) const
+    {
+        return window->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    QStringList listed() const
+    {
+        QStringList names;
+        const QAbstractItemModel *model = get<QListView>("filTrim")->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            names.append(model->index(row, 0).data().toString());
+        return names;
+    }
+};
+
+bool makeFiles(const QString &folder, const QStringList &names)
+{
+    for (const QString &name : names) {
+        QFile file(folder + u'/' + name);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return true;
+}
+
+QString captionOf(const QWidget *widget)
+{
+    if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (auto *line = qobject_cast<const QLineEdit *>(widget))
+        return line->text();
+    if (auto *combo = qobject_cast<const QComboBox *>(widget))
+        return combo->currentText();
+    if (auto *group = qobject_cast<const QGroupBox *>(widget))
+        return group->title();
+    return QString();
+}
+
+// The named control that holds the focus widget (a combo box's line edit stands for the box).
+QString focusedControl()
+{
+    for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(u"qt_"_s))
+            return widget->objectName();
+    }
+    return QString();
+}
+
+void clickTab(QTabWidget *tabs, int index)
+{
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+void clickInto(QWidget *widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void controls_data();
+    void controls();
+    void startState();
+    void startShowsTheProcessFolderOnlyOnTheOwnDrive();
+    void helpPage();
+    void icon();
+    void tabOrder_data();
+    void tabOrder();
+
+    void tabSwitch();
+    void coupling_data();
+    void coupling();
+
+    void emptyFolder_data();
+    void emptyFolder();
+    void accessKeys_data();
+    void accessKeys();
+    void actionDecidesByCaption_data();
+    void actionDecidesByCaption();
+    void renameRunThroughTheWindow();
+    void listRunThroughTheWindow();
+
+    void patternFollowsEveryKeystroke();
+    void patternFollowsAPickedItem();
+    void clickIntoTheFileListReadsItAgain();
+    void openingAFolderMovesTheFileList();
+    void unreadableDriveFallsBackSilently();
+    void exitClosesTheWindow();
+};
+
+void TestMainWindow::cleanup()
+{
+    QVERIFY(!QApplication::activeModalWidget());
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY2(!(qobject_cast<QMessageBox *>(top) && top->isVisible()), "a message box is open");
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestMainWindow::controls_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("shown");
+
+    auto row = [](const char *name, const char *kind, const char *container, const QString &caption,
+                  QRect geometry, bool shown = true) {
+        QTest::newRow(name) << QString::fromLatin1(kind) << QString::fromLatin1(container)
+                            << caption << geometry << shown;
+    };
+    row("driTrim", "QComboBox", "frmMain", QString(), QRect(8, 8, 145, 21)); // caption below
+    row("dirTrim", "FolderList", "frmMain", QString(), QRect(8, 32, 141, 81));
+    row("filTrim", "QListView", "frmMain", QString(), QRect(8, 116, 141, 136));
+    row("comPostfix", "QComboBox", "frmMain", u"*.JPG"_s, QRect(8, 256, 141, 21));
+    row("TabFunction", "QTabWidget", "frmMain", QString(), QRect(155, 6, 169, 193));
+    row("frmRename", "QGroupBox", "frmMain", QString(), QRect(160, 28, 158, 165));
+    row("optReplace", "QRadioButton", "frmRename", u"左栏内字符替换为右栏"_s,
+        QRect(8, 16, 140, 13));
+    row("txtReplaceS", "TextBox", "frmRename", QString(), QRect(8, 40, 69, 19));
+    row("txtReplaceT", "TextBox", "frmRename", QString(), QRect(80, 40, 69, 19));
+    row("optPrefix", "QRadioButton", "frmRename", u"加词头对文件顺序编号"_s,
+        QRect(8, 64, 140, 13));
+    row("txtPrefix", "TextBox", "frmRename", QString(), QRect(8, 88, 141, 19));
+    row("optFill", "QRadioButton", "frmRename", u"用以下字符补齐文件名"_s,
+        QRect(8, 112, 140, 13));
+    row("txtFill", "TextBox", "frmRename", QString(), QRect(8, 136, 141, 19));
+    row("frmBill", "QGroupBox", "frmMain", QString(), QRect(160, 28, 158, 165), false);
+    row("labName", "QLabel", "frmBill", u"清单文本存为："_s, QRect(8, 26, 84, 13), false);
+    row("txtName", "TextBox", "frmBill", QString(), QRect(88, 24, 61, 19), false);
+    row("optPostfix", "QRadioButton", "frmBill", u"清单中文件名带后缀"_s, QRect(4, 78, 137, 17),
+        false);
+    row("optNo", "QRadioButton", "frmBill", u"清单中文件名不带后缀"_s, QRect(4, 128, 145, 13),
+        false);
+    row("cmdTrim", "QPushButton", "frmMain", u"确认改名&N"_s, QRect(168, 208, 143, 23));
+    row("cmdExit", "QPushButton", "frmMain", u"退出&X"_s, QRect(242, 244, 69, 23));
+    row("txtHelp", "QPlainTextEdit", "frmMain", QString(), QRect(328, 8, 161, 269));
+    row("proCourse", "QProgressBar", "frmMain", QString(), QRect(8, 280, 481, 14));
+}
+
+void TestMainWindow::controls()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, container);
+    QFETCH(QString, caption);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, shown);
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    QWidget *control = f.get(QTest::currentDataTag());
+    QVERIFY2(control, "no control of that name");
+    QVERIFY2(control->inherits(kind.toLatin1()), control->metaObject()->className());
+    QCOMPARE(control->parentWidget()->objectName(), container);
+    QCOMPARE(control->isVisibleTo(f.window.get()), shown);
+    QVERIFY(control->isEnabled());
+    // The drive list names the drive of the program's own folder.
+    if (name == u"driTrim")
+        caption = f.drive() + u"  [ext4]"_s;
+    QCOMPARE(captionOf(control), caption);
+    QCOMPARE(control->geometry(), geometry);
+}
+
+void TestMainWindow::startState()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(makeFiles(f.work(), {u"b.jpg"_s, u"A.JPG"_s, u"照片.JPG"_s, u"c.txt"_s}));
+    QVERIFY(makeFiles(f.ownFolder(), {u"own.JPG"_s}));
+    QVERIFY(f.start());
+    MainWindow &w = *f.window;
+
+    QCOMPARE(w.objectName(), u"frmMain"_s);
+    QCOMPARE(w.windowTitle(), u"Quillmark"_s);
+    // The outer size, frame included (the offscreen platform draws a thin one); the client
+    // area is what the frame leaves, and the user cannot change it.
+    QCOMPARE(w.frameGeometry().size(), QSize(503, 333));
+    QCOMPARE(w.minimumSize(), w.size());
+    QCOMPARE(w.maximumSize(), w.size());
+
+    QVERIFY(f.get<QRadioButton>("optReplace")->isChecked());
+    QVERIFY(!f.get<QRadioButton>("optPrefix")->isChecked());
+    QVERIFY(!f.get<QRadioButton>("optFill")->isChecked());
+    QVERIFY(f.get<QRadioButton>("optPostfix")->isChecked());
+    QVERIFY(!f.get<QRadioButton>("optNo")->isChecked());
+
+    auto *tabs = f.get<QTabWidget>("TabFunction");
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(0), u"文件改名"_s);
+    QCOMPARE(tabs->tabText(1), u"文件清单"_s);
+    QCOMPARE(tabs->currentIndex(), 0);
+
+    auto *pattern = f.get<QComboBox>("comPostfix");
+    QVERIFY(pattern->isEditable());
+    QStringList items;
+    for (int i = 0; i < pattern->count(); ++i)
+        items.append(pattern->itemText(i));
+    QCOMPARE(items, (QStringList{u"*.txt"_s, u"*.JPG"_s, u"*.doc"_s, u"*.BMP"_s, u"*.*"_s}));
+
+    auto *progress = f.get<QProgressBar>("proCourse");
+    QCOMPARE(progress->minimum(), 0);
+    QCOMPARE(progress->maximum(), 100);
+    QCOMPARE(progress->value(), 0);
+
+    QCOMPARE(focusedControl(), u"cmdTrim"_s);
+
+    // The pane starts in the process's working folder on the program's drive, with "*.JPG".
+    QCOMPARE(f.get<FolderList>("dirTrim")->currentFolder(), f.work());
+    QCOMPARE(f.get<QComboBox>("driTrim")->currentData().toString(), f.drive());
+    QStringList listed = f.listed();
+    QCOMPARE(listed.size(), 3);
+    QCOMPARE(listed.mid(0, 2), (QStringList{u"A.JPG"_s, u"b.jpg"_s}) );
+    listed.sort();
+    QCOMPARE(listed, (QStringList{u"A.JPG"_s, u"b.jpg"_s, u"照片.JPG"_s}));
+}
+
+void TestMainWindow::startShowsTheProcessFolderOnlyOnTheOwnDrive()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QTemporaryDir elsewhere;
+    QVERIFY2(elsewhere.isValid(), qPrintable(elsewhere.errorString()));
+    // The process works on "/", not on the program's drive: that drive starts at its root.
+    QVERIFY(f.start(elsewhere.path()));
+    QCOMPARE(f.get<FolderList>("dirTrim")->currentFolder(), f.drive());
+    QCOMPARE(f.get<QComboBox>("driTrim")->currentData().toString(), f.drive());
+}
+
+void TestMainWindow::helpPage()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+    auto *help = f.get<QPlainTextEdit>("txtHelp");
+    QVERIFY(help->isReadOnly());
+    QCOMPARE(help->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(help->font().families().value(0), u"MS Sans Serif"_s);
+    QCOMPARE(help->font().pointSizeF(), 9.75);
+    // The box keeps paragraphs, not line ends: CR LF comes back as one break per line.
+    QString shown = helpText();
+    shown.replace(u"\r\n"_s, u"\n"_s);
+    QCOMPARE(help->toPlainText(), shown);
+
+    QTest::keyClicks(help, u"x"_s);
+    QCOMPARE(help->toPlainText(), shown);
+}
+
+void TestMainWindow::icon()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+    QVERIFY(f.window->windowIcon().availableSizes().contains(QSize(32, 32)));
+    const QImage image(u":/quillmark.png"_s);
+    QCOMPARE(image.size(), QSize(32, 32));
+    QVERIFY(image.colorCount() > 0);
+    QVERIFY(image.colorCount() <= 16);
+}
+
+void TestMainWindow::tabOrder_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("select"); // an option to select first
+    QTest::addColumn<QStringList>("stops");
+    const QStringList common{u"cmdTrim"_s,   u"dirTrim"_s, u"filTrim"_s, u"comPostfix"_s,
+                             u"cmdExit"_s,   u"driTrim"_s, u"txtHelp"_s, u"TabFunction"_s};
+    QTest::newRow("rename tab")
+        << 0 << QString()
+        << common + QStringList{u"txtReplaceT"_s, u"txtReplaceS"_s, u"optReplace"_s,
+                                u"txtFill"_s, u"txtPrefix"_s};
+    // Tabbing into a replace box selects replace mode, which sends the focus on to the left
+    // box; the selected button is then the group's stop.
+    QTest::newRow("rename tab, numbering mode")
+        << 0 << u"optPrefix"_s
+        << common + QStringList{u"txtReplaceS"_s, u"optReplace"_s, u"txtFill"_s,
+                                u"txtPrefix"_s};
+    QTest::newRow("list tab")
+        << 1 << QString() << common + QStringList{u"optPostfix"_s, u"txtName"_s};
+    QTest::newRow("list tab, without extensions")
+        << 1 << u"optNo"_s << common + QStringList{u"optNo"_s, u"txtName"_s};
+}
+
+// The focus chain holds the controls in the listed order. Tab stops at each of them that can
+// take the focus, passing over the frames, the label, the progress bar, the hidden frame's
+// controls and the option buttons of a group but the selected one.
+void TestMainWindow::tabOrder()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, select);
+    QFETCH(QStringList, stops);
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+
+    const QStringList listed{u"cmdTrim"_s,     u"dirTrim"_s,     u"filTrim"_s,
+                             u"comPostfix"_s,  u"cmdExit"_s,     u"driTrim"_s,
+                             u"txtHelp"_s,     u"TabFunction"_s, u"txtReplaceT"_s,
+                             u"txtReplaceS"_s, u"optFill"_s,     u"optPrefix"_s,
+                             u"optReplace"_s,  u"txtFill"_s,     u"txtPrefix"_s,
+                             u"optNo"_s,       u"optPostfix"_s,  u"txtName"_s};
+    QStringList chain;
+    QWidget *start = f.get("cmdTrim");
+    QWidget *widget = start;
+    do {
+        if (listed.contains(widget->objectName()) && !chain.contains(widget->objectName()))
+            chain.append(widget->objectName());
+        widget = widget->nextInFocusChain();
+    } while (widget != start);
+    QCOMPARE(chain, listed);
+
+    f.get<QTabWidget>("TabFunction")->setCurrentIndex(tab);
+    if (!select.isEmpty())
+        f.get<QRadioButton>(select.toLatin1())->setChecked(true);
+    f.get("cmdTrim")->setFocus(Qt::TabFocusReason);
+    QStringList walked{focusedControl()};
+    for (qsizetype i = 1; i <= stops.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.append(focusedControl());
+    }
+    QCOMPARE(walked, stops + QStringList{stops.first()});
+}
+
+void TestMainWindow::tabSwitch()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+    auto *tabs = f.get<QTabWidget>("TabFunction");
+    QWidget *rename = f.get("frmRename");
+    QWidget *bill = f.get("frmBill");
+    auto *action = f.get<QPushButton>("cmdTrim");
+    auto lowest = [&] {
+        for (QObject *child : f.window->children()) {
+            if (child->isWidgetType())
+                return child->objectName();
+        }
+        return QString();
+    };
+    QCOMPARE(lowest(), u"TabFunction"_s);
+
+    clickTab(tabs, 1);
+    QVERIFY(!rename->isVisible());
+    QVERIFY(bill->isVisible());
+    QCOMPARE(action->text(), u"生成清单&C"_s);
+    QCOMPARE(focusedControl(), u"txtName"_s);
+    QCOMPARE(lowest(), u"TabFunction"_s);
+
+    // A click on the tab in front switches again.
+    f.get("cmdExit")->setFocus();
+    action->setText(u"something else"_s);
+    clickTab(tabs, 1);
+    QCOMPARE(action->text(), u"生成清单&C"_s);
+    QCOMPARE(focusedControl(), u"txtName"_s);
+
+    clickTab(tabs, 0);
+    QVERIFY(rename->isVisible());
+    QVERIFY(!bill->isVisible());
+    QCOMPARE(action->text(), u"确认改名&N"_s);
+    QCOMPARE(lowest(), u"TabFunction"_s);
+    // Both frames lie over the strip's page area.
+    QVERIFY(tabs->geometry().contains(rename->geometry()));
+    QCOMPARE(bill->geometry(), rename->geometry());
+}
+
+void TestMainWindow::coupling_data()
+{
+    QTest::addColumn<QString>("before"); // the mode selected first
+    QTest::addColumn<QString>("click");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("toggles"); // times the newly selected button reported it
+
+    QTest::newRow("right box selects replace mode, focus on to the left box")
+        << u"optPrefix"_s << u"txtReplaceT"_s << u"optReplace"_s << u"txtReplaceS"_s << 1;
+    QTest::newRow("right box in replace mode keeps the focus")
+        << u"optReplace"_s << u"txtReplaceT"_s << u"optReplace"_s << u"txtReplaceT"_s << 0;
+    QTest::newRow("left box selects replace mode")
+        << u"optFill"_s << u"txtReplaceS"_s << u"optReplace"_s << u"txtReplaceS"_s << 1;
+    QTest::newRow("fill option: focus to its box")
+        << u"optReplace"_s << u"optFill"_s << u"optFill"_s << u"txtFill"_s << 1;
+    QTest::newRow("prefix option: focus to its box")
+        << u"optFill"_s << u"optPrefix"_s << u"optPrefix"_s << u"txtPrefix"_s << 1;
+    QTest::newRow("replace option: focus to the left box")
+        << u"optPrefix"_s << u"optReplace"_s << u"optReplace"_s << u"txtReplaceS"_s << 1;
+    QTest::newRow("prefix box selects numbering mode")
+        << u"optReplace"_s << u"txtPrefix"_s << u"optPrefix"_s << u"txtPrefix"_s << 1;
+    QTest::newRow("fill box selects fill mode")
+        << u"optPrefix"_s << u"txtFill"_s << u"optFill"_s << u"txtFill"_s << 1;
+    QTest::newRow("selected option clicked again: nothing")
+        << u"optFill"_s << u"optFill"_s << u"optFill"_s << u"optFill"_s << 0;
+}
+
+void TestMainWindow::coupling()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, click);
+    QFETCH(QString, selected);
+    QFETCH(QString, focus);
+    QFETCH(int, toggles);
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+    f.get<QRadioButton>(before.toLatin1())->setChecked(true);
+    f.get("cmdTrim")->setFocus();
+
+    auto *target = f.get<QRadioButton>(selected.toLatin1());
+    QSignalSpy toggled(target, &QRadioButton::toggled);
+    QList<std::shared_ptr<QSignalSpy>> gained;
+    for (TextBox *box : f.window->findChildren<TextBox *>())
+        gained.append(std::make_shared<QSignalSpy>(box, &TextBox::focusGained));
+
+    clickInto(f.get(click.toLatin1()));
+    QVERIFY(target->isChecked());
+    QCOMPARE(focusedControl(), focus);
+    QCOMPARE(toggled.count(), toggles);
+    // No box gained the focus more than once: the two directions did not call each other back.
+    for (const auto &spy : gained)
+        QVERIFY(spy->count() <= 1);
+    int checked = 0;
+    for (const char *option : {"optReplace", "optPrefix", "optFill"})
+        checked += f.get<QRadioButton>(option)->isChecked();
+    QCOMPARE(checked, 1);
+}
+
+void TestMainWindow::emptyFolder_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("rename tab, empty folder") << 0 << QStringList();
+    QTest::newRow("list tab, empty folder") << 1 << QStringList();
+    QTest::newRow("rename tab, nothing matches") << 0 << QStringList{u"a.txt"_s, u"说明"_s};
+    QTest::newRow("list tab, nothing matches") << 1 << QStringList{u"a.txt"_s};
+}
+
+void TestMainWindow::emptyFolder()
+{
+    QFETCH(int, tab);
+    QFETCH(QStringList, files);
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(makeFiles(f.work(), files));
+    QVERIFY(f.start());
+    clickTab(f.get<QTabWidget>("TabFunction"), tab);
+    f.get<QLineEdit>("txtReplaceS")->setText(u"a"_s);
+    f.get<QLineEdit>("txtName")->setText(u"清单"_s);
+    const QString caption = f.get<QPushButton>("cmdTrim")->text();
+
+    clickInto(f.get("cmdTrim"));
+    QCOMPARE(f.messages.messages, QStringList{u"文件夹内没有可执行文件！"_s});
+    QCOMPARE(f.messages.lastParent.data(), f.window.get());
+    QCOMPARE(f.get<QPushButton>("cmdTrim")->text(), caption);
+    QCOMPARE(f.get<QTabWidget>("TabFunction")->currentIndex(), tab);
+    QVERIFY(f.window->isEnabled());
+    // Neither run started: no rename log, no list file.
+    QStringList left = QDir(f.work()).entryList(QDir::Files);
+    left.sort();
+    files.sort();
+    QCOMPARE(left, files);
+}
+
+void TestMainWindow::accessKeys_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("presses");
+    QTest::newRow("rename tab, Alt+N") << 0 << int(Qt::Key_N) << true;
+    QTest::newRow("rename tab, Alt+C") << 0 << int(Qt::Key_C) << false;
+    QTest::newRow("list tab, Alt+C") << 1 << int(Qt::Key_C) << true;
+    QTest::newRow("list tab, Alt+N") << 1 << int(Qt::Key_N) << false;
+}
+
+void TestMainWindow::accessKeys()
+{
+    QFETCH(int, tab);
+    QFETCH(int, key);
+    QFETCH(bool, presses);
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+    clickTab(f.get<QTabWidget>("TabFunction"), tab);
+    auto *action = f.get<QPushButton>("cmdTrim");
+
+    QTest::keyClick(f.window.get(), Qt::Key(key), Qt::AltModifier);
+    // An access key presses the button at once and lets it go a moment later.
+    QCOMPARE(action->isDown(), presses);
+    if (presses)
+        QTRY_COMPARE(f.messages.messages, QStringList{u"文件夹内没有可执行文件！"_s});
+    else
+        QVERIFY(f.messages.messages.isEmpty());
+}
+
+void TestMainWindow::actionDecidesByCaption_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("messages");
+    // The first input check of each run names the run that started.
+    QTest::newRow("rename caption starts the rename run")
+        << 0 << QString() << QStringList{u"没有输入替换内容！"_s};
+    QTest::newRow("list caption starts the list run")
+        << 1 << QString() << QStringList{u"没有输入清单文本名称！"_s};
+    QTest::newRow("caption compared without regard to case")
+        << 1 << u"确认改名&n"_s << QStringList{u"没有输入替换内容！"_s};
+    QTest::newRow("caption of neither: nothing happens")
+        << 0 << u"确认改名"_s << QStringList();
+}
+
+void TestMainWindow::actionDecidesByCaption()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, messages);
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(makeFiles(f.work(), {u"a.JPG"_s}));
+    QVERIFY(f.start());
+    clickTab(f.get<QTabWidget>("TabFunction"), tab);
+    if (!caption.isEmpty())
+        f.get<QPushButton>("cmdTrim")->setText(caption);
+
+    clickInto(f.get("cmdTrim"));
+    QCOMPARE(f.messages.messages, messages);
+    QCOMPARE(QDir(f.work()).entryList(QDir::Files), QStringList{u"a.JPG"_s});
+}
+
+void TestMainWindow::renameRunThroughTheWindow()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(makeFiles(f.work(), {u"a1.JPG"_s, u"a2.JPG"_s, u"b1.JPG"_s}));
+    QVERIFY(f.start());
+    f.get<QLineEdit>("txtReplaceS")->setText(u"a"_s);
+    f.get<QLineEdit>("txtReplaceT")->setText(u"b"_s);
+
+    clickInto(f.get("cmdTrim"));
+    // a1 would become b1, which exists: refused while the run held the window.
+    QCOMPARE(f.messages.messages.size(), 1);
+    QCOMPARE(f.messages.parentEnabled, QList<bool>{false});
+    QVERIFY(f.window->isEnabled());
+    QCOMPARE(f.get<QProgressBar>("proCourse")->value(), 0);
+
+    QStringList files = QDir(f.work()).entryList(QDir::Files);
+    files.sort();
+    QCOMPARE(files, (QStringList{u"QuillmarkLog.txt"_s, u"a1.JPG"_s, u"b1.JPG"_s, u"b2.JPG"_s}));
+    // The run refreshed the list; tab, mode and texts are as they were.
+    QCOMPARE(f.listed(), (QStringList{u"a1.JPG"_s, u"b1.JPG"_s, u"b2.JPG"_s}));
+    QCOMPARE(f.get<QTabWidget>("TabFunction")->currentIndex(), 0);
+    QVERIFY(f.get<QRadioButton>("optReplace")->isChecked());
+    QCOMPARE(f.get<QLineEdit>("txtReplaceS")->text(), u"a"_s);
+    QCOMPARE(f.get<QLineEdit>("txtReplaceT")->text(), u"b"_s);
+}
+
+void TestMainWindow::listRunThroughTheWindow()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(makeFiles(f.work(), {u"a.JPG"_s, u"照片.JPG"_s}));
+    QVERIFY(f.start());
+    clickTab(f.get<QTabWidget>("TabFunction"), 1);
+    f.get<QLineEdit>("txtName")->setText(u"清单"_s);
+    f.get<QComboBox>("comPostfix")->setEditText(u"*.*"_s);
+    QCOMPARE(f.listed().size(), 2);
+
+    clickInto(f.get("cmdTrim"));
+    QVERIFY(f.messages.messages.isEmpty());
+    QVERIFY(QFile::exists(f.work() + u"/清单.txt"_s));
+    QVERIFY(f.listed().contains(u"清单.txt"_s));
+    QVERIFY(f.window->isEnabled());
+
+    // Asked before the file is replaced; No leaves it alone.
+    clickInto(f.get("cmdTrim"));
+    QCOMPARE(f.messages.questions, QStringList{u"清单.txt 已存在，是否覆盖？"_s});
+}
+
+void TestMainWindow::patternFollowsEveryKeystroke()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(makeFiles(f.work(), {u"a.txt"_s, u"b.JPG"_s, u"c.doc"_s, u"说明"_s}));
+    QVERIFY(f.start());
+    QLineEdit *edit = f.get<QComboBox>("comPostfix")->lineEdit();
+    edit->setFocus();
+    edit->clear();
+    QCOMPARE(f.listed(), QStringList());
+
+    QList<qsizetype> counts;
+    for (const QChar key : u"*.txt"_s) {
+        QTest::keyClicks(edit, QString(key));
+        counts.append(f.listed().size());
+    }
+    QCOMPARE(counts, (QList<qsizetype>{4, 0, 0, 0, 1}));
+    QCOMPARE(f.listed(), QStringList{u"a.txt"_s});
+    QCOMPARE(f.get<QComboBox>("comPostfix")->count(), 5);
+}
+
+void TestMainWindow::patternFollowsAPickedItem()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(makeFiles(f.work(), {u"a.txt"_s, u"b.JPG"_s, u"c.doc"_s}));
+    QVERIFY(f.start());
+    auto *pattern = f.get<QComboBox>("comPostfix");
+    QCOMPARE(f.listed(), QStringList{u"b.JPG"_s});
+
+    pattern->setFocus();
+    QTest::keyClick(pattern, Qt::Key_Down); // the item after "*.JPG"
+    QCOMPARE(pattern->currentText(), u"*.doc"_s);
+    QCOMPARE(f.listed(), QStringList{u"c.doc"_s});
+
+    // Picking the item that is already the text still reads the folder again.
+    QVERIFY(makeFiles(f.work(), {u"d.doc"_s}));
+    emit pattern->activated(pattern->currentIndex());
+    QCOMPARE(f.listed(), (QStringList{u"c.doc"_s, u"d.doc"_s}));
+}
+
+void TestMainWindow::clickIntoTheFileListReadsItAgain()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(makeFiles(f.work(), {u"a.JPG"_s}));
+    QVERIFY(f.start());
+    QVERIFY(makeFiles(f.work(), {u"b.JPG"_s}));
+    QVERIFY(QFile::rename(f.work() + u"/a.JPG"_s, f.work() + u"/新.JPG"_s));
+    QCOMPARE(f.listed(), QStringList{u"a.JPG"_s});
+
+    auto *files = f.get<QListView>("filTrim");
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QStringList now = f.listed();
+    now.sort();
+    QCOMPARE(now, (QStringList{u"b.JPG"_s, u"新.JPG"_s}));
+}
+
+void TestMainWindow::openingAFolderMovesTheFileList()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(QDir().mkpath(f.work() + u"/相册"_s));
+    QVERIFY(makeFiles(f.work(), {u"top.JPG"_s}));
+    QVERIFY(makeFiles(f.work() + u"/相册"_s, {u"inner.JPG"_s}));
+    QVERIFY(f.start());
+    auto *folders = f.get<FolderList>("dirTrim");
+    QCOMPARE(f.listed(), QStringList{u"top.JPG"_s});
+
+    const QList<QListWidgetItem *> lines =
+        folders->findItems(u"相册"_s, Qt::MatchEndsWith);
+    QCOMPARE(lines.size(), 1);
+    folders->setFocus();
+    folders->setCurrentItem(lines.first());
+    QTest::keyClick(folders, Qt::Key_Return);
+    QCOMPARE(folders->currentFolder(), f.work() + u"/相册"_s);
+    QCOMPARE(f.listed(), QStringList{u"inner.JPG"_s});
+
+    // "/" is another drive: the drive list follows the folder list onto it, and back.
+    auto *driveList = f.get<QComboBox>("driTrim");
+    folders->setCurrentFolder(u"/"_s);
+    QCOMPARE(driveList->currentData().toString(), u"/"_s);
+    driveList->setCurrentIndex(driveList->findData(f.drive()));
+    // The drive kept its working folder.
+    QCOMPARE(folders->currentFolder(), f.work() + u"/相册"_s);
+    QCOMPARE(f.listed(), QStringList{u"inner.JPG"_s});
+}
+
+void TestMainWindow::unreadableDriveFallsBackSilently()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(makeFiles(f.work(), {u"a.JPG"_s}));
+    QVERIFY(f.start());
+    auto *driveList = f.get<QComboBox>("driTrim");
+    const int shown = driveList->currentIndex();
+    const int noMedium = driveList->findData(f.noMedium());
+    QVERIFY(noMedium >= 0);
+    QSignalSpy folderChanged(f.get<FolderList>("dirTrim"), &FolderList::folderChanged);
+
+    driveList->setCurrentIndex(noMedium);
+    QCOMPARE(driveList->currentIndex(), shown);
+    QCOMPARE(f.get<FolderList>("dirTrim")->currentFolder(), f.work());
+    QCOMPARE(folderChanged.count(), 0);
+    QCOMPARE(f.listed(), QStringList{u"a.JPG"_s});
+    QVERIFY(f.messages.messages.isEmpty());
+}
+
+void TestMainWindow::exitClosesTheWindow()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+    f.get<QLineEdit>("txtReplaceS")->setText(u"unsaved"_s);
+    clickInto(f.get("cmdExit"));
+    QVERIFY(!f.window->isVisible());
+    QVERIFY(f.messages.messages.isEmpty());
+    QVERIFY(f.messages.questions.isEmpty());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,113 @@
+// The window's message boxes: modal, titled "Quillmark", information or question icon, and
+// No as the question's default.
+
+#include "ui/messageservice.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Presses a key in the modal box once the event loop runs it.
+void pressInModalBox(Qt::Key key)
+{
+    QTimer::singleShot(0, [key] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            QTest::keyClick(box, key);
+    });
+}
+
+} // namespace
+
+class TestMessageService : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void messageBox();
+    void questionBox();
+    void enterAnswersNo();
+    void boxOverADisabledWindowTakesInput();
+    void showMessageWaitsForTheBox();
+    void askYesNo_data();
+    void askYesNo();
+};
+
+void TestMessageService::cleanup()
+{
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestMessageService::messageBox()
+{
+    QWidget window;
+    const auto box = makeMessageBox(&window, u"文件夹内没有可执行文件！"_s);
+    QCOMPARE(box->windowTitle(), u"Quillmark"_s);
+    QCOMPARE(box->text(), u"文件夹内没有可执行文件！"_s);
+    QCOMPARE(box->icon(), QMessageBox::Information);
+    QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(box->parentWidget(), &window);
+}
+
+void TestMessageService::questionBox()
+{
+    const auto box = makeQuestionBox(nullptr, u"清单.txt 已存在，是否覆盖？"_s);
+    QCOMPARE(box->windowTitle(), u"Quillmark"_s);
+    QCOMPARE(box->icon(), QMessageBox::Question);
+    QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+    QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+}
+
+void TestMessageService::enterAnswersNo()
+{
+    const auto box = makeQuestionBox(nullptr, u"清单.txt 已存在，是否覆盖？"_s);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowActive(box.get()));
+    QTest::keyClick(box.get(), Qt::Key_Return);
+    QVERIFY(!box->isVisible());
+    QCOMPARE(box->clickedButton(), box->button(QMessageBox::No));
+}
+
+void TestMessageService::boxOverADisabledWindowTakesInput()
+{
+    QWidget window;
+    window.setEnabled(false); // as during a run
+    QVERIFY(makeMessageBox(&window, u"x"_s)->isEnabled());
+    QVERIFY(makeQuestionBox(&window, u"x"_s)->isEnabled());
+}
+
+void TestMessageService::showMessageWaitsForTheBox()
+{
+    MessageBoxService service;
+    pressInModalBox(Qt::Key_Return);
+    service.showMessage(nullptr, u"没有输入替换内容！"_s);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestMessageService::askYesNo_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Enter: the default, No") << int(Qt::Key_Return) << false;
+    QTest::newRow("Escape: No") << int(Qt::Key_Escape) << false;
+    QTest::newRow("Y: Yes") << int(Qt::Key_Y) << true;
+}
+
+void TestMessageService::askYesNo()
+{
+    QFETCH(int, key);
+    QFETCH(bool, yes);
+    MessageBoxService service;
+    pressInModalBox(Qt::Key(key));
+    QCOMPARE(service.askYesNo(nullptr, u"清单.txt 已存在，是否覆盖？"_s), yes);
+}
+
+QTEST_MAIN(TestMessageService)
+#include "tst_messageservice.moc"

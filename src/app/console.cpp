@@ -16,13 +16,15 @@ void writeLine(FILE *stream, const QString &text)
 
 } // namespace
 
+Console::Console() : m_progressShown(isatty(STDERR_FILENO)) {}
+
 void Console::line(const QString &text) { writeLine(stdout, text); }
 
 void Console::errorLine(const QString &text) { writeLine(stderr, text); }
 
 void Console::progress(int percent)
 {
-    if (percent == m_lastPercent || !isatty(STDERR_FILENO))
+    if (!m_progressShown || percent == m_lastPercent)
         return;
     m_lastPercent = percent;
     std::fprintf(stderr, "\r%3d%%", percent);

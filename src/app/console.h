@@ -7,6 +7,7 @@
 class Console
 {
 public:
+    Console();
     void line(const QString &text);        // standard output
     void errorLine(const QString &text);   // standard error
     // A progress figure on standard error, only where standard error is a terminal; repeated
@@ -15,5 +16,6 @@ public:
     void done();
 
 private:
+    bool m_progressShown; // standard error is a terminal; asked once, not for every file
     int m_lastPercent = -1;
 };

@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,10 +27,12 @@ QByteArray encodedPath(const QString &folder, const QString &name)
         if (!lastFolderBytes.endsWith('/'))
             lastFolderBytes.append('/');
     }
-    QByteArray path;
-    path.reserve(lastFolderBytes.size() + name.size() * 3);
-    path.append(lastFolderBytes);
-    path.append(name.toUtf8());
+    // One buffer, the name encoded straight into it behind the folder.
+    QByteArray path(lastFolderBytes.size() + name.size() * 3, Qt::Uninitialized);
+    std::memcpy(path.data(), lastFolderBytes.constData(), size_t(lastFolderBytes.size()));
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    const char *end = utf8.appendToBuffer(path.data() + lastFolderBytes.size(), name);
+    path.truncate(end - path.constData());
     return path;
 }
 

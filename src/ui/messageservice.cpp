@@ -2,6 +2,7 @@
 
 #include "ui/apptitle.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace {
@@ -13,6 +14,19 @@ std::unique_ptr<QMessageBox> prepared(std::unique_ptr<QMessageBox> box)
     box->setWindowModality(Qt::ApplicationModal);
     box->setEnabled(true);
     return box;
+}
+
+// A run shows its hourglass over the whole application; a box waiting for the user shows the
+// normal pointer while it is up.
+int runWithNormalPointer(QMessageBox &box)
+{
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int answer = box.exec();
+    if (busy)
+        QApplication::restoreOverrideCursor();
+    return answer;
 }
 
 } // namespace
@@ -37,10 +51,10 @@ std::unique_ptr<QMessageBox> makeQuestionBox(QWidget *parent, const QString &tex
 
 void MessageBoxService::showMessage(QWidget *parent, const QString &text)
 {
-    makeMessageBox(parent, text)->exec();
+    runWithNormalPointer(*makeMessageBox(parent, text));
 }
 
 bool MessageBoxService::askYesNo(QWidget *parent, const QString &text)
 {
-    return makeQuestionBox(parent, text)->exec() == QMessageBox::Yes;
+    return runWithNormalPointer(*makeQuestionBox(parent, text)) == QMessageBox::Yes;
 }

@@ -34,6 +34,7 @@ private slots:
     void enterAnswersNo();
     void boxOverADisabledWindowTakesInput();
     void showMessageWaitsForTheBox();
+    void boxDuringARunShowsTheNormalPointer();
     void askYesNo_data();
     void askYesNo();
 };
@@ -89,6 +90,23 @@ void TestMessageService::showMessageWaitsForTheBox()
     pressInModalBox(Qt::Key_Return);
     service.showMessage(nullptr, u"没有输入替换内容！"_s);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestMessageService::boxDuringARunShowsTheNormalPointer()
+{
+    MessageBoxService service;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Qt::CursorShape whileUp = Qt::WaitCursor;
+    QTimer::singleShot(0, [&whileUp] {
+        whileUp = QApplication::overrideCursor()->shape();
+        if (QWidget *box = QApplication::activeModalWidget())
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    service.showMessage(nullptr, u"x"_s);
+    QCOMPARE(whileUp, Qt::ArrowCursor);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestMessageService::askYesNo_data()

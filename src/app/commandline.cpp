@@ -144,11 +144,18 @@ bool refuseEmpty(const FileSnapshot &files, Console &console)
     return true;
 }
 
-int runRename(const Parsed &p, Console &console)
+// The file list the window would show for the folder and pattern given.
+FileSnapshot listedFiles(const Parsed &p)
 {
     FileSnapshot files;
-    files.setPattern(p.pattern);
+    files.setPattern(p.pattern); // no folder yet: nothing is read twice
     files.setFolder(p.positional[0]);
+    return files;
+}
+
+int runRename(const Parsed &p, Console &console)
+{
+    FileSnapshot files = listedFiles(p);
     if (refuseEmpty(files, console))
         return Stopped;
 
@@ -174,9 +181,7 @@ int runRename(const Parsed &p, Console &console)
 
 int runList(const Parsed &p, Console &console)
 {
-    FileSnapshot files;
-    files.setPattern(p.pattern);
-    files.setFolder(p.positional[0]);
+    FileSnapshot files = listedFiles(p);
     if (refuseEmpty(files, console))
         return Stopped;
 

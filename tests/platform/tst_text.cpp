@@ -51,6 +51,13 @@ void TestText::indexOf_data()
     QTest::newRow("none") << "abc" << "d" << qsizetype(0) << qsizetype(-1);
     QTest::newRow("Chinese") << "我的照片" << "照片" << qsizetype(0) << qsizetype(2);
     QTest::newRow("past the end") << "abc" << "c" << qsizetype(3) << qsizetype(-1);
+    QTest::newRow("at the very end") << "abCAD" << "cad" << qsizetype(0) << qsizetype(2);
+    QTest::newRow("after a false start") << "aaab" << "AAB" << qsizetype(0) << qsizetype(1);
+    QTest::newRow("needle longer") << "ab" << "abc" << qsizetype(0) << qsizetype(-1);
+    QTest::newRow("digits and marks") << "x_01.b" << "_01." << qsizetype(0) << qsizetype(1);
+    QTest::newRow("Kelvin sign folds to k") << "\u212Aelvin" << "KEL" << qsizetype(0)
+                                            << qsizetype(0);
+    QTest::newRow("long s folds to s") << "mi\u017Fs" << "ss" << qsizetype(0) << qsizetype(2);
 }
 
 void TestText::indexOf()

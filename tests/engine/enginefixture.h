@@ -62,6 +62,13 @@ public:
         return true;
     }
 
+    // The files of names, the rename log left out: a run creates that itself.
+    bool createAllButLog(QStringList names) const
+    {
+        names.removeAll(QStringLiteral("QuillmarkLog.txt"));
+        return create(names);
+    }
+
     // Every entry of the folder, sorted by code unit.
     QStringList entries() const
     {

@@ -94,9 +94,7 @@ void TestFillMode::runs()
     QFETCH(QStringList, entries);
     TestFolder folder;
     QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
-    QStringList toCreate = unlisted + listed;
-    toCreate.removeAll("QuillmarkLog.txt");
-    QVERIFY(folder.create(toCreate));
+    QVERIFY(folder.createAllButLog(unlisted + listed));
     RecordingRenameHost host;
     pointAt(host, folder, listed);
     host.mode = RenameMode::Fill;
@@ -127,9 +125,7 @@ void TestFillMode::equalLengthsRenameNothing()
     QFETCH(QStringList, names);
     TestFolder folder;
     QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
-    QStringList onDisk = names;
-    onDisk.removeAll("QuillmarkLog.txt");
-    QVERIFY(folder.create(onDisk));
+    QVERIFY(folder.createAllButLog(names));
     RecordingFiles files;
     RecordingRenameHost host;
     pointAt(host, folder, names);

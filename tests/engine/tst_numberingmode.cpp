@@ -205,9 +205,7 @@ void TestNumberingMode::excludedFilesTakeNoNumber()
     QFETCH(QStringList, renames);
     TestFolder folder;
     QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
-    QStringList onDisk = names;
-    onDisk.removeAll("QuillmarkLog.txt");
-    QVERIFY(folder.create(onDisk));
+    QVERIFY(folder.createAllButLog(names));
     RecordingFiles files;
     RecordingRenameHost host;
     pointAt(host, folder, names);

@@ -142,9 +142,7 @@ void TestReplaceMode::runs()
     QFETCH(QStringList, entries);
     TestFolder folder;
     QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
-    QStringList toCreate = unlisted + listed;
-    toCreate.removeAll("QuillmarkLog.txt");
-    QVERIFY(folder.create(toCreate));
+    QVERIFY(folder.createAllButLog(unlisted + listed));
     RecordingRenameHost host;
     pointAt(host, folder, listed);
     host.mode = RenameMode::Replace;

@@ -5,6 +5,12 @@
 
 #include "benchsupport.h"
 
+#include "app/console.h"
+#include "app/consolehosts.h"
+#include "engine/renamerun.h"
+#include "pane/filesnapshot.h"
+#include "platform/clock.h"
+
 #include <QCoreApplication>
 #include <QStandardPaths>
 
@@ -68,12 +74,38 @@ double floorLoop(const QString &folder, const Mapping &mapping, bool withLog)
     ::close(dir);
 }
 
+// The engine alone, in this process, over a list already read: the run less the program's
+// start and its reading and sorting of the folder.
+double engineOnly(const QString &folder, const Mode &mode)
+{
+    RenameArguments arguments;
+    const QStringList &a = mode.arguments;
+    if (a[0] == QLatin1String("--replace")) {
+        arguments.mode = RenameMode::Replace;
+        arguments.search = a[1];
+        arguments.replacement = a[2];
+    } else if (a[0] == QLatin1String("--number")) {
+        arguments.mode = RenameMode::Numbering;
+        arguments.prefix = a[1];
+    } else {
+        arguments.mode = RenameMode::Fill;
+        arguments.fill = a[1];
+    }
+    FileSnapshot files;
+    files.setPattern(QStringLiteral("*.JPG"));
+    files.setFolder(folder);
+    Console console;
+    ConsoleRenameHost host(files, console, arguments, QStringLiteral("quillmark"));
+    const auto disk = makeDiskFiles();
+    return bench::seconds([&] { RenameFiles(host, {*disk, CodePage::system(), localDateAndTime}); });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = 3;
+    const int runs = 5;
 
     QStringList replaceNames, fillNames;
     for (int i = 0; i < fileCount; ++i) {
@@ -91,16 +123,17 @@ int main(int argc, char **argv)
     const bool haveMmv = !QStandardPaths::findExecutable(QStringLiteral("mmv")).isEmpty();
 
     std::printf("rename run over %d files (median of %d; seconds)\n", fileCount, runs);
-    std::printf("%-8s %9s %9s %10s %9s %12s\n", "mode", "renamed", "floor", "floor+log",
-                "run", "run/floor");
+    std::printf("%-8s %8s %8s %10s %8s %8s %10s %13s\n", "mode", "renamed", "floor",
+                "floor+log", "engine", "run", "run/floor", "engine/floor");
     for (const Mode &mode : modes) {
-        std::vector<double> run, bare, logged, perl, mmv;
+        std::vector<double> run, bare, logged, engine, perl, mmv;
         qsizetype renamed = 0;
         for (int r = 0; r < runs; ++r) {
-            QTemporaryDir a, b, c;
+            QTemporaryDir a, b, c, d;
             bench::makeFiles(a.path(), mode.names);
             bench::makeFiles(b.path(), mode.names);
             bench::makeFiles(c.path(), mode.names);
+            bench::makeFiles(d.path(), mode.names);
             const Mapping mapping = predictedRenames(a.path(), mode);
             renamed = qsizetype(mapping.size());
             run.push_back(bench::timeCommand(
@@ -111,14 +144,15 @@ int main(int argc, char **argv)
                 a.path()));
             bare.push_back(floorLoop(b.path(), mapping, false));
             logged.push_back(floorLoop(c.path(), mapping, true));
+            engine.push_back(engineOnly(d.path(), mode));
             if (QStringLiteral("replace") == QLatin1String(mode.label)) {
                 if (havePerlRename) {
-                    QTemporaryDir d;
-                    bench::makeFiles(d.path(), mode.names);
+                    QTemporaryDir p;
+                    bench::makeFiles(p.path(), mode.names);
                     perl.push_back(bench::timeCommand(
                         QStringLiteral("sh"),
                         {QStringLiteral("-c"), QStringLiteral("rename 's/cad/nuv/' -- *.JPG")},
-                        d.path()));
+                        p.path()));
                 }
                 if (haveMmv) {
                     QTemporaryDir e;
@@ -132,11 +166,11 @@ int main(int argc, char **argv)
             }
         }
         const double floorTime = bench::median(bare);
-        std::printf("%-8s %9lld %9.4f %10.4f %9.4f %12.2f\n", mode.label,
+        std::printf("%-8s %8lld %8.4f %10.4f %8.4f %8.4f %10.2f %13.2f\n", mode.label,
                     static_cast<long long>(renamed), floorTime, bench::median(logged),
-                    bench::median(run), bench::median(run) / floorTime);
-        std::printf("%-8s %9s %9s %10.2f (floor+log / floor)\n", "", "", "",
-                    bench::median(logged) / floorTime);
+                    bench::median(engine), bench::median(run), bench::median(run) / floorTime,
+                    bench::median(engine) / floorTime);
+        std::printf("%-8s floor+log %.2f x floor\n", "", bench::median(logged) / floorTime);
         if (!perl.empty())
             std::printf("%-8s perl rename %9.4f s, %5.2f x floor\n", "", bench::median(perl),
                         bench::median(perl) / floorTime);

@@ -3,14 +3,13 @@
 #include "app/console.h"
 #include "app/consolehosts.h"
 #include "app/predictedfiles.h"
-#include "engine/namehelpers.h"
+#include "engine/programname.h"
 #include "engine/renamerun.h"
 #include "list/filelistwriter.h"
 #include "pane/filesnapshot.h"
 #include "platform/clock.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <optional>
@@ -130,11 +129,6 @@ Parsed parse(const QStringList &args, bool forRename)
     return p;
 }
 
-QString ownName()
-{
-    return baseName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-}
-
 // The empty-folder test the window makes before either run.
 bool refuseEmpty(const FileSnapshot &files, Console &console)
 {
@@ -159,7 +153,7 @@ int runRename(const Parsed &p, Console &console)
     if (refuseEmpty(files, console))
         return Stopped;
 
-    ConsoleRenameHost host(files, console, *p.rename, ownName());
+    ConsoleRenameHost host(files, console, *p.rename, programOwnName());
     RenameOutcome outcome;
     if (p.dryRun) {
         PredictedFiles predicted(console);

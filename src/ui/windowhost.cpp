@@ -1,12 +1,11 @@
 #include "ui/windowhost.h"
 
-#include "engine/namehelpers.h"
+#include "engine/programname.h"
 #include "ui/filelistmodel.h"
 #include "ui/messageservice.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -83,7 +82,7 @@ QString WindowHost::fillText() const { return m_controls.txtFill->text(); }
 
 QString WindowHost::ownName() const
 {
-    return baseName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    return programOwnName();
 }
 
 QString WindowHost::listFileName() const { return m_controls.txtName->text(); }

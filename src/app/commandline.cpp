@@ -3,6 +3,7 @@
 #include "app/console.h"
 #include "app/consolehosts.h"
 #include "app/predictedfiles.h"
+#include "engine/emptylist.h"
 #include "engine/programname.h"
 #include "engine/renamerun.h"
 #include "list/filelistwriter.h"
@@ -129,15 +130,6 @@ Parsed parse(const QStringList &args, bool forRename)
     return p;
 }
 
-// The empty-folder test the window makes before either run.
-bool refuseEmpty(const FileSnapshot &files, Console &console)
-{
-    if (files.count() > 0)
-        return false;
-    console.line(u"文件夹内没有可执行文件！"_s);
-    return true;
-}
-
 // The file list the window would show for the folder and pattern given.
 FileSnapshot listedFiles(const Parsed &p)
 {
@@ -150,10 +142,9 @@ FileSnapshot listedFiles(const Parsed &p)
 int runRename(const Parsed &p, Console &console)
 {
     FileSnapshot files = listedFiles(p);
-    if (refuseEmpty(files, console))
-        return Stopped;
-
     ConsoleRenameHost host(files, console, *p.rename, programOwnName());
+    if (refuseEmptyList(host))
+        return Stopped;
     RenameOutcome outcome;
     if (p.dryRun) {
         PredictedFiles predicted(console);
@@ -176,10 +167,9 @@ int runRename(const Parsed &p, Console &console)
 int runList(const Parsed &p, Console &console)
 {
     FileSnapshot files = listedFiles(p);
-    if (refuseEmpty(files, console))
-        return Stopped;
-
     ConsoleListHost host(files, console, *p.name, !p.noExtension, p.overwrite);
+    if (refuseEmptyList(host))
+        return Stopped;
     switch (WriteFileList(host)) {
     case ListOutcome::Written:
         return Success;

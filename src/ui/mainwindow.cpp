@@ -1,5 +1,6 @@
 #include "ui/mainwindow.h"
 
+#include "engine/emptylist.h"
 #include "engine/renamerun.h"
 #include "list/filelistwriter.h"
 #include "platform/text.h"
@@ -33,7 +34,6 @@ namespace {
 
 const QString renameCaption = u"确认改名&N"_s;
 const QString listCaption = u"生成清单&C"_s;
-const QString emptyFolderMessage = u"文件夹内没有可执行文件！"_s;
 
 constexpr int outerWidth = 7545;
 constexpr int outerHeight = 4995;
@@ -310,10 +310,8 @@ void MainWindow::switchTab()
 
 void MainWindow::runAction()
 {
-    if (m_files->snapshot().count() == 0) {
-        m_host->showMessage(emptyFolderMessage);
+    if (refuseEmptyList(static_cast<RenameHost &>(*m_host)))
         return;
-    }
     // Decided by the button's caption, each test on the caption at that moment.
     if (textEquals(m_cmdTrim->text(), renameCaption))
         RenameFiles(static_cast<RenameHost &>(*m_host));

@@ -6,6 +6,7 @@
 #include "engine/namehelpers.h"
 #include "engine/numberingmode.h"
 #include "engine/prescan.h"
+#include "engine/progress.h"
 #include "engine/renamelog.h"
 #include "engine/replacemode.h"
 #include "platform/clock.h"
@@ -41,15 +42,6 @@ QString logUnavailableMessage(const QString &folder, SystemError error)
     return QStringLiteral("无法在文件夹 ") + folder + QStringLiteral(" 中写入改名日志 ")
         + renameLogName.toString() + QStringLiteral("（") + describeSystemError(error)
         + QStringLiteral("），没有改名任何文件。");
-}
-
-// The bar's share of positions visited; none for a one-name list, where it stays at 0.
-void showProgress(RenameHost &host, qsizetype position)
-{
-    const qsizetype count = host.listCount();
-    if (count <= 1)
-        return;
-    host.setProgress(float(double(position) / double(count - 1) * 100.0));
 }
 
 void finish(RenameHost &host, RenameLog &log)
@@ -101,7 +93,7 @@ RenameOutcome RenameFiles(RenameHost &host, const RunEnvironment &environment)
     ModeContext context{host, environment.files, log, folder, outcome};
 
     for (qsizetype position = 0; position < listCount; ++position) {
-        showProgress(host, position);
+        showProgress(host, position, host.listCount()); // the count is read again for the bar
         const QString name = host.listName(position);
         if (isExcludedFile(name, ownName))
             continue;

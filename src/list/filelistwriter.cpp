@@ -1,6 +1,7 @@
 #include "list/filelistwriter.h"
 
 #include "engine/errortext.h"
+#include "engine/progress.h"
 #include "list/listfileform.h"
 #include "pane/folderpath.h"
 #include "platform/files.h"
@@ -58,9 +59,7 @@ std::expected<void, SystemError> writeList(ListHost &host, const CodePage &codeP
     const bool withExtension = host.withExtension();
     const qsizetype count = host.listCount();
     for (qsizetype i = 0; i < count; ++i) {
-        // With one file there is no step to take; the bar stays at 0.
-        if (count > 1)
-            host.setProgress(float(double(i) / double(count - 1) * 100.0));
+        showProgress(host, i, count);
         if (auto done = text.line(listEntryLine(i, host.listName(i), withExtension)); !done)
             return done;
     }

@@ -6,3 +6,17 @@ void showProgress(RunHost &host, qsizetype position, qsizetype count)
         return;
     host.setProgress(float(double(position) / double(count - 1) * 100.0));
 }
+
+void beginBusy(RunHost &host)
+{
+    host.setBusy(true);
+    host.setProgress(0);
+    host.yieldOnce();
+}
+
+void endBusy(RunHost &host)
+{
+    host.refreshList();
+    host.setProgress(0);
+    host.setBusy(false);
+}

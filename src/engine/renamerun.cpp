@@ -47,9 +47,7 @@ QString logUnavailableMessage(const QString &folder, SystemError error)
 void finish(RenameHost &host, RenameLog &log)
 {
     log.close();
-    host.refreshList();
-    host.setProgress(0);
-    host.setBusy(false);
+    endBusy(host);
 }
 
 } // namespace
@@ -74,9 +72,7 @@ RenameOutcome RenameFiles(RenameHost &host, const RunEnvironment &environment)
         return outcome;
     }
 
-    host.setBusy(true);
-    host.setProgress(0);
-    host.yieldOnce();
+    beginBusy(host);
     const QString folder = host.folderPath();
     RenameLog log(environment.files, environment.codePage);
     if (auto opened = log.open(folder, environment.dateAndTime()); !opened) {

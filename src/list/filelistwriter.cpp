@@ -91,9 +91,7 @@ ListOutcome WriteFileList(ListHost &host, const CodePage &codePage)
         && !host.askYesNo(name + QStringLiteral(" 已存在，是否覆盖？")))
         return ListOutcome::Declined;
 
-    host.setBusy(true);
-    host.setProgress(0);
-    host.yieldOnce();
+    beginBusy(host);
 
     const auto written = writeList(host, codePage, folder, name);
     if (!written)
@@ -101,8 +99,6 @@ ListOutcome WriteFileList(ListHost &host, const CodePage &codePage)
                          + QStringLiteral("（") + describeSystemError(written.error())
                          + QStringLiteral("）。"));
 
-    host.refreshList();
-    host.setProgress(0);
-    host.setBusy(false);
+    endBusy(host);
     return written ? ListOutcome::Written : ListOutcome::WriteFailed;
 }

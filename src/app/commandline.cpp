@@ -7,6 +7,7 @@
 #include "engine/programname.h"
 #include "engine/renamerun.h"
 #include "list/filelistwriter.h"
+#include "pane/filepattern.h"
 #include "pane/filesnapshot.h"
 #include "platform/clock.h"
 
@@ -56,7 +57,7 @@ int usageError(Console &console, const QString &problem)
 struct Parsed
 {
     QStringList positional;
-    QString pattern = u"*.JPG"_s;
+    QString pattern = startPattern.toString();
     std::optional<RenameArguments> rename;
     bool dryRun = false;
     std::optional<QString> name;

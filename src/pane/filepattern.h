@@ -4,7 +4,11 @@
 // separated by ";". Blanks around each pattern are ignored; an empty pattern matches nothing.
 
 #include <QString>
+#include <QStringView>
 #include <QStringList>
+
+// The pattern every start of the program begins with, in the window and on the command line.
+inline constexpr QStringView startPattern = u"*.JPG";
 
 class FilePattern
 {

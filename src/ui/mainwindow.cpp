@@ -3,6 +3,7 @@
 #include "engine/emptylist.h"
 #include "engine/renamerun.h"
 #include "list/filelistwriter.h"
+#include "pane/filepattern.h"
 #include "platform/text.h"
 #include "ui/apptitle.h"
 #include "ui/filelistmodel.h"
@@ -140,7 +141,7 @@ void MainWindow::buildControls()
     m_comPostfix->setCompleter(nullptr);
     m_comPostfix->setInsertPolicy(QComboBox::NoInsert);
     m_comPostfix->addItems({u"*.txt"_s, u"*.JPG"_s, u"*.doc"_s, u"*.BMP"_s, u"*.*"_s});
-    m_comPostfix->setCurrentIndex(m_comPostfix->findText(u"*.JPG"_s));
+    m_comPostfix->setCurrentIndex(m_comPostfix->findText(startPattern.toString()));
 
     m_tabFunction = placed(new QTabWidget(this), "TabFunction", 2325, 90, 2535, 2895);
     m_tabFunction->addTab(new QWidget, u"文件改名"_s);

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QThread>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -252,6 +255,43 @@ private Q_SLOTS:
             QVERIFY2(r.out[0].contains(dir.path()), qPrintable(r.out[0]));
             QCOMPARE(entries(dir.path()), (QStringList{u"QuillmarkLog.txt"_s, u"a.JPG"_s}));
         }
+    }
+
+    // A run killed half-way has logged every rename it finished: at most the one file it was
+    // busy with can have its new name without its entry yet.
+    void killedRunLeavesEveryFinishedRenameLogged()
+    {
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        QStringList names;
+        for (int i = 0; i < 20000; ++i)
+            names.append(u"p%1.JPG"_s.arg(i));
+        makeFiles(dir.path(), names);
+
+        QProcess process;
+        process.start(qEnvironmentVariable("QUILLMARK_EXECUTABLE"),
+                      {u"rename"_s, dir.path(), u"--number"_s, u"img"_s});
+        QVERIFY(process.waitForStarted());
+        const QString logPath = dir.path() + u"/QuillmarkLog.txt"_s;
+        // Kill it as soon as it has logged something; if it has finished by then, the check
+        // below holds all the same.
+        while (process.state() == QProcess::Running && QFileInfo(logPath).size() < 4096)
+            QThread::yieldCurrentThread();
+        process.kill();
+        process.waitForFinished();
+
+        QSet<QString> logged;
+        for (const QString &entry : logEntries(dir.path())) {
+            QVERIFY2(entry.endsWith(u"！"_s), qPrintable(entry));
+            logged.insert(entry.section(u"改名为"_s, 1).chopped(1));
+        }
+        QStringList renamed = entries(dir.path());
+        renamed.removeIf([](const QString &name) { return !name.startsWith(u"img"_s); });
+        QVERIFY(!renamed.isEmpty());
+        const QSet<QString> onDisk(renamed.begin(), renamed.end());
+        QVERIFY(onDisk.contains(logged));
+        QVERIFY2(onDisk.size() - logged.size() <= 1,
+                 qPrintable(u"%1 renamed, %2 logged"_s.arg(onDisk.size()).arg(logged.size())));
     }
 
     void listWritesAsksAndOverwrites()

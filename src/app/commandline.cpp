@@ -124,6 +124,9 @@ Parsed parse(const QStringList &args, bool forRename)
     }
     if (p.error.isEmpty() && p.positional.size() != 1)
         p.error = p.positional.isEmpty() ? u"FOLDER is missing"_s : u"give exactly one FOLDER"_s;
+    // An empty FOLDER would quietly mean the working folder.
+    if (p.error.isEmpty() && p.positional[0].isEmpty())
+        p.error = u"FOLDER is empty"_s;
     if (p.error.isEmpty() && forRename && !p.rename)
         p.error = u"give one of --replace, --number and --fill"_s;
     if (p.error.isEmpty() && !forRename && !p.name)

@@ -98,6 +98,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("unknown command") << QStringList{u"move"_s, u"."_s};
         QTest::newRow("no folder") << QStringList{u"rename"_s, u"--number"_s, u"x"_s};
+        QTest::newRow("empty folder argument")
+            << QStringList{u"rename"_s, u""_s, u"--number"_s, u"x"_s};
         QTest::newRow("no mode") << QStringList{u"rename"_s, u"."_s};
         QTest::newRow("two modes")
             << QStringList{u"rename"_s, u"."_s, u"--number"_s, u"x"_s, u"--fill"_s, u"0"_s};

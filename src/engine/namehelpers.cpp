@@ -45,8 +45,13 @@ QString GetExtension(QStringView name)
     return name.mid(dot).toString();
 }
 
-QString baseName(QStringView name)
+QStringView baseNameOf(QStringView name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
-    return (dot < 0 ? name : name.left(dot)).toString();
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString baseName(QStringView name)
+{
+    return baseNameOf(name).toString();
 }

@@ -19,3 +19,5 @@ QString GetExtension(QStringView name);
 
 // name less its extension.
 QString baseName(QStringView name);
+// The same as a view into name, for the tests a run makes on every name of its list.
+QStringView baseNameOf(QStringView name);

@@ -6,7 +6,7 @@
 
 bool isOwnExecutable(QStringView name, QStringView ownName)
 {
-    return textEquals(baseName(name), ownName);
+    return textEquals(baseNameOf(name), ownName);
 }
 
 bool isRenameLog(QStringView name)

@@ -7,16 +7,18 @@ QString replacedBaseName(QStringView baseName, QStringView search, QStringView r
 {
     if (search.isEmpty())
         return baseName.toString();
-    QString result;
     qsizetype from = 0;
-    for (;;) {
-        const qsizetype found = textIndexOf(baseName, search, from);
-        if (found < 0)
-            break;
+    qsizetype found = textIndexOf(baseName, search, from);
+    if (found < 0)
+        return baseName.toString(); // no occurrence: the name as it is
+    QString result;
+    result.reserve(baseName.size() + replacement.size());
+    do {
         result += baseName.mid(from, found - from);
         result += replacement;
         from = found + search.size();
-    }
+        found = textIndexOf(baseName, search, from);
+    } while (found >= 0);
     result += baseName.mid(from);
     return result;
 }
@@ -24,7 +26,7 @@ QString replacedBaseName(QStringView baseName, QStringView search, QStringView r
 void replaceModeStep(ModeContext &context, const QString &currentName)
 {
     const QString extension = GetExtension(currentName);
-    const QString newBaseName = replacedBaseName(baseName(currentName),
+    const QString newBaseName = replacedBaseName(baseNameOf(currentName),
                                                  context.host.searchText(),
                                                  context.host.replacementText());
     // Before the unchanged test: a name with an empty base name is refused even though it

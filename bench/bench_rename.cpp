@@ -105,7 +105,7 @@ double engineOnly(const QString &folder, const Mode &mode)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = 5;
+    const int runs = 7;
 
     QStringList replaceNames, fillNames;
     for (int i = 0; i < fileCount; ++i) {
@@ -122,7 +122,8 @@ int main(int argc, char **argv)
         || !QStandardPaths::findExecutable(QStringLiteral("rename")).isEmpty();
     const bool haveMmv = !QStandardPaths::findExecutable(QStringLiteral("mmv")).isEmpty();
 
-    std::printf("rename run over %d files (median of %d; seconds)\n", fileCount, runs);
+    std::printf("rename run over %d files (%d rounds, median and fastest; seconds)\n", fileCount,
+                runs);
     std::printf("%-8s %8s %8s %10s %8s %8s %10s %13s\n", "mode", "renamed", "floor",
                 "floor+log", "engine", "run", "run/floor", "engine/floor");
     for (const Mode &mode : modes) {
@@ -165,18 +166,20 @@ int main(int argc, char **argv)
                 }
             }
         }
-        const double floorTime = bench::median(bare);
-        std::printf("%-8s %8lld %8.4f %10.4f %8.4f %8.4f %10.2f %13.2f\n", mode.label,
-                    static_cast<long long>(renamed), floorTime, bench::median(logged),
-                    bench::median(engine), bench::median(run), bench::median(run) / floorTime,
-                    bench::median(engine) / floorTime);
-        std::printf("%-8s floor+log %.2f x floor\n", "", bench::median(logged) / floorTime);
-        if (!perl.empty())
-            std::printf("%-8s perl rename %9.4f s, %5.2f x floor\n", "", bench::median(perl),
-                        bench::median(perl) / floorTime);
-        if (!mmv.empty())
-            std::printf("%-8s mmv         %9.4f s, %5.2f x floor\n", "", bench::median(mmv),
-                        bench::median(mmv) / floorTime);
+        for (auto pick : {&bench::median, &bench::fastest}) {
+            const double floorTime = pick(bare);
+            std::printf("%-8s %8lld %8.4f %10.4f %8.4f %8.4f %10.2f %13.2f  %s\n", mode.label,
+                        static_cast<long long>(renamed), floorTime, pick(logged), pick(engine),
+                        pick(run), pick(run) / floorTime, pick(engine) / floorTime,
+                        pick == &bench::median ? "median" : "fastest");
+            std::printf("%-8s floor+log %.2f x floor\n", "", pick(logged) / floorTime);
+            if (!perl.empty())
+                std::printf("%-8s perl rename %9.4f s, %5.2f x floor\n", "", pick(perl),
+                            pick(perl) / floorTime);
+            if (!mmv.empty())
+                std::printf("%-8s mmv         %9.4f s, %5.2f x floor\n", "", pick(mmv),
+                            pick(mmv) / floorTime);
+        }
     }
     return 0;
 }

@@ -43,6 +43,13 @@ inline double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The fastest of several rounds: on a shared machine with a virtual disk, the round least
+// disturbed by others tells the cost of the work itself best.
+inline double fastest(std::vector<double> values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
 // Runs program with arguments in folder, standard output to outputFile (or discarded), and
 // returns the wall time of the whole process.
 inline double timeCommand(const QString &program, const QStringList &arguments,

@@ -9,7 +9,6 @@
 #include "app/consolehosts.h"
 #include "engine/renamerun.h"
 #include "pane/filesnapshot.h"
-#include "platform/clock.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -97,7 +96,7 @@ double engineOnly(const QString &folder, const Mode &mode)
     Console console;
     ConsoleRenameHost host(files, console, arguments, QStringLiteral("quillmark"));
     const auto disk = makeDiskFiles();
-    return bench::seconds([&] { RenameFiles(host, {*disk, CodePage::system(), localDateAndTime}); });
+    return bench::seconds([&] { RenameFiles(host, systemEnvironment(*disk)); });
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "list/filelistwriter.h"
 #include "pane/filepattern.h"
 #include "pane/filesnapshot.h"
-#include "platform/clock.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -152,10 +151,10 @@ int runRename(const Parsed &p, Console &console)
     RenameOutcome outcome;
     if (p.dryRun) {
         PredictedFiles predicted(console);
-        outcome = RenameFiles(host, {predicted, CodePage::system(), localDateAndTime});
+        outcome = RenameFiles(host, systemEnvironment(predicted));
     } else {
         const auto disk = makeDiskFiles();
-        outcome = RenameFiles(host, {*disk, CodePage::system(), localDateAndTime});
+        outcome = RenameFiles(host, systemEnvironment(*disk));
     }
     switch (outcome.end) {
     case RenameOutcome::End::StoppedAtCheck:

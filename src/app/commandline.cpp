@@ -9,11 +9,15 @@
 #include "list/filelistwriter.h"
 #include "pane/filepattern.h"
 #include "pane/filesnapshot.h"
+#include "programversion.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <optional>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -21,135 +25,127 @@ namespace {
 
 enum ExitStatus { Success = 0, Stopped = 1, Usage = 2, Incomplete = 3 };
 
-const char16_t *const usageText = uR"(Usage:
-  quillmark                 open the window
-  quillmark rename FOLDER [--pattern PATTERN]
-                   (--replace FIND REPLACEMENT | --number PREFIX | --fill CHARACTER)
-                   [--dry-run]
-  quillmark list FOLDER [--pattern PATTERN] --name NAME [--no-extension] [--overwrite]
-  quillmark --help
-
-rename  renames every file of FOLDER that PATTERN selects, as the window's rename tab does:
-        --replace  replaces FIND by REPLACEMENT in the base names
-        --number   names the files PREFIX and an equal-width number from 0
-        --fill     pads the names at their start with CHARACTER to the longest name
-        --dry-run  touches nothing; prints "OLD -> NEW" for every rename the run would make
-                   and every message it would show
-list    writes the list file NAME (".txt" added unless present) into FOLDER
-        --no-extension  entries without their extensions
-        --overwrite     answers Yes when the list file exists (otherwise No: nothing written)
-
-PATTERN defaults to "*.JPG"; several patterns are separated by ";".
-Messages are written to standard output, one line each. Exit status: 0 done; 1 stopped by a
-check or by the answer No, nothing changed; 2 usage error; 3 some file refused or failed, the
-rename log or the list file could not be written.
-)";
-
-int usageError(Console &console, const QString &problem)
+// What the options of a command set; each command reads the fields its options fill.
+struct Arguments
 {
-    console.errorLine(u"quillmark: "_s + problem);
-    console.errorLine(QString::fromUtf16(usageText));
-    return Usage;
-}
-
-// The arguments after the subcommand, as options with their values and the positional ones.
-struct Parsed
-{
-    QStringList positional;
+    QString folder;
     QString pattern = startPattern.toString();
     std::optional<RenameArguments> rename;
     bool dryRun = false;
     std::optional<QString> name;
     bool noExtension = false;
     bool overwrite = false;
-    QString error;
 };
 
-Parsed parse(const QStringList &args, bool forRename)
+// One option of a command. It takes as many values as valueNames has words ("FIND REPLACEMENT"
+// two, "" none). The first value may follow "=" in the same argument ("--pattern=*.txt").
+struct Option
 {
-    Parsed p;
-    auto take = [&](qsizetype &i, int count) -> std::optional<QStringList> {
-        if (i + count >= args.size()) {
-            p.error = args[i] + u" needs "_s + QString::number(count)
-                + (count == 1 ? u" value"_s : u" values"_s);
-            return std::nullopt;
-        }
-        QStringList values = args.mid(i + 1, count);
-        i += count;
-        return values;
-    };
-    auto setMode = [&](RenameMode mode) {
-        if (p.rename) {
-            p.error = u"give only one of --replace, --number and --fill"_s;
-            return false;
-        }
-        p.rename = RenameArguments{};
-        p.rename->mode = mode;
-        return true;
-    };
-    for (qsizetype i = 0; i < args.size() && p.error.isEmpty(); ++i) {
-        const QString &a = args[i];
-        if (a == u"--pattern") {
-            if (auto v = take(i, 1))
-                p.pattern = v->at(0);
-        } else if (forRename && a == u"--replace") {
-            if (auto v = take(i, 2); v && setMode(RenameMode::Replace)) {
-                p.rename->search = v->at(0);
-                p.rename->replacement = v->at(1);
-            }
-        } else if (forRename && a == u"--number") {
-            if (auto v = take(i, 1); v && setMode(RenameMode::Numbering))
-                p.rename->prefix = v->at(0);
-        } else if (forRename && a == u"--fill") {
-            if (auto v = take(i, 1); v && setMode(RenameMode::Fill))
-                p.rename->fill = v->at(0);
-        } else if (forRename && a == u"--dry-run") {
-            p.dryRun = true;
-        } else if (!forRename && a == u"--name") {
-            if (auto v = take(i, 1))
-                p.name = v->at(0);
-        } else if (!forRename && a == u"--no-extension") {
-            p.noExtension = true;
-        } else if (!forRename && a == u"--overwrite") {
-            p.overwrite = true;
-        } else if (a == u"--") {
-            p.positional += args.mid(i + 1);
-            break;
-        } else if (a.startsWith(u"--")) {
-            p.error = u"unknown option "_s + a;
-        } else {
-            p.positional.append(a);
-        }
-    }
-    if (p.error.isEmpty() && p.positional.size() != 1)
-        p.error = p.positional.isEmpty() ? u"FOLDER is missing"_s : u"give exactly one FOLDER"_s;
-    // An empty FOLDER would quietly mean the working folder.
-    if (p.error.isEmpty() && p.positional[0].isEmpty())
-        p.error = u"FOLDER is empty"_s;
-    if (p.error.isEmpty() && forRename && !p.rename)
-        p.error = u"give one of --replace, --number and --fill"_s;
-    if (p.error.isEmpty() && !forRename && !p.name)
-        p.error = u"--name is missing"_s;
-    return p;
+    QStringView name;       // "--pattern"
+    QStringView valueNames; // as the usage names them
+    QStringView help;       // its lines in the usage; empty when the summary says it all
+    // Stores the values; returns what is wrong with them, or an empty text.
+    QString (*apply)(Arguments &, const QStringList &values);
+};
+
+// One subcommand: "quillmark NAME FOLDER [options]". Every command takes exactly one FOLDER.
+struct Command
+{
+    QStringView name;
+    QStringView synopsis; // after "quillmark NAME "; one line per "\n", aligned when printed
+    QStringView summary;  // the first line of its description in the usage
+    std::span<const Option> options;
+    // What the options together must give; returns what is missing, or an empty text.
+    QString (*check)(const Arguments &);
+    int (*run)(const Arguments &, Console &);
+};
+
+QString setMode(Arguments &a, RenameMode mode)
+{
+    if (a.rename)
+        return u"give only one of --replace, --number and --fill"_s;
+    a.rename = RenameArguments{};
+    a.rename->mode = mode;
+    return {};
 }
 
+const Option patternOption{u"--pattern", u"PATTERN", u"",
+                           [](Arguments &a, const QStringList &v) {
+                               a.pattern = v[0];
+                               return QString();
+                           }};
+
+const std::array renameOptions{
+    patternOption,
+    Option{u"--replace", u"FIND REPLACEMENT", u"replaces FIND by REPLACEMENT in the base names",
+           [](Arguments &a, const QStringList &v) {
+               QString problem = setMode(a, RenameMode::Replace);
+               if (problem.isEmpty()) {
+                   a.rename->search = v[0];
+                   a.rename->replacement = v[1];
+               }
+               return problem;
+           }},
+    Option{u"--number", u"PREFIX", u"names the files PREFIX and an equal-width number from 0",
+           [](Arguments &a, const QStringList &v) {
+               QString problem = setMode(a, RenameMode::Numbering);
+               if (problem.isEmpty())
+                   a.rename->prefix = v[0];
+               return problem;
+           }},
+    Option{u"--fill", u"CHARACTER", u"pads the names at their start with CHARACTER to the longest name",
+           [](Arguments &a, const QStringList &v) {
+               QString problem = setMode(a, RenameMode::Fill);
+               if (problem.isEmpty())
+                   a.rename->fill = v[0];
+               return problem;
+           }},
+    Option{u"--dry-run", u"",
+           u"touches nothing; prints \"OLD -> NEW\" for every rename the run would make\n"
+           u"and every message it would show",
+           [](Arguments &a, const QStringList &) {
+               a.dryRun = true;
+               return QString();
+           }},
+};
+
+const std::array listOptions{
+    patternOption,
+    Option{u"--name", u"NAME", u"",
+           [](Arguments &a, const QStringList &v) {
+               a.name = v[0];
+               return QString();
+           }},
+    Option{u"--no-extension", u"", u"entries without their extensions",
+           [](Arguments &a, const QStringList &) {
+               a.noExtension = true;
+               return QString();
+           }},
+    Option{u"--overwrite", u"",
+           u"answers Yes when the list file exists (otherwise No: nothing written)",
+           [](Arguments &a, const QStringList &) {
+               a.overwrite = true;
+               return QString();
+           }},
+};
+
 // The file list the window would show for the folder and pattern given.
-FileSnapshot listedFiles(const Parsed &p)
+FileSnapshot listedFiles(const Arguments &a)
 {
     FileSnapshot files;
-    files.setPattern(p.pattern); // no folder yet: nothing is read twice
-    files.setFolder(p.positional[0]);
+    files.setPattern(a.pattern); // no folder yet: nothing is read twice
+    files.setFolder(a.folder);
     return files;
 }
 
-int runRename(const Parsed &p, Console &console)
+int runRename(const Arguments &a, Console &console)
 {
-    FileSnapshot files = listedFiles(p);
-    ConsoleRenameHost host(files, console, *p.rename, programOwnName());
+    FileSnapshot files = listedFiles(a);
+    ConsoleRenameHost host(files, console, *a.rename, programOwnName());
     if (refuseEmptyList(host))
         return Stopped;
     RenameOutcome outcome;
-    if (p.dryRun) {
+    if (a.dryRun) {
         PredictedFiles predicted(console);
         outcome = RenameFiles(host, systemEnvironment(predicted));
     } else {
@@ -167,10 +163,10 @@ int runRename(const Parsed &p, Console &console)
     return outcome.refused + outcome.failed > 0 ? Incomplete : Success;
 }
 
-int runList(const Parsed &p, Console &console)
+int runList(const Arguments &a, Console &console)
 {
-    FileSnapshot files = listedFiles(p);
-    ConsoleListHost host(files, console, *p.name, !p.noExtension, p.overwrite);
+    FileSnapshot files = listedFiles(a);
+    ConsoleListHost host(files, console, *a.name, !a.noExtension, a.overwrite);
     if (refuseEmptyList(host))
         return Stopped;
     switch (WriteFileList(host)) {
@@ -185,6 +181,182 @@ int runList(const Parsed &p, Console &console)
     return Incomplete;
 }
 
+const std::array commands{
+    Command{u"rename",
+            u"FOLDER [--pattern PATTERN]\n"
+            u"(--replace FIND REPLACEMENT | --number PREFIX | --fill CHARACTER)\n"
+            u"[--dry-run]",
+            u"renames every file of FOLDER that PATTERN selects, as the window's rename tab does:",
+            renameOptions,
+            [](const Arguments &a) {
+                return a.rename ? QString() : u"give one of --replace, --number and --fill"_s;
+            },
+            runRename},
+    Command{u"list", u"FOLDER [--pattern PATTERN] --name NAME [--no-extension] [--overwrite]",
+            u"writes the list file NAME (\".txt\" added unless present) into FOLDER", listOptions,
+            [](const Arguments &a) { return a.name ? QString() : u"--name is missing"_s; },
+            runList},
+};
+
+const Command *findCommand(QStringView name)
+{
+    for (const Command &c : commands) {
+        if (c.name == name)
+            return &c;
+    }
+    return nullptr;
+}
+
+// "quillmark NAME " and the synopsis, its later lines aligned under its first.
+QString synopsisLines(const Command &c)
+{
+    const QString lead = u"  quillmark "_s + c.name.toString() + u' ';
+    QString lines = lead;
+    lines += c.synopsis.toString().replace(u'\n', u'\n' + QString(lead.size(), u' '));
+    return lines + u'\n';
+}
+
+// The command's summary and its described options, in two aligned columns.
+QString descriptionLines(const Command &c)
+{
+    constexpr qsizetype commandColumn = 8;
+    qsizetype optionColumn = 0;
+    for (const Option &o : c.options) {
+        if (!o.help.isEmpty())
+            optionColumn = std::max(optionColumn, o.name.size() + 2);
+    }
+    QString lines = c.name.toString().leftJustified(commandColumn) + c.summary.toString() + u'\n';
+    const QString helpIndent(commandColumn + optionColumn, u' ');
+    for (const Option &o : c.options) {
+        if (o.help.isEmpty())
+            continue;
+        lines += QString(commandColumn, u' ') + o.name.toString().leftJustified(optionColumn)
+            + o.help.toString().replace(u'\n', u'\n' + helpIndent) + u'\n';
+    }
+    return lines;
+}
+
+QString usageEnd()
+{
+    return u"\nPATTERN defaults to \""_s + startPattern.toString()
+        + uR"("; several patterns are separated by ";".
+Messages are written to standard output, one line each. Exit status: 0 done; 1 stopped by a
+check or by the answer No, nothing changed; 2 usage error; 3 some file refused or failed, the
+rename log or the list file could not be written.)"_s;
+}
+
+// The whole usage, or one command's when a command is given; no line break at its end.
+QString usage(const Command *only = nullptr)
+{
+    QString text = u"Usage:\n"_s;
+    if (!only)
+        text += u"  quillmark                 open the window\n"_s;
+    for (const Command &c : commands) {
+        if (!only || &c == only)
+            text += synopsisLines(c);
+    }
+    if (!only)
+        text += u"  quillmark [COMMAND] --help\n  quillmark --version\n"_s;
+    text += u'\n';
+    for (const Command &c : commands) {
+        if (!only || &c == only)
+            text += descriptionLines(c);
+    }
+    return text + usageEnd();
+}
+
+int usageError(Console &console, const QString &problem)
+{
+    console.errorLine(u"quillmark: "_s + problem);
+    console.errorLine(u"Try 'quillmark --help'."_s);
+    return Usage;
+}
+
+bool isHelp(QStringView argument)
+{
+    return argument == u"--help" || argument == u"-h";
+}
+
+// An option is any argument starting with "-" but "-" itself; after "--" none is.
+bool looksLikeOption(QStringView argument)
+{
+    return argument.size() > 1 && argument.startsWith(u'-');
+}
+
+struct Parsed
+{
+    Arguments arguments;
+    bool help = false;
+    QString error;
+};
+
+// The arguments after the command's name, against the command's table of options.
+Parsed parse(const Command &command, const QStringList &args)
+{
+    Parsed p;
+    QStringList folders;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &argument = args[i];
+        if (optionsEnded || !looksLikeOption(argument)) {
+            folders.append(argument);
+            continue;
+        }
+        if (argument == u"--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (isHelp(argument)) {
+            p.help = true; // wins over whatever else is wrong
+            return p;
+        }
+        const qsizetype equals = argument.indexOf(u'=');
+        const QStringView name = QStringView(argument).left(equals);
+        const Option *option = nullptr;
+        for (const Option &o : command.options) {
+            if (o.name == name)
+                option = &o;
+        }
+        if (!option) {
+            p.error = u"unknown option "_s + name.toString() + u" for "_s + command.name.toString();
+            return p;
+        }
+        const qsizetype count = option->valueNames.isEmpty()
+            ? 0
+            : option->valueNames.count(u' ') + 1;
+        QStringList values;
+        if (equals >= 0) {
+            if (count == 0) {
+                p.error = option->name.toString() + u" takes no value"_s;
+                return p;
+            }
+            values.append(argument.mid(equals + 1));
+        }
+        // Values are taken as they stand, so a value may start with "-".
+        while (values.size() < count && i + 1 < args.size())
+            values.append(args[++i]);
+        if (values.size() < count) {
+            p.error = option->name.toString() + u" needs "_s + option->valueNames.toString();
+            return p;
+        }
+        p.error = option->apply(p.arguments, values);
+        if (!p.error.isEmpty())
+            return p;
+    }
+    if (folders.size() != 1) {
+        p.error = folders.isEmpty() ? u"FOLDER is missing"_s : u"give exactly one FOLDER"_s;
+        return p;
+    }
+    // An empty FOLDER would quietly mean the working folder.
+    if (folders[0].isEmpty()) {
+        p.error = u"FOLDER is empty"_s;
+        return p;
+    }
+    p.arguments.folder = folders[0];
+    p.error = command.check(p.arguments);
+    return p;
+}
+
 } // namespace
 
 int runCommandLine(int argc, char **argv)
@@ -192,16 +364,34 @@ int runCommandLine(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Console console;
     QStringList args = app.arguments().mid(1);
-    const QString command = args.takeFirst();
-    if (command == u"--help" || command == u"-h" || command == u"help") {
-        console.line(QString::fromUtf16(usageText).chopped(1));
+    const QString first = args.takeFirst();
+    if (first == u"--version") {
+        if (!args.isEmpty())
+            return usageError(console, u"--version takes no arguments"_s);
+        console.line(u"quillmark "_s + programVersion());
         return Success;
     }
-    const bool forRename = command == u"rename";
-    if (!forRename && command != u"list")
-        return usageError(console, u"unknown command "_s + command);
-    const Parsed parsed = parse(args, forRename);
+    if (isHelp(first) || first == u"help") {
+        // "quillmark help rename" as "quillmark rename --help"
+        const Command *command = args.isEmpty() ? nullptr : findCommand(args[0]);
+        if (args.size() > 1)
+            return usageError(console, first + u" takes one COMMAND at most"_s);
+        if (!args.isEmpty() && !command)
+            return usageError(console, u"unknown command "_s + args[0]);
+        console.line(usage(command));
+        return Success;
+    }
+    if (looksLikeOption(first))
+        return usageError(console, u"unknown option "_s + first);
+    const Command *command = findCommand(first);
+    if (!command)
+        return usageError(console, u"unknown command "_s + first);
+    const Parsed parsed = parse(*command, args);
+    if (parsed.help) {
+        console.line(usage(command));
+        return Success;
+    }
     if (!parsed.error.isEmpty())
         return usageError(console, parsed.error);
-    return forRename ? runRename(parsed, console) : runList(parsed, console);
+    return command->run(parsed.arguments, console);
 }

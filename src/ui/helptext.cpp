@@ -1,5 +1,7 @@
 #include "ui/helptext.h"
 
+#include "programversion.h"
+
 using namespace Qt::StringLiterals;
 
 QString helpText()
@@ -27,5 +29,5 @@ QString helpText()
         u"6.目标文件夹内自动生成日记文件QuillmarkLog.txt，记录改名历史；\r\n"
         u"7.改名不可恢复；\r\n"
         u"六、版本：\r\n"
-        u"Quillmark v2.0.0。\r\n"_s;
+        u"Quillmark v"_s + programVersion() + u"。\r\n"_s;
 }

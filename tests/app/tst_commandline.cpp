@@ -1,5 +1,8 @@
 // The headless command line, through the real executable.
 
+#include "pane/filepattern.h"
+#include "programversion.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -86,43 +89,148 @@ private Q_SLOTS:
                  "QUILLMARK_EXECUTABLE must name the built program");
     }
 
+    // The whole usage, or one command's; either way with the default pattern the window
+    // starts with.
+    void help_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList both{u"rename"_s, u"list"_s};
+        QTest::newRow("--help") << QStringList{u"--help"_s} << both;
+        QTest::newRow("-h") << QStringList{u"-h"_s} << both;
+        QTest::newRow("help") << QStringList{u"help"_s} << both;
+        QTest::newRow("rename --help") << QStringList{u"rename"_s, u"--help"_s}
+                                       << QStringList{u"rename"_s};
+        QTest::newRow("list --help") << QStringList{u"list"_s, u"--help"_s}
+                                     << QStringList{u"list"_s};
+        QTest::newRow("help list") << QStringList{u"help"_s, u"list"_s} << QStringList{u"list"_s};
+        QTest::newRow("--help after a whole command")
+            << QStringList{u"rename"_s, u"."_s, u"--number"_s, u"x"_s, u"-h"_s}
+            << QStringList{u"rename"_s};
+    }
     void help()
     {
-        const Result r = quillmark({u"--help"_s});
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, shown);
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), {u"a.JPG"_s});
+        const Result r = quillmark(arguments, dir.path());
         QCOMPARE(r.status, 0);
-        QVERIFY(r.out.join(u'\n').contains(u"quillmark rename FOLDER"_s));
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.out.value(0), u"Usage:"_s);
+        const QString text = r.out.join(u'\n');
+        for (const QString &command : {u"rename"_s, u"list"_s}) {
+            QCOMPARE(text.contains(u"  quillmark "_s + command + u" FOLDER"_s),
+                     shown.contains(command));
+        }
+        QVERIFY(text.contains(u"PATTERN defaults to \""_s + startPattern.toString() + u'"'));
+        QCOMPARE(entries(dir.path()), QStringList{u"a.JPG"_s});
     }
 
+    void version()
+    {
+        const Result r = quillmark({u"--version"_s});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringList{u"quillmark "_s + programVersion()});
+        QCOMPARE(r.err, QString());
+    }
+
+    // One line naming what is wrong, one pointing at the help; nothing else, nothing touched.
     void usageErrors_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("unknown command") << QStringList{u"move"_s, u"."_s};
-        QTest::newRow("no folder") << QStringList{u"rename"_s, u"--number"_s, u"x"_s};
+        QTest::addColumn<QString>("named"); // what the problem line must name
+        QTest::newRow("unknown command") << QStringList{u"move"_s, u"."_s} << u"move"_s;
+        QTest::newRow("unknown option before the command")
+            << QStringList{u"--verbose"_s} << u"--verbose"_s;
+        QTest::newRow("help for an unknown command")
+            << QStringList{u"help"_s, u"move"_s} << u"move"_s;
+        QTest::newRow("version given an argument")
+            << QStringList{u"--version"_s, u"x"_s} << u"--version"_s;
+        QTest::newRow("no folder") << QStringList{u"rename"_s, u"--number"_s, u"x"_s}
+                                   << u"FOLDER"_s;
         QTest::newRow("empty folder argument")
-            << QStringList{u"rename"_s, u""_s, u"--number"_s, u"x"_s};
-        QTest::newRow("no mode") << QStringList{u"rename"_s, u"."_s};
+            << QStringList{u"rename"_s, u""_s, u"--number"_s, u"x"_s} << u"FOLDER"_s;
+        QTest::newRow("no mode") << QStringList{u"rename"_s, u"."_s} << u"--number"_s;
         QTest::newRow("two modes")
-            << QStringList{u"rename"_s, u"."_s, u"--number"_s, u"x"_s, u"--fill"_s, u"0"_s};
+            << QStringList{u"rename"_s, u"."_s, u"--number"_s, u"x"_s, u"--fill"_s, u"0"_s}
+            << u"--fill"_s;
         QTest::newRow("replace lacks a value")
-            << QStringList{u"rename"_s, u"."_s, u"--replace"_s, u"cad"_s};
+            << QStringList{u"rename"_s, u"."_s, u"--replace"_s, u"cad"_s} << u"--replace"_s;
+        QTest::newRow("replace= lacks its second value")
+            << QStringList{u"rename"_s, u"."_s, u"--replace=cad"_s} << u"--replace"_s;
         QTest::newRow("unknown option") << QStringList{u"rename"_s, u"."_s, u"--fill"_s, u"0"_s,
-                                                       u"--force"_s};
-        QTest::newRow("list without name") << QStringList{u"list"_s, u"."_s};
+                                                       u"--force"_s}
+                                        << u"--force"_s;
+        QTest::newRow("dash folder before --")
+            << QStringList{u"rename"_s, u"-photos"_s, u"--number"_s, u"x"_s} << u"-photos"_s;
+        QTest::newRow("switch given a value")
+            << QStringList{u"rename"_s, u"."_s, u"--number"_s, u"x"_s, u"--dry-run=yes"_s}
+            << u"--dry-run"_s;
+        QTest::newRow("list without name") << QStringList{u"list"_s, u"."_s} << u"--name"_s;
+        QTest::newRow("name lacks its value at the end")
+            << QStringList{u"list"_s, u"."_s, u"--name"_s} << u"--name"_s;
         QTest::newRow("two folders")
-            << QStringList{u"list"_s, u"a"_s, u"b"_s, u"--name"_s, u"x"_s};
+            << QStringList{u"list"_s, u"a"_s, u"b"_s, u"--name"_s, u"x"_s} << u"FOLDER"_s;
         QTest::newRow("rename option on list")
-            << QStringList{u"list"_s, u"."_s, u"--name"_s, u"x"_s, u"--dry-run"_s};
+            << QStringList{u"list"_s, u"."_s, u"--name"_s, u"x"_s, u"--dry-run"_s}
+            << u"--dry-run"_s;
     }
     void usageErrors()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QString, named);
         QTemporaryDir dir;
         QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), {u"a.JPG"_s});
         const Result r = quillmark(arguments, dir.path());
         QCOMPARE(r.status, 2);
         QVERIFY(r.out.isEmpty());
-        QVERIFY(r.err.contains(u"Usage:"_s));
-        QVERIFY(entries(dir.path()).isEmpty());
+        const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(u"quillmark: "_s) && lines[0].contains(named),
+                 qPrintable(lines[0]));
+        QCOMPARE(lines[1], u"Try 'quillmark --help'."_s);
+        QCOMPARE(entries(dir.path()), QStringList{u"a.JPG"_s});
+    }
+
+    // "--opt=value" beside "--opt value"; values and, after "--", a FOLDER starting with "-".
+    void argumentForms_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("after"); // the folder's entries afterwards
+        QTest::newRow("values after =")
+            << QStringList{u"rename"_s, u"--pattern=*.txt"_s, u"--number=n"_s, u"--"_s,
+                           u"-photos"_s}
+            << QStringList{u"QuillmarkLog.txt"_s, u"n0.txt"_s, u"x-2.JPG"_s};
+        QTest::newRow("values starting with a dash")
+            << QStringList{u"rename"_s, u"--pattern"_s, u"*.txt"_s, u"--replace"_s, u"-"_s,
+                           u"+"_s, u"--"_s, u"-photos"_s}
+            << QStringList{u"QuillmarkLog.txt"_s, u"x+1.txt"_s, u"x-2.JPG"_s};
+        QTest::newRow("only the first = splits")
+            << QStringList{u"rename"_s, u"--replace=x-"_s, u"a=b"_s, u"--"_s, u"-photos"_s}
+            << QStringList{u"QuillmarkLog.txt"_s, u"a=b2.JPG"_s, u"x-1.txt"_s};
+        QTest::newRow("options after the folder")
+            << QStringList{u"list"_s, u"./-photos"_s, u"--name=清单"_s, u"--pattern=*.*"_s}
+            << QStringList{u"x-1.txt"_s, u"x-2.JPG"_s, u"清单.txt"_s};
+        QTest::newRow("a name starting with a dash")
+            << QStringList{u"list"_s, u"--name"_s, u"-l"_s, u"--"_s, u"-photos"_s}
+            << QStringList{u"-l.txt"_s, u"x-1.txt"_s, u"x-2.JPG"_s};
+    }
+    void argumentForms()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, after);
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        const QString folder = dir.path() + u"/-photos"_s;
+        QVERIFY(QDir().mkdir(folder));
+        makeFiles(folder, {u"x-1.txt"_s, u"x-2.JPG"_s});
+        const Result r = quillmark(arguments, dir.path());
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.status, 0);
+        QCOMPARE(entries(folder), after);
     }
 
     void emptyFolderStopsBeforeAnything()

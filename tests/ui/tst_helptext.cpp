@@ -2,6 +2,8 @@
 
 #include "ui/helptext.h"
 
+#include "programversion.h"
+
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -40,7 +42,7 @@ void TestHelpText::lines_data()
            u"1.txt、67.txt、126.txt改为001.txt、067.txt、126.txt。"_s;
     QTest::newRow("rename log note") << 19 << u"6.目标文件夹内自动生成日记文件QuillmarkLog.txt，记录改名历史；"_s;
     QTest::newRow("version heading") << 21 << u"六、版本："_s;
-    QTest::newRow("version") << 22 << u"Quillmark v2.0.0。"_s;
+    QTest::newRow("version") << 22 << u"Quillmark v"_s + programVersion() + u"。"_s;
 }
 
 void TestHelpText::lines()

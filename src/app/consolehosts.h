@@ -4,6 +4,7 @@
 
 #include "app/console.h"
 #include "engine/runhost.h"
+#include "list/listhost.h"
 #include "pane/filesnapshot.h"
 
 template <typename Base>

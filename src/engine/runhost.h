@@ -2,6 +2,10 @@
 // Everything a run (a rename run or a list run) reads from the window and asks of it, and
 // nothing more. The window implements it over its controls, the command line over its
 // arguments and standard output, the tests by recording.
+//
+// RunHost is what every run needs; each kind of run adds its own reads to it (RenameHost here,
+// ListHost beside the list writer). They derive from RunHost virtually, so a host that serves
+// both kinds of run, as the window's does, holds and implements one RunHost.
 
 #include <QString>
 
@@ -30,7 +34,7 @@ public:
 
 enum class RenameMode { Replace, Numbering, Fill };
 
-class RenameHost : public RunHost
+class RenameHost : public virtual RunHost
 {
 public:
     virtual RenameMode selectedMode() const = 0;
@@ -40,14 +44,4 @@ public:
     virtual QString fillText() const = 0;        // txtFill
     // The program's own file name without extension ("quillmark").
     virtual QString ownName() const = 0;
-};
-
-class ListHost : public RunHost
-{
-public:
-    virtual QString listFileName() const = 0; // txtName
-    virtual bool withExtension() const = 0;   // optPostfix selected
-    virtual QString patternText() const = 0;  // comPostfix
-    // A modal question (question icon, Yes and No, No the default); true for Yes.
-    virtual bool askYesNo(const QString &text) = 0;
 };

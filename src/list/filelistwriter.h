@@ -2,7 +2,7 @@
 // The list file writer: a numbered catalogue of the file list, with or without extensions,
 // under a header line naming the folder and the pattern.
 
-#include "engine/runhost.h"
+#include "list/listhost.h"
 #include "platform/codepage.h"
 
 // Written: the list file is in place. StoppedAtCheck: no name was given. Declined: an existing

@@ -311,13 +311,13 @@ void MainWindow::switchTab()
 
 void MainWindow::runAction()
 {
-    if (refuseEmptyList(static_cast<RenameHost &>(*m_host)))
+    if (refuseEmptyList(*m_host))
         return;
     // Decided by the button's caption, each test on the caption at that moment.
     if (textEquals(m_cmdTrim->text(), renameCaption))
-        RenameFiles(static_cast<RenameHost &>(*m_host));
+        RenameFiles(*m_host);
     if (textEquals(m_cmdTrim->text(), listCaption))
-        WriteFileList(static_cast<ListHost &>(*m_host));
+        WriteFileList(*m_host);
 }
 
 void MainWindow::showEvent(QShowEvent *event)

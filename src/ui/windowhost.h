@@ -3,6 +3,7 @@
 // at the moment they need a value, and its services act on the window.
 
 #include "engine/runhost.h"
+#include "list/listhost.h"
 
 #include <QPointer>
 

@@ -3,7 +3,7 @@
 #include "engine/errortext.h"
 #include "pane/filesnapshot.h"
 #include "pane/folderpath.h"
-#include "recordinghost.h"
+#include "recordinglisthost.h"
 
 #include <QDir>
 #include <QDirIterator>

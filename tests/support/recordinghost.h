@@ -1,6 +1,6 @@
 #pragma once
-// Hosts for the engine and the list writer that hold plain values and record every service
-// call in order, so a test can read what a run showed and did.
+// Hosts for the engine that hold plain values and record every service call in order, so a
+// test can read what a run showed and did (the list writer's: recordinglisthost.h).
 
 #include "engine/runhost.h"
 
@@ -63,24 +63,4 @@ public:
     QString prefixText() const override { return prefix; }
     QString fillText() const override { return fill; }
     QString ownName() const override { return own; }
-};
-
-class RecordingListHost : public Recording<ListHost>
-{
-public:
-    QString fileName;
-    bool extension = true;
-    QString pattern = QStringLiteral("*.JPG");
-    bool answerYes = false;
-    QStringList questions;
-
-    QString listFileName() const override { return fileName; }
-    bool withExtension() const override { return extension; }
-    QString patternText() const override { return pattern; }
-    bool askYesNo(const QString &text) override
-    {
-        questions.append(text);
-        calls.append(QStringLiteral("question:") + text);
-        return answerYes;
-    }
 };

@@ -18,11 +18,27 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
+# sanitized-test builds apart, in build-asan/. QUILLMARK_WERROR=ON (as CI sets it) makes
+# warnings errors; the setting stays in that build folder until set otherwise.
+mode=${1:-run}
+dir=build
+options=()
+[ "$mode" != sanitized-test ] || { dir=build-asan; options+=(-DQUILLMARK_SANITIZE=ON); }
+[ -z "${QUILLMARK_WERROR:-}" ] || options+=("-DQUILLMARK_WERROR=$QUILLMARK_WERROR")
+if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
+elif ((${#options[@]})); then
+    cmake -S . -B "$dir" "${options[@]}" >/dev/null
+fi
+cmake --build "$dir"
 
-case "${1:-run}" in
+case "$mode" in
     run) exec ./build/quillmark ;;
     test) cd build && exec ctest --output-on-failure -j "$(nproc)" ;;
-    *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+    sanitized-test)
+        # Every finding ends the test program with an error; leaks are findings too.
+        export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+        export UBSAN_OPTIONS=print_stacktrace=1
+        cd build-asan && exec ctest --output-on-failure -j "$(nproc)" ;;
+    *) echo "usage: $0 [run|test|sanitized-test]" >&2; exit 2 ;;
 esac

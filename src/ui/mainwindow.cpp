@@ -110,7 +110,13 @@ MainWindow::MainWindow(Drives drives, QWidget *parent)
     startUp();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // QWidget's destructor still hides the window, and the pattern box that loses the focus
+    // then reports activated: no child may call into this window once its own members are gone.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 void MainWindow::setMessageService(MessageService *messages)
 {

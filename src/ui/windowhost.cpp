@@ -13,15 +13,11 @@
 #include <cmath>
 
 WindowHost::WindowHost(const WindowControls &controls, MessageService &messages)
-    : m_controls(controls), m_messages(&messages)
+    : m_controls(controls), m_messages(&messages), m_busy(controls.window)
 {
 }
 
-WindowHost::~WindowHost()
-{
-    if (m_busy)
-        QApplication::restoreOverrideCursor();
-}
+WindowHost::~WindowHost() = default;
 
 QString WindowHost::folderPath() const { return m_controls.files->snapshot().folderPath(); }
 
@@ -39,30 +35,17 @@ void WindowHost::showMessage(const QString &text)
 
 void WindowHost::setProgress(float value)
 {
-    if (std::isfinite(value))
-        m_controls.proCourse->setValue(int(std::lround(value)));
-}
-
-void WindowHost::setBusy(bool busy)
-{
-    if (busy == m_busy)
+    if (!std::isfinite(value))
         return;
-    m_busy = busy;
-    if (busy) {
-        // Disabling the window takes the focus away; it comes back where it was.
-        m_focusBeforeBusy = m_controls.window->focusWidget();
-        m_controls.window->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
-        QApplication::restoreOverrideCursor();
-        m_controls.window->setEnabled(true);
-        if (m_focusBeforeBusy && m_focusBeforeBusy->isVisible())
-            m_focusBeforeBusy->setFocus(Qt::OtherFocusReason);
-        m_focusBeforeBusy.clear();
-    }
+    const int shown = int(std::lround(value));
+    const bool moved = shown != m_controls.proCourse->value();
+    m_controls.proCourse->setValue(shown);
+    m_busy.keepAlive(moved);
 }
 
-void WindowHost::yieldOnce() { QCoreApplication::processEvents(); }
+void WindowHost::setBusy(bool busy) { m_busy.setBusy(busy); }
+
+void WindowHost::yieldOnce() { m_busy.handlePending(); }
 
 void WindowHost::refreshList() { m_controls.files->refresh(); }
 

@@ -4,8 +4,7 @@
 
 #include "engine/runhost.h"
 #include "list/listhost.h"
-
-#include <QPointer>
+#include "ui/busywindow.h"
 
 class FileListModel;
 class MessageService;
@@ -66,6 +65,5 @@ public:
 private:
     WindowControls m_controls;
     MessageService *m_messages;
-    bool m_busy = false;
-    QPointer<QWidget> m_focusBeforeBusy;
+    BusyWindow m_busy;
 };

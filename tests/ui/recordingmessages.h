@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class RecordingMessages : public MessageService
 {
 public:
@@ -18,6 +20,8 @@ public:
     QPointer<QWidget> lastParent;
     // Whether the window took input while each message or question was up.
     QList<bool> parentEnabled;
+    // Run while each message or question is up, as the user would act then.
+    std::function<void()> whileShown;
 
     void showMessage(QWidget *parent, const QString &text) override
     {
@@ -36,5 +40,7 @@ private:
     {
         lastParent = parent;
         parentEnabled.append(parent && parent->isEnabled());
+        if (whileShown)
+            whileShown();
     }
 };

@@ -18,6 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -30,7 +33,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -132,6 +137,85 @@ void clickInto(QWidget *widget)
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
+// Calls back when the watched object receives an event of the given type: the first time
+// only, or every time.
+class OnEvent : public QObject
+{
+public:
+    OnEvent(QObject *watched, QEvent::Type type, std::function<void()> action, bool once = true)
+        : m_type(type), m_action(std::move(action)), m_once(once)
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type && m_action) {
+            if (m_once)
+                std::exchange(m_action, nullptr)();
+            else
+                m_action();
+        }
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_action;
+    bool m_once;
+};
+
+// What a user does to the action button while a run holds the window: input the platform
+// queues (posted) or hands over at once (sent).
+enum class Input { PostedClick, PostedSpace, PostedClose, SentClick, SentAccessKey };
+
+void giveInput(QWidget *button, Input input)
+{
+    QWidget *window = button->window();
+    const QPointF inWindow = button->mapTo(window, button->rect().center());
+    const QPointF global = button->mapToGlobal(button->rect().center());
+    switch (input) {
+    case Input::PostedClick:
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                window->windowHandle(),
+                new QMouseEvent(type, inWindow, global, Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
+        return;
+    case Input::PostedSpace:
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(button, new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier,
+                                                              u" "_s));
+        return;
+    case Input::PostedClose:
+        QCoreApplication::postEvent(window->windowHandle(), new QCloseEvent);
+        return;
+    case Input::SentClick:
+        clickInto(button);
+        return;
+    case Input::SentAccessKey: {
+        // The key of whichever caption the button shows.
+        const QString caption = static_cast<QPushButton *>(button)->text();
+        const int key = caption.at(caption.indexOf(u'&') + 1).toUpper().unicode();
+        QTest::keyClick(window, Qt::Key(key), Qt::AltModifier);
+        return;
+    }
+    }
+}
+
+int logHeaders(const QString &folder)
+{
+    QFile log(folder + u"/QuillmarkLog.txt"_s);
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    int headers = 0;
+    for (const QByteArray &line : log.readAll().split('\n'))
+        headers += !line.isEmpty() && !line.contains("改名为");
+    return headers;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -161,6 +245,9 @@ private slots:
     void actionDecidesByCaption();
     void renameRunThroughTheWindow();
     void listRunThroughTheWindow();
+    void inputDuringARunNeverActsAfterIt_data();
+    void inputDuringARunNeverActsAfterIt();
+    void windowStaysAliveDuringARun();
 
     void patternFollowsEveryKeystroke();
     void patternFollowsAPickedItem();
@@ -654,6 +741,119 @@ void TestMainWindow::listRunThroughTheWindow()
     // Asked before the file is replaced; No leaves it alone.
     clickInto(f.get("cmdTrim"));
     QCOMPARE(f.messages.questions, QStringList{u"清单.txt 已存在，是否覆盖？"_s});
+}
+
+void TestMainWindow::inputDuringARunNeverActsAfterIt_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("atEnd"); // given as the run ends, else as it begins
+    QTest::addColumn<Input>("input");
+    QTest::newRow("rename run, click posted as it begins") << 0 << false << Input::PostedClick;
+    QTest::newRow("rename run, Space posted as it begins") << 0 << false << Input::PostedSpace;
+    QTest::newRow("rename run, click posted as it ends") << 0 << true << Input::PostedClick;
+    QTest::newRow("rename run, Space posted as it ends") << 0 << true << Input::PostedSpace;
+    QTest::newRow("rename run, click during it") << 0 << false << Input::SentClick;
+    QTest::newRow("rename run, window closed as it begins") << 0 << false << Input::PostedClose;
+    QTest::newRow("rename run, access key during it") << 0 << true << Input::SentAccessKey;
+    QTest::newRow("list run, click posted as it begins") << 1 << false << Input::PostedClick;
+    QTest::newRow("list run, Space posted as it ends") << 1 << true << Input::PostedSpace;
+    QTest::newRow("list run, click posted as it ends") << 1 << true << Input::PostedClick;
+    QTest::newRow("list run, access key during it") << 1 << false << Input::SentAccessKey;
+}
+
+// A second press made while a run works must not start a second run once it is over: every
+// file would be renamed twice, or the user asked about the list file just written.
+void TestMainWindow::inputDuringARunNeverActsAfterIt()
+{
+    QFETCH(int, tab);
+    QFETCH(bool, atEnd);
+    QFETCH(Input, input);
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(makeFiles(f.work(), {u"a.JPG"_s, u"ba.JPG"_s}));
+    QVERIFY(f.start());
+    clickTab(f.get<QTabWidget>("TabFunction"), tab);
+    f.get<QLineEdit>("txtReplaceS")->setText(u"a"_s);
+    f.get<QLineEdit>("txtReplaceT")->setText(u"aa"_s);
+    f.get<QLineEdit>("txtName")->setText(u"清单"_s);
+    auto *action = f.get<QPushButton>("cmdTrim");
+
+    bool given = false;
+    auto give = [&] {
+        QVERIFY(!f.window->isEnabled());
+        giveInput(action, input);
+        given = true;
+    };
+    std::unique_ptr<OnEvent> atStart;
+    QMetaObject::Connection atFinish;
+    if (atEnd)
+        atFinish = connect(f.get<QListView>("filTrim")->model(),
+                           &QAbstractItemModel::modelReset, f.window.get(), [&] {
+                               disconnect(atFinish);
+                               give();
+                           });
+    else
+        atStart = std::make_unique<OnEvent>(f.window.get(), QEvent::EnabledChange, give);
+
+    action->setFocus();
+    QTest::keyClick(action, Qt::Key_Space);
+    QVERIFY(given);
+    QVERIFY(f.window->isVisible());
+    QVERIFY(f.window->isEnabled());
+    // Whatever was still queued has been handled by now.
+    QCoreApplication::processEvents();
+    QTest::qWait(20);
+
+    QVERIFY(f.messages.messages.isEmpty());
+    QVERIFY(f.messages.questions.isEmpty());
+    QStringList files = QDir(f.work()).entryList(QDir::Files);
+    files.sort();
+    if (tab == 0) {
+        QCOMPARE(files, (QStringList{u"QuillmarkLog.txt"_s, u"aa.JPG"_s, u"baa.JPG"_s}));
+        QCOMPARE(logHeaders(f.work()), 1);
+    } else {
+        QCOMPARE(files, (QStringList{u"a.JPG"_s, u"ba.JPG"_s, u"清单.txt"_s}));
+    }
+    QCOMPARE(focusedControl(), u"cmdTrim"_s);
+}
+
+// While busy the window still handles what is not the user's input, all through the run and
+// not only at its one yield: a repaint, the window system's messages, a queued call.
+void TestMainWindow::windowStaysAliveDuringARun()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(makeFiles(f.work(), {u"a1.JPG"_s, u"a2.JPG"_s, u"a3.JPG"_s, u"b1.JPG"_s}));
+    QVERIFY(f.start());
+    f.get<QLineEdit>("txtReplaceS")->setText(u"a"_s);
+    f.get<QLineEdit>("txtReplaceT")->setText(u"b"_s);
+    // a1 collides with b1, first of the list; a3 is renamed last.
+    bool handled = false;
+    bool handledWhileBusy = false;
+    bool a3StillThere = false;
+    int paintsWhileBusy = 0;
+    OnEvent countPaints(f.get("proCourse"), QEvent::Paint, [&] {
+        paintsWhileBusy += !f.window->isEnabled();
+    }, false);
+    f.messages.whileShown = [&] {
+        QMetaObject::invokeMethod(
+            f.window.get(),
+            [&] {
+                handled = true;
+                handledWhileBusy = !f.window->isEnabled();
+                a3StillThere = QFile::exists(f.work() + u"/a3.JPG"_s);
+            },
+            Qt::QueuedConnection);
+        f.get("proCourse")->update();
+    };
+
+    clickInto(f.get("cmdTrim"));
+    QCOMPARE(f.messages.messages.size(), 1);
+    QVERIFY(handled);
+    QVERIFY(handledWhileBusy);
+    QVERIFY2(a3StillThere, "handled only once the run was over");
+    QVERIFY(paintsWhileBusy >= 1);
+    QVERIFY(QFile::exists(f.work() + u"/b3.JPG"_s));
 }
 
 void TestMainWindow::patternFollowsEveryKeystroke()

@@ -2,7 +2,7 @@
 
 #include "app/console.h"
 #include "app/consolehosts.h"
-#include "app/predictedfiles.h"
+#include "app/printedprediction.h"
 #include "engine/emptylist.h"
 #include "engine/programname.h"
 #include "engine/renamerun.h"
@@ -146,7 +146,7 @@ int runRename(const Arguments &a, Console &console)
         return Stopped;
     RenameOutcome outcome;
     if (a.dryRun) {
-        PredictedFiles predicted(console);
+        PrintedPrediction predicted(console);
         outcome = RenameFiles(host, systemEnvironment(predicted));
     } else {
         const auto disk = makeDiskFiles();

@@ -1,5 +1,7 @@
 #include "engine/errortext.h"
 
+#include "engine/renamelog.h"
+
 #include <cerrno>
 
 QString describeSystemError(SystemError error)
@@ -37,4 +39,11 @@ QString describeSystemError(SystemError error)
     default:
         return QStringLiteral("系统错误 ") + QString::number(error);
     }
+}
+
+QString logUnavailableMessage(const QString &folder, SystemError error)
+{
+    return QStringLiteral("无法在文件夹 ") + folder + QStringLiteral(" 中写入改名日志 ")
+        + renameLogName.toString() + QStringLiteral("（") + describeSystemError(error)
+        + QStringLiteral("），没有改名任何文件。");
 }

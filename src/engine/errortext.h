@@ -7,3 +7,6 @@
 
 // A short Chinese reason for a system error ("没有写入权限", "磁盘空间不足", ...).
 QString describeSystemError(SystemError error);
+
+// A run that cannot write the folder's rename log renames nothing and says so.
+QString logUnavailableMessage(const QString &folder, SystemError error);

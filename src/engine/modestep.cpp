@@ -12,19 +12,26 @@ QString collisionMessage(const QString &oldName, const QString &newName)
 
 void renameAndRecord(ModeContext &context, const QString &oldName, const QString &newName)
 {
-    switch (context.files.rename(context.folder, oldName, newName)) {
+    renameAndRecord(context.host, context.files, context.log, context.folder, context.outcome,
+                    oldName, newName);
+}
+
+void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, const QString &folder,
+                     RenameOutcome &outcome, const QString &oldName, const QString &newName)
+{
+    switch (files.rename(folder, oldName, newName)) {
     case RenameResult::Renamed:
-        context.log.appendRenamed(oldName, newName);
-        ++context.outcome.renamed;
+        log.appendRenamed(oldName, newName);
+        ++outcome.renamed;
         return;
     case RenameResult::Exists:
-        context.host.showMessage(collisionMessage(oldName, newName));
-        context.log.appendDuplicate(oldName, newName);
-        ++context.outcome.refused;
+        host.showMessage(collisionMessage(oldName, newName));
+        log.appendDuplicate(oldName, newName);
+        ++outcome.refused;
         return;
     case RenameResult::Failed:
-        context.log.appendFailed(oldName, newName);
-        ++context.outcome.failed;
+        log.appendFailed(oldName, newName);
+        ++outcome.failed;
         return;
     }
 }

@@ -25,3 +25,6 @@ QString collisionMessage(const QString &oldName, const QString &newName);
 // collision test: an existing newName shows the collision message and writes the duplicate
 // entry; any other failure shows nothing and writes the failed entry.
 void renameAndRecord(ModeContext &context, const QString &oldName, const QString &newName);
+// The same for a run without a mode (the undo).
+void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, const QString &folder,
+                     RenameOutcome &outcome, const QString &oldName, const QString &newName);

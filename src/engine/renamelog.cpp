@@ -9,34 +9,34 @@ namespace {
 QString entryLine(const QString &oldName, const QString &newName, QStringView ending)
 {
     // One allocation for the whole line: this runs for every file of a run.
-    return oldName % u"改名为" % newName % ending;
+    return oldName % logEntrySeparator % newName % ending;
 }
 
 } // namespace
 
 QString logHeaderLine(const QString &dateAndTime)
 {
-    return dateAndTime + QStringLiteral(" Quillmark Log:");
+    return dateAndTime % logHeaderEnding;
 }
 
 QString renamedEntryLine(const QString &oldName, const QString &newName)
 {
-    return entryLine(oldName, newName, u"！");
+    return entryLine(oldName, newName, renamedEnding);
 }
 
 QString duplicateEntryLine(const QString &oldName, const QString &newName)
 {
-    return entryLine(oldName, newName, u"，因重名未执行！");
+    return entryLine(oldName, newName, duplicateEnding);
 }
 
 QString illegalEntryLine(const QString &oldName, const QString &newName)
 {
-    return entryLine(oldName, newName, u"，因非法未执行！");
+    return entryLine(oldName, newName, illegalEnding);
 }
 
 QString failedEntryLine(const QString &oldName, const QString &newName)
 {
-    return entryLine(oldName, newName, u"，因出错未执行！");
+    return entryLine(oldName, newName, failedEnding);
 }
 
 RenameLog::RenameLog(RunFiles &files, const CodePage &codePage)

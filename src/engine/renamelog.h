@@ -11,6 +11,14 @@
 
 inline constexpr QStringView renameLogName = u"QuillmarkLog.txt";
 
+// The pieces of the lines, for writing them and for reading them back.
+inline constexpr QStringView logHeaderEnding = u" Quillmark Log:";
+inline constexpr QStringView logEntrySeparator = u"改名为";
+inline constexpr QStringView renamedEnding = u"！";
+inline constexpr QStringView duplicateEnding = u"，因重名未执行！";
+inline constexpr QStringView illegalEnding = u"，因非法未执行！";
+inline constexpr QStringView failedEnding = u"，因出错未执行！";
+
 // The lines' texts, without their CR LF.
 QString logHeaderLine(const QString &dateAndTime);
 QString renamedEntryLine(const QString &oldName, const QString &newName);

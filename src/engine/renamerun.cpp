@@ -37,13 +37,6 @@ std::optional<QString> failedInputCheck(const RenameHost &host, const CodePage &
     return std::nullopt;
 }
 
-QString logUnavailableMessage(const QString &folder, SystemError error)
-{
-    return QStringLiteral("无法在文件夹 ") + folder + QStringLiteral(" 中写入改名日志 ")
-        + renameLogName.toString() + QStringLiteral("（") + describeSystemError(error)
-        + QStringLiteral("），没有改名任何文件。");
-}
-
 void finish(RenameHost &host, RenameLog &log)
 {
     log.close();

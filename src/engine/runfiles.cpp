@@ -5,6 +5,16 @@
 #include <cerrno>
 #include <optional>
 
+std::expected<QByteArray, SystemError> RunFiles::readLog(const QString &folder)
+{
+    return readWholeFile(folder, renameLogName.toString());
+}
+
+std::expected<QStringList, SystemError> RunFiles::listEntries(const QString &folder)
+{
+    return listAllEntries(folder);
+}
+
 namespace {
 
 class DiskFiles final : public RunFiles

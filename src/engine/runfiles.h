@@ -23,6 +23,12 @@ public:
     virtual std::expected<void, SystemError> appendLog(const QByteArray &bytes) = 0;
     virtual void closeLog() = 0;
 
+    // The folder's rename log as it stands (ENOENT when there is none) and the names of all
+    // the folder's entries: what an undo reads before it renames anything. The disk and a dry
+    // run both read the real folder.
+    virtual std::expected<QByteArray, SystemError> readLog(const QString &folder);
+    virtual std::expected<QStringList, SystemError> listEntries(const QString &folder);
+
     // renameInFolder's contract.
     virtual RenameResult rename(const QString &folder, const QString &from, const QString &to) = 0;
 

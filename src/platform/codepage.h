@@ -21,6 +21,9 @@ public:
 
     bool isValid() const;
     QByteArray name() const;
+    // Whether every character has bytes of its own here (UTF-8), so that a "?" the code page
+    // wrote was a "?" in the text; elsewhere it may stand for any character it cannot hold.
+    bool writesEveryCharacter() const { return m_utf8; }
 
     // The bytes of text. Every UTF-16 unit that cannot be represented, each half of a surrogate
     // pair the code page cannot hold included, becomes one "?".

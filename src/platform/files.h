@@ -16,6 +16,14 @@ std::expected<QStringList, SystemError> listFiles(const QString &folder);
 // Names of the subfolders of a folder, unsorted, hidden ones left out.
 std::expected<QStringList, SystemError> listSubfolders(const QString &folder);
 
+// Names of every entry of a folder, of any kind, hidden ones included, unsorted: all a new
+// name could collide with.
+std::expected<QStringList, SystemError> listAllEntries(const QString &folder);
+
+// The whole content of folder/name, never read through a symbolic link: ENOENT when the folder
+// holds no such entry, ELOOP for a link, EINVAL for anything but a file.
+std::expected<QByteArray, SystemError> readWholeFile(const QString &folder, const QString &name);
+
 // Whether the folder can be opened and read.
 bool canReadFolder(const QString &folder);
 

@@ -44,7 +44,7 @@ bool isBareName(const QString &name)
         && !name.contains(QChar(0));
 }
 
-enum class EntryKind { File, Folder, Other };
+enum class EntryKind { File, Folder, Other, Any };
 
 EntryKind kindOf(int dirFd, const dirent *entry)
 {
@@ -78,9 +78,10 @@ std::expected<QStringList, SystemError> listEntries(const QString &folder, Entry
     const int fd = dirfd(dir);
     errno = 0;
     while (const dirent *entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') // hidden, and "." and ".."
-            continue;
-        if (kindOf(fd, entry) == wanted)
+        const char *n = entry->d_name;
+        if (n[0] == '.' && (wanted != EntryKind::Any || n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue; // hidden, and "." and ".."
+        if (wanted == EntryKind::Any || kindOf(fd, entry) == wanted)
             names.append(QFile::decodeName(entry->d_name));
         errno = 0;
     }
@@ -177,6 +178,45 @@ std::expected<QStringList, SystemError> listFiles(const QString &folder)
 std::expected<QStringList, SystemError> listSubfolders(const QString &folder)
 {
     return listEntries(folder, EntryKind::Folder);
+}
+
+std::expected<QStringList, SystemError> listAllEntries(const QString &folder)
+{
+    return listEntries(folder, EntryKind::Any);
+}
+
+std::expected<QByteArray, SystemError> readWholeFile(const QString &folder, const QString &name)
+{
+    if (!isBareName(name))
+        return std::unexpected(EINVAL);
+    // O_NONBLOCK keeps a FIFO of that name from hanging the open; it is refused just below.
+    const int fd = ::open(encodedPath(folder, name).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::unexpected(errno);
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::unexpected(EINVAL);
+    }
+    QByteArray bytes;
+    bytes.reserve(qsizetype(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return std::unexpected(error);
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, qsizetype(n));
+    }
+    ::close(fd);
+    return bytes;
 }
 
 bool canReadFolder(const QString &folder)

@@ -58,6 +58,8 @@ private slots:
     void replacingFileReplacesLinkItself();
     void replacingFileDiscardedLeavesOldFile();
     void listsFilesAndSubfolders();
+    void readWholeFileReadsFilesOnly_data();
+    void readWholeFileReadsFilesOnly();
 };
 
 void TestFiles::renameByEachMethod_data()
@@ -320,6 +322,48 @@ void TestFiles::listsFilesAndSubfolders()
     QVERIFY(folders.has_value());
     QCOMPARE(*folders, QStringList{"子文件夹"});
     QVERIFY(!listFiles(dir.filePath("no such folder")).has_value());
+
+    // Every entry a new name could collide with: hidden ones, folders and links too.
+    QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("dangling")));
+    auto all = listAllEntries(dir.path());
+    QVERIFY(all.has_value());
+    all->sort();
+    QCOMPARE(*all, (QStringList{".hidden", "b.txt", "dangling", "link.txt", "子文件夹", "文件.JPG"}));
+}
+
+void TestFiles::readWholeFileReadsFilesOnly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // empty: an error
+    QTest::addColumn<int>("error");
+    QTest::newRow("a file") << "log.txt" << QByteArray("a\r\n\xb8\xc4") << 0;
+    QTest::newRow("an empty file") << "empty.txt" << QByteArray() << 0;
+    QTest::newRow("no such file") << "absent.txt" << QByteArray() << ENOENT;
+    QTest::newRow("a link to the file") << "link.txt" << QByteArray() << ELOOP;
+    QTest::newRow("a folder") << "folder" << QByteArray() << EINVAL;
+    QTest::newRow("a name that cannot stand") << "../log.txt" << QByteArray() << EINVAL;
+}
+
+void TestFiles::readWholeFileReadsFilesOnly()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    writeFile(dir.filePath("log.txt"), "a\r\n\xb8\xc4");
+    writeFile(dir.filePath("empty.txt"), "");
+    QVERIFY(QFile::link(dir.filePath("log.txt"), dir.filePath("link.txt")));
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+
+    const auto read = readWholeFile(dir.path(), name);
+    if (error == 0) {
+        QVERIFY(read.has_value());
+        QCOMPARE(*read, content);
+    } else {
+        QVERIFY(!read.has_value());
+        QCOMPARE(read.error(), error);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFiles)

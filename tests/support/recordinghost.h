@@ -64,3 +64,19 @@ public:
     QString fillText() const override { return fill; }
     QString ownName() const override { return own; }
 };
+
+class RecordingUndoHost : public Recording<UndoHost>
+{
+public:
+    QString own = QStringLiteral("Quillmark");
+    bool answerYes = true;
+    QStringList questions;
+
+    QString ownName() const override { return own; }
+    bool askYesNo(const QString &text) override
+    {
+        questions.append(text);
+        calls.append(QStringLiteral("question:") + text);
+        return answerYes;
+    }
+};

@@ -1,16 +1,13 @@
-#include "app/predictedfiles.h"
+#include "engine/predictedfiles.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "engine/renamelog.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <climits>
 
-using namespace Qt::StringLiterals;
-
 namespace {
-
-const QString logName = u"QuillmarkLog.txt"_s;
 
 // The names the file system would refuse outright.
 bool fileSystemRefuses(const QString &name)
@@ -26,8 +23,7 @@ void PredictedFiles::readFolder(const QString &folder)
     if (folder == m_folder && !m_entries.isEmpty())
         return;
     m_folder = folder;
-    const QStringList names = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList names = listAllEntries(folder).value_or(QStringList());
     m_entries = QSet<QString>(names.begin(), names.end());
     m_writable = QFileInfo(folder).isWritable();
 }
@@ -35,6 +31,7 @@ void PredictedFiles::readFolder(const QString &folder)
 std::expected<void, SystemError> PredictedFiles::openLog(const QString &folder)
 {
     readFolder(folder);
+    const QString logName = renameLogName.toString();
     if (auto probed = AppendFile::probe(folder, logName); !probed)
         return probed;
     m_entries.insert(logName); // the real run creates it before its first rename
@@ -55,13 +52,4 @@ RenameResult PredictedFiles::rename(const QString &folder, const QString &from, 
     m_entries.remove(from);
     m_entries.insert(to);
     return RenameResult::Renamed;
-}
-
-void PredictedFiles::noteEntry(LogEntry kind, const QString &oldName, const QString &newName)
-{
-    // Refusals show their message through the host already.
-    if (kind == LogEntry::Renamed)
-        m_console.line(oldName + u" -> "_s + newName);
-    else if (kind == LogEntry::Failed)
-        m_console.line(oldName + u" -> "_s + newName + u" (would fail)"_s);
 }

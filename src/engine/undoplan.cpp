@@ -1,0 +1,128 @@
+#include "engine/undoplan.h"
+
+#include "engine/prescan.h"
+
+#include <QHash>
+#include <algorithm>
+#include <QSet>
+
+namespace {
+
+constexpr QChar replacement = QChar::ReplacementCharacter; // bytes that did not decode
+
+// The folder's names as the plan leaves them so far, and which of them fit a name as the log
+// wrote it.
+class PlannedFolder
+{
+public:
+    PlannedFolder(const QStringList &entries, const CodePage &codePage)
+        : m_names(entries.begin(), entries.end()), m_codePage(codePage)
+    {
+    }
+
+    // Where the code page holds every character, or the logged name has no "?", only the
+    // name itself fits.
+    QStringList fitting(const QString &logged)
+    {
+        if (m_codePage.writesEveryCharacter() || !logged.contains(u'?'))
+            return m_names.contains(logged) ? QStringList{logged} : QStringList{};
+        if (!m_writtenIndexed) {
+            for (const QString &name : std::as_const(m_names))
+                m_written.insert(writtenForm(name), name);
+            m_writtenIndexed = true;
+        }
+        return m_written.values(logged);
+    }
+
+    // Whether the logged name is the name itself: none of its characters can have been
+    // written in place of another.
+    bool isCertain(const QString &logged) const
+    {
+        return !logged.contains(replacement)
+            && (m_codePage.writesEveryCharacter() || !logged.contains(u'?'));
+    }
+
+    bool contains(const QString &name) const { return m_names.contains(name); }
+
+    void rename(const QString &from, const QString &to)
+    {
+        m_names.remove(from);
+        m_names.insert(to);
+        if (m_writtenIndexed) {
+            m_written.remove(writtenForm(from), from);
+            m_written.insert(writtenForm(to), to);
+        }
+    }
+
+private:
+    // The name as the code page writes it and reads it back: "?" for what it cannot hold.
+    QString writtenForm(const QString &name) const
+    {
+        return m_codePage.decode(m_codePage.encode(name));
+    }
+
+    QSet<QString> m_names;
+    const CodePage &m_codePage;
+    QMultiHash<QString, QString> m_written;
+    bool m_writtenIndexed = false;
+};
+
+// The readings of a renamed entry line an undo takes back; none for any other line.
+QList<std::pair<QString, QString>> readingsToUndo(const QString &line, QStringView ownName)
+{
+    const ReadEntry entry = readEntryLine(line);
+    if (entry.kind != LogEntry::Renamed)
+        return {};
+    QList<std::pair<QString, QString>> readings = entryReadings(entry.names);
+    readings.removeIf([&](const std::pair<QString, QString> &reading) {
+        return reading.first == reading.second || isExcludedFile(reading.first, ownName)
+            || isExcludedFile(reading.second, ownName);
+    });
+    return readings;
+}
+
+} // namespace
+
+qsizetype undoableEntries(const LogBlock &block, QStringView ownName)
+{
+    return std::count_if(block.entryLines.cbegin(), block.entryLines.cend(),
+                         [&](const QString &line) {
+                             return !readingsToUndo(line, ownName).isEmpty();
+                         });
+}
+
+QList<UndoStep> planUndo(const LogBlock &block, const QStringList &folderEntries,
+                         const CodePage &codePage, QStringView ownName)
+{
+    PlannedFolder folder(folderEntries, codePage);
+    QList<UndoStep> steps;
+    for (auto line = block.entryLines.crbegin(); line != block.entryLines.crend(); ++line) {
+        const QList<std::pair<QString, QString>> readings = readingsToUndo(*line, ownName);
+        if (readings.isEmpty())
+            continue;
+
+        // Every reading with every folder name its new name fits: one in all, or none is sure.
+        qsizetype fits = 0;
+        QString original, current;
+        for (const auto &[oldName, newName] : std::as_const(readings)) {
+            const QStringList names = folder.fitting(newName);
+            fits += names.size();
+            if (names.size() == 1) {
+                original = oldName;
+                current = names.first();
+            }
+        }
+        if (fits == 1 && folder.isCertain(original)) {
+            steps.append({UndoStep::Kind::Restore, current, original, {}});
+            // A taken original name stays as it is: the rename will refuse.
+            if (!folder.contains(original))
+                folder.rename(current, original);
+        } else if (fits == 0 && readings.size() == 1) {
+            steps.append({UndoStep::Kind::Missing, readings.first().second,
+                          readings.first().first, {}});
+        } else {
+            steps.append({UndoStep::Kind::Unclear, {}, {}, *line});
+        }
+    }
+    return steps;
+}

@@ -1,0 +1,138 @@
+#include "engine/undorun.h"
+
+#include "engine/errortext.h"
+#include "engine/logreader.h"
+#include "engine/modestep.h"
+#include "engine/progress.h"
+#include "engine/renamelog.h"
+#include "engine/undoplan.h"
+
+#include <cerrno>
+
+namespace {
+
+QString logUnreadableMessage(const QString &folder, SystemError error)
+{
+    return QStringLiteral("无法读取文件夹 ") + folder + QStringLiteral(" 中的改名日志 ")
+        + renameLogName.toString() + QStringLiteral("（") + describeSystemError(error)
+        + QStringLiteral("），没有恢复任何文件。");
+}
+
+QString folderUnreadableMessage(const QString &folder, SystemError error)
+{
+    return QStringLiteral("无法读取文件夹 ") + folder + QStringLiteral("（")
+        + describeSystemError(error) + QStringLiteral("），没有恢复任何文件。");
+}
+
+// The log's last block; none when there is no log or no header in it.
+std::expected<std::optional<LogBlock>, SystemError>
+readLastBlock(RunFiles &files, const QString &folder, const CodePage &codePage)
+{
+    const auto log = files.readLog(folder);
+    if (!log) {
+        if (log.error() == ENOENT)
+            return std::optional<LogBlock>();
+        return std::unexpected(log.error());
+    }
+    return lastLogBlock(*log, codePage);
+}
+
+} // namespace
+
+std::optional<LastRun> lastRunToUndo(RunFiles &files, const QString &folder,
+                                     const CodePage &codePage, QStringView ownName)
+{
+    const auto block = readLastBlock(files, folder, codePage);
+    if (!block || !*block)
+        return std::nullopt;
+    const qsizetype count = undoableEntries(**block, ownName);
+    if (count == 0)
+        return std::nullopt;
+    return LastRun{(*block)->dateAndTime, count};
+}
+
+QString undoQuestion(const LastRun &run)
+{
+    return QStringLiteral("撤销 ") + run.dateAndTime + QStringLiteral(" 的改名（")
+        + QString::number(run.files) + QStringLiteral(" 个文件）？");
+}
+
+QString nothingToUndoMessage() { return QStringLiteral("没有可以撤销的改名！"); }
+
+QString missingFileMessage(const QString &current, const QString &original)
+{
+    return current + QStringLiteral("已不存在,无法恢复为") + original + u'!';
+}
+
+QString unclearEntryMessage(const QString &line)
+{
+    return QStringLiteral("无法从日志确定") + line + QStringLiteral("的原名,未恢复!");
+}
+
+RenameOutcome UndoLastRun(UndoHost &host)
+{
+    const std::unique_ptr<RunFiles> files = makeDiskFiles();
+    return UndoLastRun(host, systemEnvironment(*files));
+}
+
+RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
+{
+    RenameOutcome outcome;
+    RunFiles &files = environment.files;
+    const QString folder = host.folderPath();
+    const QString ownName = host.ownName();
+
+    const auto block = readLastBlock(files, folder, environment.codePage);
+    if (!block) {
+        host.showMessage(logUnreadableMessage(folder, block.error()));
+        outcome.end = RenameOutcome::End::LogUnavailable;
+        return outcome;
+    }
+    const auto entries = files.listEntries(folder);
+    if (!entries) {
+        host.showMessage(folderUnreadableMessage(folder, entries.error()));
+        outcome.end = RenameOutcome::End::LogUnavailable;
+        return outcome;
+    }
+    const QList<UndoStep> steps =
+        *block ? planUndo(**block, *entries, environment.codePage, ownName) : QList<UndoStep>();
+    if (steps.isEmpty()) {
+        host.showMessage(nothingToUndoMessage());
+        outcome.end = RenameOutcome::End::StoppedAtCheck;
+        return outcome;
+    }
+    if (!host.askYesNo(undoQuestion(LastRun{(*block)->dateAndTime, steps.size()}))) {
+        outcome.end = RenameOutcome::End::StoppedAtCheck;
+        return outcome;
+    }
+
+    beginBusy(host);
+    RenameLog log(files, environment.codePage);
+    if (auto opened = log.open(folder, environment.dateAndTime()); !opened) {
+        host.showMessage(logUnavailableMessage(folder, opened.error()));
+        log.close();
+        endBusy(host);
+        outcome.end = RenameOutcome::End::LogUnavailable;
+        return outcome;
+    }
+    for (qsizetype position = 0; position < steps.size(); ++position) {
+        showProgress(host, position, steps.size());
+        const UndoStep &step = steps[position];
+        switch (step.kind) {
+        case UndoStep::Kind::Restore:
+            renameAndRecord(host, files, log, folder, outcome, step.current, step.original);
+            break;
+        case UndoStep::Kind::Missing:
+            host.showMessage(missingFileMessage(step.current, step.original));
+            ++outcome.refused;
+            break;
+        case UndoStep::Kind::Unclear:
+            host.showMessage(unclearEntryMessage(step.line));
+            ++outcome.refused;
+            break;
+        }
+    }
+    log.close();
+    endBusy(host);
+    return outcome;
+}

@@ -1,0 +1,181 @@
+#include "engine/logreader.h"
+
+#include "engine/renamelog.h"
+#include "enginefixture.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(LogEntry)
+Q_DECLARE_METATYPE(std::optional<LogEntry>)
+
+using Readings = QList<std::pair<QString, QString>>;
+
+class TestLogReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lastBlock_data();
+    void lastBlock();
+    void lastBlockInGbk();
+    void entryLines_data();
+    void entryLines();
+    void writtenLinesReadBack_data();
+    void writtenLinesReadBack();
+    void readings_data();
+    void readings();
+};
+
+void TestLogReader::lastBlock_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("dateAndTime");
+    QTest::addColumn<QStringList>("entries");
+    const QString h1 = "2024/5/6 7:08:09 Quillmark Log:";
+    const QString h2 = "2024/5/7 10:00:00 Quillmark Log:";
+    QTest::newRow("no log content") << QByteArray() << false << "" << QStringList{};
+    QTest::newRow("entries without a header")
+        << utf8Lines({"a.txt改名为b.txt！"}) << false << "" << QStringList{};
+    QTest::newRow("one block")
+        << utf8Lines({h1, "a.txt改名为b.txt！", "c.txt改名为d.txt，因重名未执行！"}) << true
+        << "2024/5/6 7:08:09" << QStringList{"a.txt改名为b.txt！", "c.txt改名为d.txt，因重名未执行！"};
+    QTest::newRow("two blocks: the second")
+        << utf8Lines({h1, "a.txt改名为b.txt！", h2, "x.txt改名为y.txt！"}) << true
+        << "2024/5/7 10:00:00" << QStringList{"x.txt改名为y.txt！"};
+    QTest::newRow("last block empty")
+        << utf8Lines({h1, "a.txt改名为b.txt！", h2}) << true << "2024/5/7 10:00:00"
+        << QStringList{};
+    QTest::newRow("header without its line end")
+        << (utf8Lines({h1, "a.txt改名为b.txt！"}) + h2.toUtf8()) << true << "2024/5/7 10:00:00"
+        << QStringList{};
+    QTest::newRow("last entry without its line end")
+        << (utf8Lines({h1, "a.txt改名为b.txt！"}) + QString("c.txt改名为d").toUtf8()) << true
+        << "2024/5/6 7:08:09" << QStringList{"a.txt改名为b.txt！", "c.txt改名为d"};
+    QTest::newRow("bare line feeds, as an editor may leave them")
+        << QString(h1 + "\na.txt改名为b.txt！\n").toUtf8() << true << "2024/5/6 7:08:09"
+        << QStringList{"a.txt改名为b.txt！"};
+    QTest::newRow("empty lines left out")
+        << utf8Lines({h1, "", "a.txt改名为b.txt！", ""}) << true << "2024/5/6 7:08:09"
+        << QStringList{"a.txt改名为b.txt！"};
+    QTest::newRow("a name ending like a header is no header")
+        << utf8Lines({h1, "x Quillmark Log:改名为b.txt！"}) << true << "2024/5/6 7:08:09"
+        << QStringList{"x Quillmark Log:改名为b.txt！"};
+}
+
+void TestLogReader::lastBlock()
+{
+    QFETCH(QByteArray, log);
+    QFETCH(bool, found);
+    QFETCH(QString, dateAndTime);
+    QFETCH(QStringList, entries);
+    const std::optional<LogBlock> block = lastLogBlock(log, utf8Page());
+    QCOMPARE(block.has_value(), found);
+    if (!found)
+        return;
+    QCOMPARE(block->dateAndTime, dateAndTime);
+    QCOMPARE(block->entryLines, entries);
+}
+
+void TestLogReader::lastBlockInGbk()
+{
+    // The bytes as a run in the GBK code page writes them: a block of Chinese names after an
+    // older one, and a name GBK cannot hold written as "?".
+    QByteArray log;
+    for (const QString &line : {logHeaderLine("2024-05-06 07:08"), renamedEntryLine("旧.txt", "x.txt"),
+                                logHeaderLine("2024-05-07 09:10"),
+                                renamedEntryLine("照片.jpg", "相片.jpg"),
+                                renamedEntryLine("a.jpg", "😀.jpg")})
+        log += gbkPage().encode(line + "\r\n");
+    QVERIFY(!log.contains("\xe7\x85\xa7")); // not UTF-8
+    const std::optional<LogBlock> block = lastLogBlock(log, gbkPage());
+    QVERIFY(block);
+    QCOMPARE(block->dateAndTime, "2024-05-07 09:10");
+    QCOMPARE(block->entryLines, (QStringList{"照片.jpg改名为相片.jpg！", "a.jpg改名为??.jpg！"}));
+}
+
+void TestLogReader::entryLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<std::optional<LogEntry>>("kind");
+    QTest::addColumn<QString>("names");
+    const std::optional<LogEntry> none;
+    QTest::newRow("renamed") << "a.JPG改名为nuv1.JPG！" << std::optional(LogEntry::Renamed)
+                             << "a.JPG改名为nuv1.JPG";
+    QTest::newRow("duplicate") << "b.txt改名为c.txt，因重名未执行！"
+                               << std::optional(LogEntry::Duplicate) << "b.txt改名为c.txt";
+    QTest::newRow("illegal") << "cad.JPG改名为.JPG，因非法未执行！"
+                             << std::optional(LogEntry::Illegal) << "cad.JPG改名为.JPG";
+    QTest::newRow("failed") << "a.txt改名为b.txt，因出错未执行！"
+                            << std::optional(LogEntry::Failed) << "a.txt改名为b.txt";
+    QTest::newRow("ASCII exclamation mark") << "a.txt改名为b.txt!" << none << "a.txt改名为b.txt!";
+    QTest::newRow("cut short") << "a.txt改名为b.t" << none << "a.txt改名为b.t";
+    QTest::newRow("ending without names") << "a.txt！" << none << "a.txt！";
+    QTest::newRow("header") << "2024/5/6 7:08:09 Quillmark Log:" << none
+                            << "2024/5/6 7:08:09 Quillmark Log:";
+}
+
+void TestLogReader::entryLines()
+{
+    QFETCH(QString, line);
+    QFETCH(std::optional<LogEntry>, kind);
+    QFETCH(QString, names);
+    const ReadEntry entry = readEntryLine(line);
+    QCOMPARE(entry.kind, kind);
+    QCOMPARE(entry.names, names);
+}
+
+// Whatever the writer puts out, the reader reads back as the same kind and names.
+void TestLogReader::writtenLinesReadBack_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<LogEntry>("kind");
+    QTest::addColumn<QString>("oldName");
+    QTest::addColumn<QString>("newName");
+    QTest::newRow("renamed, Chinese") << renamedEntryLine("照片.jpg", "相片 1.jpg")
+                                      << LogEntry::Renamed << "照片.jpg" << "相片 1.jpg";
+    QTest::newRow("duplicate") << duplicateEntryLine("b.txt", "c.txt") << LogEntry::Duplicate
+                               << "b.txt" << "c.txt";
+    QTest::newRow("illegal") << illegalEntryLine("cad.JPG", ".JPG") << LogEntry::Illegal
+                             << "cad.JPG" << ".JPG";
+    QTest::newRow("failed") << failedEntryLine("a", "b") << LogEntry::Failed << "a" << "b";
+    QTest::newRow("new name ends in the full-width mark")
+        << renamedEntryLine("a", "b！") << LogEntry::Renamed << "a" << "b！";
+}
+
+void TestLogReader::writtenLinesReadBack()
+{
+    QFETCH(QString, line);
+    QFETCH(LogEntry, kind);
+    QFETCH(QString, oldName);
+    QFETCH(QString, newName);
+    const ReadEntry entry = readEntryLine(line);
+    QCOMPARE(entry.kind, std::optional(kind));
+    QCOMPARE(entryReadings(entry.names), (Readings{{oldName, newName}}));
+}
+
+void TestLogReader::readings_data()
+{
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<Readings>("readings");
+    QTest::newRow("one split") << "a.txt改名为b.txt" << Readings{{"a.txt", "b.txt"}};
+    QTest::newRow("old name holds the separator")
+        << "x改名为y.txt改名为z.txt"
+        << Readings{{"x", "y.txt改名为z.txt"}, {"x改名为y.txt", "z.txt"}};
+    QTest::newRow("separator at the start and end")
+        << "改名为a改名为" << Readings{};
+    QTest::newRow("three ways")
+        << "a改名为b改名为c改名为d"
+        << Readings{{"a", "b改名为c改名为d"}, {"a改名为b", "c改名为d"}, {"a改名为b改名为c", "d"}};
+    QTest::newRow("no separator") << "a.txt" << Readings{};
+}
+
+void TestLogReader::readings()
+{
+    QFETCH(QString, names);
+    QFETCH(Readings, readings);
+    QCOMPARE(entryReadings(names), readings);
+}
+
+QTEST_GUILESS_MAIN(TestLogReader)
+#include "tst_logreader.moc"

@@ -1,0 +1,360 @@
+#include "engine/undorun.h"
+
+#include "enginefixture.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(RenameMode)
+
+namespace {
+
+const QString laterTime = QStringLiteral("2024/5/7 8:00:00");
+
+RenameOutcome undoWith(UndoHost &host, RunFiles &files, const CodePage &codePage = utf8Page())
+{
+    return UndoLastRun(host, RunEnvironment{files, codePage, [] { return laterTime; }});
+}
+
+RenameOutcome undoOnDisk(UndoHost &host, const CodePage &codePage = utf8Page())
+{
+    const std::unique_ptr<RunFiles> files = makeDiskFiles();
+    return undoWith(host, *files, codePage);
+}
+
+void writeLog(const TestFolder &folder, const QByteArray &bytes)
+{
+    QFile file(folder.filePath("QuillmarkLog.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Every file holds its first name: true when each stands under that name again.
+bool eachUnderItsFirstName(const TestFolder &folder)
+{
+    const QStringList names = folder.files();
+    return std::all_of(names.begin(), names.end(),
+                       [&](const QString &name) { return folder.origin(name) == name; });
+}
+
+QString undoHeader() { return laterTime + QStringLiteral(" Quillmark Log:"); }
+
+} // namespace
+
+class TestUndoRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void restoresAfterEachMode_data();
+    void restoresAfterEachMode();
+    void secondUndoRedoes();
+    void questionFirstThenARun();
+    void answerNoChangesNothing();
+    void nothingToUndo_data();
+    void nothingToUndo();
+    void filesLeftAloneAreReportedAndTheRestRestored();
+    void gbkCodePage();
+    void logThatCannotBeRead();
+    void logThatCannotBeWritten();
+    void lastRunToUndoOffers_data();
+    void lastRunToUndoOffers();
+};
+
+void TestUndoRun::restoresAfterEachMode_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<RenameMode>("mode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("renamed");
+    // Replace: one refused for a collision, one unchanged; both stay out of the undo.
+    QTest::newRow("replace") << QStringList{"cad.txt", "acad.txt", "bcad.txt", "bnuv.txt",
+                                            "文件cad.txt", "x.txt"}
+                             << RenameMode::Replace << "cad" << 3;
+    QTest::newRow("numbering, a chain of names the run took from each other")
+        << QStringList{"img1.txt", "img2.txt", "img3.txt", "img5.txt"} << RenameMode::Numbering
+        << "img" << 4;
+    QTest::newRow("numbering, a chain with a refusal in it")
+        << QStringList{"a.txt", "b.txt", "img1.txt"} << RenameMode::Numbering << "img" << 2;
+    QTest::newRow("fill") << QStringList{"1.txt", "22.txt", "333.txt", "零.txt"}
+                          << RenameMode::Fill << "0" << 3;
+}
+
+void TestUndoRun::restoresAfterEachMode()
+{
+    QFETCH(QStringList, files);
+    QFETCH(RenameMode, mode);
+    QFETCH(QString, text);
+    QFETCH(int, renamed);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create(files));
+    const QStringList before = folder.files();
+    files.sort(Qt::CaseInsensitive);
+
+    RecordingRenameHost run;
+    pointAt(run, folder, files);
+    run.mode = mode;
+    run.search = text;
+    run.replacement = "nuv";
+    run.prefix = text;
+    run.fill = text;
+    QCOMPARE(runOnDisk(run).renamed, renamed);
+    QVERIFY(folder.files() != before);
+
+    RecordingUndoHost undo;
+    undo.folder = folder.path();
+    const RenameOutcome outcome = undoOnDisk(undo);
+    QCOMPARE(outcome.end, RenameOutcome::End::Finished);
+    QCOMPARE(outcome.renamed, renamed);
+    QCOMPARE(outcome.refused + outcome.failed, 0);
+    QCOMPARE(folder.files(), before);
+    QVERIFY(eachUnderItsFirstName(folder));
+    QVERIFY(undo.messages.isEmpty());
+}
+
+void TestUndoRun::secondUndoRedoes()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"img1.txt", "img2.txt", "b.txt"}));
+    RecordingRenameHost run;
+    pointAt(run, folder, {"b.txt", "img1.txt", "img2.txt"});
+    run.mode = RenameMode::Numbering;
+    run.prefix = "img";
+    runOnDisk(run);
+    const QStringList afterRun = folder.files();
+    QCOMPARE(afterRun, (QStringList{"img0.txt", "img1.txt", "img2.txt"}));
+    const QString runOrigins = folder.origin("img0.txt") + folder.origin("img1.txt")
+        + folder.origin("img2.txt");
+
+    RecordingUndoHost undo;
+    undo.folder = folder.path();
+    undoOnDisk(undo);
+    undoOnDisk(undo);
+
+    QCOMPARE(folder.files(), afterRun);
+    QCOMPARE(folder.origin("img0.txt") + folder.origin("img1.txt") + folder.origin("img2.txt"),
+             runOrigins);
+    // Each undo wrote a block of its own in the log's forms: the first takes the run's
+    // renames back newest first, the second takes those back in turn.
+    QCOMPARE(folder.log(), utf8Lines({header(), "b.txt改名为img0.txt！", "img1.txt改名为img1.txt！",
+                                      "img2.txt改名为img2.txt！", undoHeader(),
+                                      "img0.txt改名为b.txt！", undoHeader(),
+                                      "b.txt改名为img0.txt！"}));
+    QCOMPARE(undo.questions,
+             (QStringList{"撤销 2024/5/6 7:08:09 的改名（1 个文件）？",
+                          "撤销 2024/5/7 8:00:00 的改名（1 个文件）？"}));
+}
+
+void TestUndoRun::questionFirstThenARun()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"x.txt", "y.txt", "z.txt"}));
+    writeLog(folder, utf8Lines({header(), "a.txt改名为x.txt！", "b.txt改名为y.txt！",
+                                "c.txt改名为z.txt！"}));
+    RecordingFiles files;
+    RecordingUndoHost host;
+    files.mirror = &host.calls;
+    host.folder = folder.path();
+
+    undoWith(host, files);
+
+    QCOMPARE(host.calls,
+             (QStringList{"question:撤销 2024/5/6 7:08:09 的改名（3 个文件）？", "busy",
+                          "progress:0", "yield", "files:open", "files:append", "progress:0",
+                          "files:rename:z.txt>c.txt", "files:append", "progress:50",
+                          "files:rename:y.txt>b.txt", "files:append", "progress:100",
+                          "files:rename:x.txt>a.txt", "files:append", "files:close", "refresh",
+                          "progress:0", "idle"}));
+    QCOMPARE(folder.files(), (QStringList{"a.txt", "b.txt", "c.txt"}));
+}
+
+void TestUndoRun::answerNoChangesNothing()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"x.txt"}));
+    const QByteArray log = utf8Lines({header(), "a.txt改名为x.txt！"});
+    writeLog(folder, log);
+    RecordingFiles files;
+    RecordingUndoHost host;
+    host.folder = folder.path();
+    host.answerYes = false;
+
+    const RenameOutcome outcome = undoWith(host, files);
+
+    QCOMPARE(outcome.end, RenameOutcome::End::StoppedAtCheck);
+    QCOMPARE(host.calls, QStringList{"question:撤销 2024/5/6 7:08:09 的改名（1 个文件）？"});
+    QVERIFY(files.calls.isEmpty());
+    QCOMPARE(folder.log(), log);
+    QCOMPARE(folder.files(), QStringList{"x.txt"});
+}
+
+void TestUndoRun::nothingToUndo_data()
+{
+    QTest::addColumn<QByteArray>("log"); // "<no log>": none at all
+    QTest::newRow("no log") << QByteArray("<no log>");
+    QTest::newRow("empty log") << QByteArray();
+    QTest::newRow("entries but no header") << utf8Lines({"a.txt改名为x.txt！"});
+    QTest::newRow("last block empty, an earlier one renamed")
+        << utf8Lines({header(), "a.txt改名为x.txt！", header()});
+    QTest::newRow("last block only refused, failed and unchanged")
+        << utf8Lines({header(), "a.txt改名为x.txt，因重名未执行！", "cad.txt改名为.txt，因非法未执行！",
+                      "b.txt改名为y.txt，因出错未执行！", "img0.txt改名为img0.txt！"});
+}
+
+void TestUndoRun::nothingToUndo()
+{
+    QFETCH(QByteArray, log);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"x.txt", "a.txt", "img0.txt"}));
+    if (log != "<no log>")
+        writeLog(folder, log);
+    RecordingFiles files;
+    RecordingUndoHost host;
+    host.folder = folder.path();
+
+    const RenameOutcome outcome = undoWith(host, files);
+
+    QCOMPARE(outcome.end, RenameOutcome::End::StoppedAtCheck);
+    QCOMPARE(host.calls, QStringList{"message:没有可以撤销的改名！"});
+    QVERIFY(files.calls.isEmpty());
+    QCOMPARE(folder.log(), log);
+    QCOMPARE(folder.files(), (QStringList{"a.txt", "img0.txt", "x.txt"}));
+}
+
+void TestUndoRun::filesLeftAloneAreReportedAndTheRestRestored()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    // gone.txt is no longer there, b.txt is taken again, two readings of the separator fit.
+    QVERIFY(folder.create({"x.txt", "y.txt", "b.txt", "q改名为r", "r", "s.txt"}));
+    writeLog(folder, utf8Lines({header(), "a.txt改名为x.txt！", "b.txt改名为y.txt！",
+                                "c.txt改名为gone.txt！", "p改名为q改名为r！",
+                                "d.txt改名为s.txt！"}));
+    RecordingUndoHost host;
+    host.folder = folder.path();
+
+    const RenameOutcome outcome = undoOnDisk(host);
+
+    QCOMPARE(host.messages, (QStringList{"无法从日志确定p改名为q改名为r！的原名,未恢复!",
+                                         "gone.txt已不存在,无法恢复为c.txt!",
+                                         "y.txt改名后与b.txt同名,故保留原名!"}));
+    QCOMPARE(outcome.renamed, 2);
+    QCOMPARE(outcome.refused, 3);
+    QCOMPARE(folder.files(), (QStringList{"a.txt", "b.txt", "d.txt", "q改名为r", "r", "y.txt"}));
+    QCOMPARE(folder.origin("a.txt"), "x.txt");
+    QCOMPARE(folder.origin("b.txt"), "b.txt");
+    QVERIFY(folder.log().endsWith(utf8Lines({undoHeader(), "s.txt改名为d.txt！",
+                                             "y.txt改名为b.txt，因重名未执行！",
+                                             "x.txt改名为a.txt！"})));
+}
+
+void TestUndoRun::gbkCodePage()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    // GBK holds the Chinese names; it writes 한 (Korean) as "?".
+    const QStringList names{"照片a.jpg", "相片a.jpg", "a한.jpg", "한b.jpg"};
+    QVERIFY(folder.create(names));
+    RecordingRenameHost run;
+    pointAt(run, folder, {"a한.jpg", "照片a.jpg", "相片a.jpg", "한b.jpg"});
+    run.search = "a";
+    run.replacement = "乙";
+    runOnDisk(run, gbkPage());
+    QCOMPARE(folder.files(), (QStringList{"乙한.jpg", "照片乙.jpg", "相片乙.jpg", "한b.jpg"}));
+    QVERIFY(folder.log().contains(gbkPage().encode(u"a?.jpg改名为乙?.jpg！")));
+
+    RecordingUndoHost undo;
+    undo.folder = folder.path();
+    const RenameOutcome outcome = undoOnDisk(undo, gbkPage());
+
+    // The new name "乙?.jpg" fits one file; the old name "a?.jpg" cannot be told.
+    QCOMPARE(undo.messages, QStringList{"无法从日志确定a?.jpg改名为乙?.jpg！的原名,未恢复!"});
+    QCOMPARE(outcome.renamed, 2);
+    QCOMPARE(folder.files(), (QStringList{"乙한.jpg", "照片a.jpg", "相片a.jpg", "한b.jpg"}));
+    QVERIFY(folder.log().endsWith(gbkPage().encode(undoHeader() + "\r\n相片乙.jpg改名为相片a.jpg！\r\n"
+                                                   "照片乙.jpg改名为照片a.jpg！\r\n")));
+
+}
+
+void TestUndoRun::logThatCannotBeRead()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"x.txt"}));
+    QVERIFY(QDir(folder.path()).mkdir("QuillmarkLog.txt"));
+    RecordingUndoHost host;
+    host.folder = folder.path();
+
+    const RenameOutcome outcome = undoOnDisk(host);
+
+    QCOMPARE(outcome.end, RenameOutcome::End::LogUnavailable);
+    QCOMPARE(host.calls, QStringList{"message:无法读取文件夹 " + folder.path()
+                                     + " 中的改名日志 QuillmarkLog.txt（文件名不合法），没有恢复任何文件。"});
+    QCOMPARE(folder.entries(), (QStringList{"QuillmarkLog.txt", "x.txt"}));
+}
+
+void TestUndoRun::logThatCannotBeWritten()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"x.txt"}));
+    const QByteArray log = utf8Lines({header(), "a.txt改名为x.txt！"});
+    writeLog(folder, log);
+    RecordingFiles files;
+    files.openError = ENOSPC;
+    RecordingUndoHost host;
+    host.folder = folder.path();
+
+    const RenameOutcome outcome = undoWith(host, files);
+
+    QCOMPARE(outcome.end, RenameOutcome::End::LogUnavailable);
+    QCOMPARE(host.messages, QStringList{"无法在文件夹 " + folder.path()
+                                        + " 中写入改名日志 QuillmarkLog.txt（磁盘空间不足），没有改名任何文件。"});
+    QCOMPARE(host.calls.last(), "idle");
+    QCOMPARE(folder.files(), QStringList{"x.txt"});
+    QCOMPARE(folder.log(), log);
+}
+
+void TestUndoRun::lastRunToUndoOffers_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<QString>("dateAndTime");
+    QTest::addColumn<int>("count");
+    QTest::newRow("no log") << QByteArray("<no log>") << false << "" << 0;
+    QTest::newRow("last block renamed nothing")
+        << utf8Lines({header(), "a.txt改名为x.txt！", laterTime + " Quillmark Log:",
+                      "a.txt改名为b.txt，因重名未执行！"})
+        << false << "" << 0;
+    QTest::newRow("two renamed, one unchanged, one refused")
+        << utf8Lines({header(), "a.txt改名为x.txt！", "b.txt改名为b.txt！", "c.txt改名为y.txt！",
+                      "d.txt改名为e.txt，因重名未执行！"})
+        << true << fixedDateAndTime << 2;
+}
+
+void TestUndoRun::lastRunToUndoOffers()
+{
+    QFETCH(QByteArray, log);
+    QFETCH(bool, offered);
+    QFETCH(QString, dateAndTime);
+    QFETCH(int, count);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    if (log != "<no log>")
+        writeLog(folder, log);
+    const std::unique_ptr<RunFiles> files = makeDiskFiles();
+    const std::optional<LastRun> run =
+        lastRunToUndo(*files, folder.path(), utf8Page(), u"Quillmark");
+    QCOMPARE(run.has_value(), offered);
+    if (!offered)
+        return;
+    QCOMPARE(run->dateAndTime, dateAndTime);
+    QCOMPARE(run->files, count);
+}
+
+QTEST_GUILESS_MAIN(TestUndoRun)
+#include "tst_undorun.moc"

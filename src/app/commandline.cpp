@@ -6,9 +6,11 @@
 #include "engine/emptylist.h"
 #include "engine/programname.h"
 #include "engine/renamerun.h"
+#include "engine/undorun.h"
 #include "list/filelistwriter.h"
 #include "pane/filepattern.h"
 #include "pane/filesnapshot.h"
+#include "pane/folderpath.h"
 #include "programversion.h"
 
 #include <QCoreApplication>
@@ -109,6 +111,16 @@ const std::array renameOptions{
            }},
 };
 
+const std::array undoOptions{
+    Option{u"--dry-run", u"",
+           u"touches nothing; prints \"NEW -> OLD\" for every file it would rename back\n"
+           u"and every message it would show",
+           [](Arguments &a, const QStringList &) {
+               a.dryRun = true;
+               return QString();
+           }},
+};
+
 const std::array listOptions{
     patternOption,
     Option{u"--name", u"NAME", u"",
@@ -138,6 +150,20 @@ FileSnapshot listedFiles(const Arguments &a)
     return files;
 }
 
+// The same for a rename run and an undo.
+int exitStatus(const RenameOutcome &outcome)
+{
+    switch (outcome.end) {
+    case RenameOutcome::End::StoppedAtCheck:
+        return Stopped;
+    case RenameOutcome::End::LogUnavailable:
+        return Incomplete;
+    case RenameOutcome::End::Finished:
+        break;
+    }
+    return outcome.refused + outcome.failed > 0 ? Incomplete : Success;
+}
+
 int runRename(const Arguments &a, Console &console)
 {
     FileSnapshot files = listedFiles(a);
@@ -152,15 +178,21 @@ int runRename(const Arguments &a, Console &console)
         const auto disk = makeDiskFiles();
         outcome = RenameFiles(host, systemEnvironment(*disk));
     }
-    switch (outcome.end) {
-    case RenameOutcome::End::StoppedAtCheck:
-        return Stopped;
-    case RenameOutcome::End::LogUnavailable:
-        return Incomplete;
-    case RenameOutcome::End::Finished:
-        break;
+    return exitStatus(outcome);
+}
+
+int runUndo(const Arguments &a, Console &console)
+{
+    ConsoleUndoHost host(toFolderPath(a.folder), console, programOwnName());
+    RenameOutcome outcome;
+    if (a.dryRun) {
+        PrintedPrediction predicted(console);
+        outcome = UndoLastRun(host, systemEnvironment(predicted));
+    } else {
+        const auto disk = makeDiskFiles();
+        outcome = UndoLastRun(host, systemEnvironment(*disk));
     }
-    return outcome.refused + outcome.failed > 0 ? Incomplete : Success;
+    return exitStatus(outcome);
 }
 
 int runList(const Arguments &a, Console &console)
@@ -192,6 +224,9 @@ const std::array commands{
                 return a.rename ? QString() : u"give one of --replace, --number and --fill"_s;
             },
             runRename},
+    Command{u"undo", u"FOLDER [--dry-run]",
+            u"renames back what the last rename run in FOLDER renamed, by its rename log",
+            undoOptions, [](const Arguments &) { return QString(); }, runUndo},
     Command{u"list", u"FOLDER [--pattern PATTERN] --name NAME [--no-extension] [--overwrite]",
             u"writes the list file NAME (\".txt\" added unless present) into FOLDER", listOptions,
             [](const Arguments &a) { return a.name ? QString() : u"--name is missing"_s; },
@@ -241,8 +276,8 @@ QString usageEnd()
     return u"\nPATTERN defaults to \""_s + startPattern.toString()
         + uR"("; several patterns are separated by ";".
 Messages are written to standard output, one line each. Exit status: 0 done; 1 stopped by a
-check or by the answer No, nothing changed; 2 usage error; 3 some file refused or failed, the
-rename log or the list file could not be written.)"_s;
+check, by the answer No or with nothing to undo, nothing changed; 2 usage error; 3 some file
+refused, failed or left alone, the rename log or the list file could not be read or written.)"_s;
 }
 
 // The whole usage, or one command's when a command is given; no line break at its end.

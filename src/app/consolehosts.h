@@ -83,3 +83,33 @@ private:
     bool m_withExtension;
     bool m_overwrite;
 };
+
+// The undo's host: the folder given, its messages printed. Giving the command is the answer Yes
+// to its question.
+class ConsoleUndoHost final : public UndoHost
+{
+public:
+    ConsoleUndoHost(QString folder, Console &console, QString ownName)
+        : m_folder(std::move(folder)), m_console(console), m_ownName(std::move(ownName))
+    {
+    }
+    QString folderPath() const override { return m_folder; }
+    qsizetype listCount() const override { return 0; }
+    QString listName(qsizetype) const override { return {}; }
+    void showMessage(const QString &text) override { m_console.line(text); }
+    void setProgress(float value) override { m_console.progress(int(value)); }
+    void setBusy(bool busy) override
+    {
+        if (!busy)
+            m_console.done();
+    }
+    void yieldOnce() override {}
+    void refreshList() override {}
+    QString ownName() const override { return m_ownName; }
+    bool askYesNo(const QString &) override { return true; }
+
+private:
+    QString m_folder;
+    Console &m_console;
+    QString m_ownName;
+};

@@ -82,15 +82,16 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
     const QString folder = host.folderPath();
     const QString ownName = host.ownName();
 
-    const auto block = readLastBlock(files, folder, environment.codePage);
-    if (!block) {
-        host.showMessage(logUnreadableMessage(folder, block.error()));
-        outcome.end = RenameOutcome::End::LogUnavailable;
-        return outcome;
-    }
+    // The folder first: a folder that is not there has no log either, and must say so.
     const auto entries = files.listEntries(folder);
     if (!entries) {
         host.showMessage(folderUnreadableMessage(folder, entries.error()));
+        outcome.end = RenameOutcome::End::LogUnavailable;
+        return outcome;
+    }
+    const auto block = readLastBlock(files, folder, environment.codePage);
+    if (!block) {
+        host.showMessage(logUnreadableMessage(folder, block.error()));
         outcome.end = RenameOutcome::End::LogUnavailable;
         return outcome;
     }

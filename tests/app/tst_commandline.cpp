@@ -76,6 +76,41 @@ QStringList logEntries(const QString &folder)
     return lines;
 }
 
+// Entry lines of the log's last block.
+QStringList lastBlockEntries(const QString &folder)
+{
+    const QStringList lines = contentOf(folder + u"/QuillmarkLog.txt"_s).split(u"\r\n"_s,
+                                                                             Qt::SkipEmptyParts);
+    QStringList entries;
+    for (const QString &line : lines) {
+        if (line.endsWith(u" Quillmark Log:"_s))
+            entries.clear();
+        else
+            entries.append(line);
+    }
+    return entries;
+}
+
+// The dry run's lines less its "A -> B" lines, and those as the renamed entries they predict.
+struct Prediction
+{
+    QStringList messages;
+    QStringList renamedEntries;
+};
+
+Prediction splitPrediction(const QStringList &out)
+{
+    Prediction p;
+    for (const QString &line : out) {
+        const qsizetype arrow = line.indexOf(u" -> "_s);
+        if (arrow < 0)
+            p.messages.append(line);
+        else
+            p.renamedEntries.append(line.left(arrow) + u"改名为"_s + line.mid(arrow + 4) + u"！"_s);
+    }
+    return p;
+}
+
 } // namespace
 
 class TestCommandLine : public QObject
@@ -402,6 +437,153 @@ private Q_SLOTS:
         QVERIFY(onDisk.contains(logged));
         QVERIFY2(onDisk.size() - logged.size() <= 1,
                  qPrintable(u"%1 renamed, %2 logged"_s.arg(onDisk.size()).arg(logged.size())));
+    }
+
+    // Undo after each mode: the dry run predicts the undo line for line and touches nothing;
+    // the undo brings every file the run renamed back under its first name.
+    void undoAfterEachMode_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("mode");
+        QTest::newRow("replace") << QStringList{u"cad.txt"_s, u"acad.txt"_s, u"文件cad.txt"_s}
+                                 << QStringList{u"--replace"_s, u"cad"_s, u"nuv"_s};
+        QTest::newRow("numbering chain")
+            << QStringList{u"img1.txt"_s, u"img2.txt"_s, u"img3.txt"_s, u"a.txt"_s}
+            << QStringList{u"--number"_s, u"img"_s};
+        QTest::newRow("fill") << QStringList{u"1.txt"_s, u"22.txt"_s, u"333.txt"_s}
+                              << QStringList{u"--fill"_s, u"0"_s};
+    }
+    void undoAfterEachMode()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, mode);
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), files);
+        const QStringList before = entries(dir.path());
+        QCOMPARE(quillmark(QStringList{u"rename"_s, dir.path(), u"--pattern"_s, u"*.txt"_s} + mode)
+                     .status,
+                 0);
+        const QStringList afterRun = entries(dir.path());
+        QVERIFY(afterRun != before);
+
+        const Result dry = quillmark({u"undo"_s, dir.path(), u"--dry-run"_s});
+        QCOMPARE(entries(dir.path()), afterRun);
+        const Result real = quillmark({u"undo"_s, dir.path()});
+        QCOMPARE(real.status, 0);
+        QCOMPARE(dry.status, real.status);
+        const Prediction predicted = splitPrediction(dry.out);
+        QCOMPARE(real.out, predicted.messages);
+        QCOMPARE(lastBlockEntries(dir.path()), predicted.renamedEntries);
+
+        QStringList restored = entries(dir.path());
+        restored.removeAll(u"QuillmarkLog.txt"_s);
+        for (const QString &name : restored)
+            QCOMPARE(contentOf(dir.path() + u'/' + name), name);
+        QCOMPARE(restored.size(), files.size());
+    }
+
+    // What an undo cannot take back it reports, and the dry run says the same; the status
+    // tells that something was left alone.
+    void undoReportsWhatItLeavesAlone()
+    {
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), {u"a.txt"_s, u"b.txt"_s, u"c.txt"_s});
+        QCOMPARE(quillmark({u"rename"_s, dir.path(), u"--pattern"_s, u"*.txt"_s, u"--number"_s,
+                            u"n"_s})
+                     .status,
+                 0);
+        QVERIFY(QFile::remove(dir.path() + u"/n0.txt"_s));
+        makeFiles(dir.path(), {u"b.txt"_s});
+        const QStringList expected{u"n1.txt改名后与b.txt同名,故保留原名!"_s,
+                                   u"n0.txt已不存在,无法恢复为a.txt!"_s};
+        const Result dry = quillmark({u"undo"_s, dir.path(), u"--dry-run"_s});
+        QCOMPARE(dry.status, 3);
+        QCOMPARE(dry.out, (QStringList{u"n2.txt -> c.txt"_s} + expected));
+        const Result real = quillmark({u"undo"_s, dir.path()});
+        QCOMPARE(real.status, 3);
+        QCOMPARE(real.out, expected);
+        QCOMPARE(entries(dir.path()),
+                 (QStringList{u"QuillmarkLog.txt"_s, u"b.txt"_s, u"c.txt"_s, u"n1.txt"_s}));
+    }
+
+    void undoWithNothingToUndo_data()
+    {
+        QTest::addColumn<bool>("withLog");
+        QTest::newRow("no log") << false;
+        QTest::newRow("last run renamed nothing") << true;
+    }
+    void undoWithNothingToUndo()
+    {
+        QFETCH(bool, withLog);
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), {u"a.txt"_s});
+        if (withLog)
+            QCOMPARE(quillmark({u"rename"_s, dir.path(), u"--pattern"_s, u"*.txt"_s,
+                                u"--replace"_s, u"zz"_s, u"y"_s})
+                         .status,
+                     0);
+        const QStringList before = entries(dir.path());
+        const QString log = contentOf(dir.path() + u"/QuillmarkLog.txt"_s);
+        for (const bool dryRun : {true, false}) {
+            QStringList args{u"undo"_s, dir.path()};
+            if (dryRun)
+                args.append(u"--dry-run"_s);
+            const Result r = quillmark(args);
+            QCOMPARE(r.status, 1);
+            QCOMPARE(r.out, QStringList{u"没有可以撤销的改名！"_s});
+            QCOMPARE(entries(dir.path()), before);
+            QCOMPARE(contentOf(dir.path() + u"/QuillmarkLog.txt"_s), log);
+        }
+    }
+
+    void undoOfAFolderThatIsNotThere()
+    {
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        const Result r = quillmark({u"undo"_s, dir.path() + u"/absent"_s});
+        QCOMPARE(r.status, 3);
+        QCOMPARE(r.out, QStringList{u"无法读取文件夹 "_s + dir.path()
+                                    + u"/absent（文件夹不存在），没有恢复任何文件。"_s});
+    }
+
+    // A run killed half-way: the undo takes back every rename it logged.
+    void undoAfterAKilledRun()
+    {
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        QStringList names;
+        for (int i = 0; i < 20000; ++i)
+            names.append(u"p%1.JPG"_s.arg(i));
+        makeFiles(dir.path(), names);
+        QProcess process;
+        process.start(qEnvironmentVariable("QUILLMARK_EXECUTABLE"),
+                      {u"rename"_s, dir.path(), u"--number"_s, u"img"_s});
+        QVERIFY(process.waitForStarted());
+        const QString logPath = dir.path() + u"/QuillmarkLog.txt"_s;
+        while (process.state() == QProcess::Running && QFileInfo(logPath).size() < 4096)
+            QThread::yieldCurrentThread();
+        process.kill();
+        process.waitForFinished();
+        const qsizetype logged = lastBlockEntries(dir.path()).size();
+        QVERIFY(logged > 0);
+
+        const Result r = quillmark({u"undo"_s, dir.path()});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(lastBlockEntries(dir.path()).size(), logged);
+        // At most the one file the run was renaming when it was killed keeps a new name.
+        QStringList kept = entries(dir.path());
+        kept.removeIf([](const QString &name) { return !name.startsWith(u"img"_s); });
+        QVERIFY2(kept.size() <= 1, qPrintable(kept.join(u' ')));
+        QStringList all = entries(dir.path());
+        all.removeAll(u"QuillmarkLog.txt"_s);
+        QCOMPARE(all.size(), names.size());
+        for (const QString &name : all) {
+            if (!kept.contains(name))
+                QCOMPARE(contentOf(dir.path() + u'/' + name), name);
+        }
     }
 
     void listWritesAsksAndOverwrites()

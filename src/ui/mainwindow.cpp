@@ -142,6 +142,7 @@ void MainWindow::buildControls()
 
     m_comPostfix = placed(new QComboBox(this), "comPostfix", 120, 3840, 2115, 315);
     m_comPostfix->setEditable(true);
+    m_comPostfix->setLineEdit(new TextBox(m_comPostfix));
     // The text is the user's: no completion that would type ahead of them, and no item added
     // when they press Enter.
     m_comPostfix->setCompleter(nullptr);
@@ -231,9 +232,8 @@ void MainWindow::connectReactions()
             switchTab();
     });
 
-    // Mode coupling. toggled(true) comes only from a button that was not selected, and a box
-    // that already has the focus gains nothing, so the two directions cannot call each other
-    // more than once.
+    // Mode coupling. toggled(true) comes only from a button that was not selected, and moving
+    // the focus chooses nothing, so the two directions cannot call each other more than once.
     const struct
     {
         QRadioButton *option;
@@ -243,13 +243,21 @@ void MainWindow::connectReactions()
                  {m_optFill, {m_txtFill}}};
     for (const auto &mode : modes) {
         TextBox *first = mode.boxes.first();
-        connect(mode.option, &QRadioButton::toggled, first, [first](bool selected) {
-            if (selected)
+        QRadioButton *option = mode.option;
+        connect(option, &QRadioButton::toggled, this, [this, first](bool selected) {
+            if (selected && !m_selectingByTyping)
                 first->setFocus(Qt::OtherFocusReason);
         });
+        // Only what the user does in a box chooses its mode: focus passing through it by Tab
+        // on the way to the button must not switch the mode behind the user's back.
         for (TextBox *box : mode.boxes) {
-            QRadioButton *option = mode.option;
-            connect(box, &TextBox::focusGained, option, [option] { option->setChecked(true); });
+            connect(box, &TextBox::clickedInto, this, [option] { option->setChecked(true); });
+            // Typing goes on in the box typed into; the focus stays there.
+            connect(box, &TextBox::typedInto, this, [this, option] {
+                m_selectingByTyping = true;
+                option->setChecked(true);
+                m_selectingByTyping = false;
+            });
         }
     }
 

@@ -81,4 +81,6 @@ private:
     QProgressBar *m_proCourse = nullptr;
 
     std::unique_ptr<WindowHost> m_host;
+    // A mode chosen by typing into its box leaves the focus in that box.
+    bool m_selectingByTyping = false;
 };

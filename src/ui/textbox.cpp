@@ -1,10 +1,42 @@
 #include "ui/textbox.h"
 
-#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
-void TextBox::focusInEvent(QFocusEvent *event)
+#include <limits>
+
+namespace {
+
+// Alt held for a character, without Ctrl: Ctrl+Alt is how some keyboards type AltGr characters.
+bool isAltCharacter(const QKeyEvent *event)
 {
-    QLineEdit::focusInEvent(event);
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        emit focusGained();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    return modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier)
+        && !event->text().isEmpty() && event->text().front().isPrint();
+}
+
+} // namespace
+
+TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
+{
+    // A box holds whatever the user types, however long.
+    setMaxLength(std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textEdited, this, &TextBox::typedInto);
+}
+
+void TextBox::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit clickedInto();
+}
+
+void TextBox::keyPressEvent(QKeyEvent *event)
+{
+    // A live access key never gets here: its shortcut has taken the key already.
+    if (isAltCharacter(event)) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }

@@ -1,5 +1,8 @@
 #pragma once
-// A one-line text box that reports when it has gained the focus.
+// A one-line text box without a length limit that tells when the user chose it: a click into
+// it, or typing into it. Focus that only passes through (Tab, Shift+Tab, the window becoming
+// active, the program moving it) is no choice. Alt with a key that no control takes types
+// nothing, so a mistyped access key never lands in the text.
 
 #include <QLineEdit>
 
@@ -7,13 +10,16 @@ class TextBox : public QLineEdit
 {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    explicit TextBox(QWidget *parent = nullptr);
 
 signals:
-    // The focus came to this box from another control of the window, not from the window
-    // being activated again or a popup closing. Reported after the box has taken the focus.
-    void focusGained();
+    // A mouse button went down in the box, also in a window that was not active; reported
+    // after the box has taken the press (and with it the focus).
+    void clickedInto();
+    // The user changed the text: typed, pasted, deleted, or committed from an input method.
+    void typedInto();
 
 protected:
-    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMap>
 #include <QMouseEvent>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -36,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -236,6 +238,10 @@ private slots:
     void tabSwitch();
     void coupling_data();
     void coupling();
+    void focusAloneChoosesNoMode_data();
+    void focusAloneChoosesNoMode();
+    void tabbingToTheButtonKeepsTheMode();
+    void clickIntoAnInactiveWindowChoosesTheMode();
 
     void emptyFolder_data();
     void emptyFolder();
@@ -439,12 +445,11 @@ void TestMainWindow::tabOrder_data()
         << 0 << QString()
         << common + QStringList{u"txtReplaceT"_s, u"txtReplaceS"_s, u"optReplace"_s,
                                 u"txtFill"_s, u"txtPrefix"_s};
-    // Tabbing into a replace box selects replace mode, which sends the focus on to the left
-    // box; the selected button is then the group's stop.
+    // Tabbing through the boxes chooses no mode: the selected button stays the group's stop.
     QTest::newRow("rename tab, numbering mode")
         << 0 << u"optPrefix"_s
-        << common + QStringList{u"txtReplaceS"_s, u"optReplace"_s, u"txtFill"_s,
-                                u"txtPrefix"_s};
+        << common + QStringList{u"txtReplaceT"_s, u"txtReplaceS"_s, u"optPrefix"_s,
+                                u"txtFill"_s, u"txtPrefix"_s};
     QTest::newRow("list tab")
         << 1 << QString() << common + QStringList{u"optPostfix"_s, u"txtName"_s};
     QTest::newRow("list tab, without extensions")
@@ -536,35 +541,48 @@ void TestMainWindow::tabSwitch()
 void TestMainWindow::coupling_data()
 {
     QTest::addColumn<QString>("before"); // the mode selected first
-    QTest::addColumn<QString>("click");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("typed"); // typed into the control after the program focused it;
+                                        // none: the control is clicked
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("toggles"); // times the newly selected button reported it
 
-    QTest::newRow("right box selects replace mode, focus on to the left box")
-        << u"optPrefix"_s << u"txtReplaceT"_s << u"optReplace"_s << u"txtReplaceS"_s << 1;
-    QTest::newRow("right box in replace mode keeps the focus")
-        << u"optReplace"_s << u"txtReplaceT"_s << u"optReplace"_s << u"txtReplaceT"_s << 0;
-    QTest::newRow("left box selects replace mode")
-        << u"optFill"_s << u"txtReplaceS"_s << u"optReplace"_s << u"txtReplaceS"_s << 1;
-    QTest::newRow("fill option: focus to its box")
-        << u"optReplace"_s << u"optFill"_s << u"optFill"_s << u"txtFill"_s << 1;
-    QTest::newRow("prefix option: focus to its box")
-        << u"optFill"_s << u"optPrefix"_s << u"optPrefix"_s << u"txtPrefix"_s << 1;
-    QTest::newRow("replace option: focus to the left box")
-        << u"optPrefix"_s << u"optReplace"_s << u"optReplace"_s << u"txtReplaceS"_s << 1;
-    QTest::newRow("prefix box selects numbering mode")
-        << u"optReplace"_s << u"txtPrefix"_s << u"optPrefix"_s << u"txtPrefix"_s << 1;
-    QTest::newRow("fill box selects fill mode")
-        << u"optPrefix"_s << u"txtFill"_s << u"optFill"_s << u"txtFill"_s << 1;
-    QTest::newRow("selected option clicked again: nothing")
-        << u"optFill"_s << u"optFill"_s << u"optFill"_s << u"optFill"_s << 0;
+    auto click = [](const char *name, const char *before, const char *control,
+                    const char *selected, const char *focus, int toggles) {
+        QTest::newRow(name) << QString::fromLatin1(before) << QString::fromLatin1(control)
+                            << QString() << QString::fromLatin1(selected)
+                            << QString::fromLatin1(focus) << toggles;
+    };
+    click("right box selects replace mode, focus on to the left box", "optPrefix", "txtReplaceT",
+          "optReplace", "txtReplaceS", 1);
+    click("right box in replace mode keeps the focus", "optReplace", "txtReplaceT", "optReplace",
+          "txtReplaceT", 0);
+    click("left box selects replace mode", "optFill", "txtReplaceS", "optReplace", "txtReplaceS",
+          1);
+    click("fill option: focus to its box", "optReplace", "optFill", "optFill", "txtFill", 1);
+    click("prefix option: focus to its box", "optFill", "optPrefix", "optPrefix", "txtPrefix", 1);
+    click("replace option: focus to the left box", "optPrefix", "optReplace", "optReplace",
+          "txtReplaceS", 1);
+    click("prefix box selects numbering mode", "optReplace", "txtPrefix", "optPrefix",
+          "txtPrefix", 1);
+    click("fill box selects fill mode", "optPrefix", "txtFill", "optFill", "txtFill", 1);
+    click("selected option clicked again: nothing", "optFill", "optFill", "optFill", "optFill", 0);
+
+    QTest::newRow("typing into the right box selects replace mode, the focus stays")
+        << u"optPrefix"_s << u"txtReplaceT"_s << u"nuv"_s << u"optReplace"_s << u"txtReplaceT"_s
+        << 1;
+    QTest::newRow("typing into the prefix box selects numbering mode")
+        << u"optReplace"_s << u"txtPrefix"_s << u"img"_s << u"optPrefix"_s << u"txtPrefix"_s << 1;
+    QTest::newRow("typing into the fill box in fill mode: nothing more")
+        << u"optFill"_s << u"txtFill"_s << u"0"_s << u"optFill"_s << u"txtFill"_s << 0;
 }
 
 void TestMainWindow::coupling()
 {
     QFETCH(QString, before);
-    QFETCH(QString, click);
+    QFETCH(QString, control);
+    QFETCH(QString, typed);
     QFETCH(QString, selected);
     QFETCH(QString, focus);
     QFETCH(int, toggles);
@@ -576,21 +594,120 @@ void TestMainWindow::coupling()
 
     auto *target = f.get<QRadioButton>(selected.toLatin1());
     QSignalSpy toggled(target, &QRadioButton::toggled);
-    QList<std::shared_ptr<QSignalSpy>> gained;
+    QMap<QString, int> focusIns;
+    std::vector<std::unique_ptr<OnEvent>> counters;
     for (TextBox *box : f.window->findChildren<TextBox *>())
-        gained.append(std::make_shared<QSignalSpy>(box, &TextBox::focusGained));
+        counters.push_back(std::make_unique<OnEvent>(
+            box, QEvent::FocusIn, [&focusIns, box] { ++focusIns[box->objectName()]; }, false));
 
-    clickInto(f.get(click.toLatin1()));
+    QWidget *widget = f.get(control.toLatin1());
+    if (typed.isEmpty()) {
+        clickInto(widget);
+    } else {
+        widget->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(widget, typed);
+        QCOMPARE(static_cast<QLineEdit *>(widget)->text(), typed);
+    }
     QVERIFY(target->isChecked());
     QCOMPARE(focusedControl(), focus);
     QCOMPARE(toggled.count(), toggles);
-    // No box gained the focus more than once: the two directions did not call each other back.
-    for (const auto &spy : gained)
-        QVERIFY(spy->count() <= 1);
+    // No box took the focus more than once: the two directions did not call each other back.
+    for (auto it = focusIns.cbegin(); it != focusIns.cend(); ++it)
+        QVERIFY2(it.value() <= 1, qPrintable(it.key()));
     int checked = 0;
     for (const char *option : {"optReplace", "optPrefix", "optFill"})
         checked += f.get<QRadioButton>(option)->isChecked();
     QCOMPARE(checked, 1);
+}
+
+void TestMainWindow::focusAloneChoosesNoMode_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("how");
+    for (const char *box : {"txtReplaceT", "txtPrefix", "txtFill"}) {
+        for (const char *how : {"Tab", "Shift+Tab", "program", "window activated"})
+            QTest::addRow("%s by %s", box, how)
+                << QString::fromLatin1(box) << QString::fromLatin1(how);
+    }
+}
+
+// The focus reaching a box chooses nothing: only a click or typing does.
+void TestMainWindow::focusAloneChoosesNoMode()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, how);
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+    // A mode other than the box's own.
+    auto *other = f.get<QRadioButton>(box == u"txtPrefix" ? "optFill" : "optPrefix");
+    other->setChecked(true);
+    QWidget *target = f.get(box.toLatin1());
+
+    // Tab arrives from the stop before the box, Shift+Tab from the one after it.
+    if (how == u"Tab") {
+        target->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    } else if (how == u"Shift+Tab") {
+        target->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    } else if (how == u"program") {
+        target->setFocus(Qt::OtherFocusReason);
+    } else {
+        target->setFocus();
+        // Another window takes over and the user comes back.
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        other->setChecked(true);
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    }
+    QCOMPARE(focusedControl(), box);
+    QVERIFY(other->isChecked());
+}
+
+// Typed into the search box, then Tab through the other boxes to the button and Space: the
+// run is the replace run the user set up, not numbering with an empty prefix.
+void TestMainWindow::tabbingToTheButtonKeepsTheMode()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(makeFiles(f.work(), {u"autocad.JPG"_s, u"Imagecad.JPG"_s}));
+    QVERIFY(f.start());
+    clickInto(f.get("txtReplaceS"));
+    QTest::keyClicks(QApplication::focusWidget(), u"cad"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusedControl(), u"txtReplaceT"_s);
+    QTest::keyClicks(QApplication::focusWidget(), u"nuv"_s);
+    for (int i = 0; i < 30 && focusedControl() != u"cmdTrim"_s; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(focusedControl(), u"cmdTrim"_s);
+    QVERIFY(f.get<QRadioButton>("optReplace")->isChecked());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(f.messages.messages.isEmpty());
+    QCOMPARE(f.listed(), (QStringList{u"autonuv.JPG"_s, u"Imagenuv.JPG"_s}));
+}
+
+// A click into a box of a window that was not active is a click into the box all the same.
+void TestMainWindow::clickIntoAnInactiveWindowChoosesTheMode()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+    f.get("txtPrefix")->setFocus(); // the box the window gives the focus back to
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QVERIFY(!f.window->isActiveWindow());
+
+    clickInto(f.get("txtPrefix"));
+    QVERIFY(f.get<QRadioButton>("optPrefix")->isChecked());
 }
 
 void TestMainWindow::emptyFolder_data()

@@ -6,6 +6,7 @@
 #include "pane/filepattern.h"
 #include "platform/text.h"
 #include "ui/apptitle.h"
+#include "ui/filelistmenu.h"
 #include "ui/filelistmodel.h"
 #include "ui/filelistview.h"
 #include "ui/folderlist.h"
@@ -105,6 +106,7 @@ MainWindow::MainWindow(Drives drives, QWidget *parent)
     controls.proCourse = m_proCourse;
     controls.files = m_files;
     m_host = std::make_unique<WindowHost>(controls, m_boxes);
+    new FileListMenu(m_filTrim, *m_host);
 
     connectReactions();
     startUp();

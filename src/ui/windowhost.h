@@ -32,7 +32,7 @@ struct WindowControls
     FileListModel *files = nullptr;
 };
 
-class WindowHost final : public RenameHost, public ListHost
+class WindowHost final : public RenameHost, public ListHost, public UndoHost
 {
 public:
     WindowHost(const WindowControls &controls, MessageService &messages);

@@ -1,0 +1,14 @@
+#pragma once
+// The preview of a run: a dialog titled with the application title, the rows in a read-only
+// table, closed with 关闭.
+
+#include "ui/runpreview.h"
+
+#include <QDialog>
+
+class PreviewDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    PreviewDialog(QList<PreviewRow> rows, QWidget *parent = nullptr);
+};

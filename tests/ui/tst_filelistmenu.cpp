@@ -1,0 +1,328 @@
+// The file list's context menu inside the window: opening it from the mouse and the keyboard,
+// the undo of the last run, and the preview of the rename tab's run.
+
+#include "recordingmessages.h"
+
+#include "pane/drives.h"
+#include "pane/folderpath.h"
+#include "ui/mainwindow.h"
+#include "ui/previewdialog.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Qt::Key)
+
+namespace {
+
+// The window over one drive whose working folder holds the test's files.
+struct Fixture
+{
+    QTemporaryDir dir;
+    RecordingMessages messages;
+    std::unique_ptr<MainWindow> window;
+
+    QString work() const { return toFolderPath(dir.filePath(u"drive/work"_s)); }
+
+    bool start(const QStringList &files)
+    {
+        if (!dir.isValid() || !QDir().mkpath(work()) || !QDir().mkpath(dir.filePath(u"drive/bin"_s)))
+            return false;
+        for (const QString &name : files) {
+            QFile file(work() + u'/' + name);
+            if (!file.open(QIODevice::WriteOnly) || file.write(name.toUtf8()) < 0)
+                return false;
+        }
+        const QString drive = toFolderPath(dir.filePath(u"drive"_s));
+        window = std::make_unique<MainWindow>(
+            Drives({{u"/"_s, u"ext4"_s}, {drive, u"ext4"_s}}, work(), drive + u"/bin"_s));
+        window->setMessageService(&messages);
+        window->show();
+        return QTest::qWaitForWindowActive(window.get());
+    }
+
+    template <typename T = QWidget>
+    T *get(const char *name) const
+    {
+        return window->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    QStringList listed() const
+    {
+        QStringList names;
+        const QAbstractItemModel *model = get<QListView>("filTrim")->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            names.append(model->index(row, 0).data().toString());
+        return names;
+    }
+
+    QString contentOf(const QString &name) const
+    {
+        QFile file(work() + u'/' + name);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QStringList logLines() const
+    {
+        return contentOf(u"QuillmarkLog.txt"_s).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    }
+
+    // The rename tab's numbering mode with a prefix, run by a click on the action button.
+    void numberWith(const QString &prefix)
+    {
+        setMode("optPrefix", "txtPrefix", prefix);
+        clickOn(get("cmdTrim"));
+    }
+
+    void setMode(const char *option, const char *box, const QString &text)
+    {
+        get<QRadioButton>(option)->setChecked(true);
+        get<QLineEdit>(box)->setText(text);
+    }
+
+    static void clickOn(QWidget *widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+
+    // The menu, opened the way a user does from the keyboard, with the focus in the list.
+    QMenu *openMenu()
+    {
+        QListView *files = get<QListView>("filTrim");
+        files->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(window->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    }
+
+    // Picks the menu's entry by its access key, as a user does.
+    QMenu *pick(Qt::Key key)
+    {
+        QMenu *menu = openMenu();
+        if (menu)
+            QTest::keyClick(menu, key);
+        return menu;
+    }
+};
+
+QStringList actionTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts.append(action->text());
+    return texts;
+}
+
+QAction *undoAction(const QMenu *menu) { return menu->actions().value(0); }
+
+} // namespace
+
+class TestFileListMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensFromMouseAndKeyboard_data();
+    void opensFromMouseAndKeyboard();
+    void undoAsksThenRunsAsARun();
+    void undoAnsweredNoChangesNothing();
+    void previewAgreesWithTheRunAfterIt_data();
+    void previewAgreesWithTheRunAfterIt();
+    void previewShowsTheStoppingMessageInstead_data();
+    void previewShowsTheStoppingMessageInstead();
+};
+
+void TestFileListMenu::opensFromMouseAndKeyboard_data()
+{
+    QTest::addColumn<Qt::Key>("key"); // Key_unknown: the right mouse button
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("right mouse button") << Qt::Key_unknown << Qt::KeyboardModifiers();
+    QTest::newRow("context-menu key") << Qt::Key_Menu << Qt::KeyboardModifiers();
+    QTest::newRow("Shift+F10") << Qt::Key_F10 << Qt::KeyboardModifiers(Qt::ShiftModifier);
+}
+
+void TestFileListMenu::opensFromMouseAndKeyboard()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    Fixture f;
+    QVERIFY(f.start({u"a.JPG"_s, u"b.JPG"_s}));
+    QListView *files = f.get<QListView>("filTrim");
+    files->setFocus(Qt::OtherFocusReason);
+    if (key == Qt::Key_unknown) {
+        const QPoint at = files->viewport()->mapTo(f.window.get(), QPoint(10, 5));
+        QTest::mouseClick(f.window->windowHandle(), Qt::RightButton, {}, at);
+    } else {
+        QTest::keyClick(f.window->windowHandle(), key, modifiers);
+    }
+
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(actionTexts(menu), (QStringList{u"撤销上次改名(&U)"_s, u"预览改名结果(&P)"_s}));
+    // No log in the folder: nothing to undo.
+    QVERIFY(!undoAction(menu)->isEnabled());
+    QVERIFY(menu->actions().value(1)->isEnabled());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+void TestFileListMenu::undoAsksThenRunsAsARun()
+{
+    Fixture f;
+    QVERIFY(f.start({u"b.JPG"_s, u"a.JPG"_s, u"c.JPG"_s}));
+    f.numberWith(u"img"_s);
+    QCOMPARE(f.listed(), (QStringList{u"img0.JPG"_s, u"img1.JPG"_s, u"img2.JPG"_s}));
+    // a.JPG is taken again by now: that file stays, the others come back.
+    QFile again(f.work() + u"/a.JPG"_s);
+    QVERIFY(again.open(QIODevice::WriteOnly));
+    again.close();
+    f.messages.answerYes = true;
+    f.messages.parentEnabled.clear();
+
+    QMenu *menu = f.openMenu();
+    QVERIFY(menu);
+    QVERIFY(undoAction(menu)->isEnabled());
+    QTest::keyClick(menu, Qt::Key_U);
+
+    const QString header = f.logLines().first();
+    const QString dateAndTime = header.chopped(QStringView(u" Quillmark Log:").size());
+    QCOMPARE(f.messages.questions,
+             QStringList{u"撤销 "_s + dateAndTime + u" 的改名（3 个文件）？"_s});
+    QCOMPARE(f.messages.messages, QStringList{u"img0.JPG改名后与a.JPG同名,故保留原名!"_s});
+    // Asked while the window takes input; the message comes from the busy run.
+    QCOMPARE(f.messages.parentEnabled, (QList<bool>{true, false}));
+    QCOMPARE(f.listed(), (QStringList{u"a.JPG"_s, u"b.JPG"_s, u"c.JPG"_s, u"img0.JPG"_s}));
+    QCOMPARE(f.contentOf(u"b.JPG"_s), u"b.JPG"_s);
+    QCOMPARE(f.contentOf(u"c.JPG"_s), u"c.JPG"_s);
+    QCOMPARE(f.contentOf(u"img0.JPG"_s), u"a.JPG"_s);
+    QVERIFY(f.window->isEnabled());
+    QCOMPARE(f.get<QProgressBar>("proCourse")->value(), 0);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(f.logLines().mid(f.logLines().size() - 3),
+             (QStringList{u"img2.JPG改名为c.JPG！"_s, u"img1.JPG改名为b.JPG！"_s,
+                          u"img0.JPG改名为a.JPG，因重名未执行！"_s}));
+}
+
+void TestFileListMenu::undoAnsweredNoChangesNothing()
+{
+    Fixture f;
+    QVERIFY(f.start({u"a.JPG"_s}));
+    f.numberWith(u"img"_s);
+    const QStringList log = f.logLines();
+    f.messages.answerYes = false;
+
+    QVERIFY(f.pick(Qt::Key_U));
+
+    QCOMPARE(f.messages.questions.size(), 1);
+    QCOMPARE(f.listed(), QStringList{u"img0.JPG"_s});
+    QCOMPARE(f.logLines(), log);
+}
+
+void TestFileListMenu::previewAgreesWithTheRunAfterIt_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QByteArray>("option");
+    QTest::addColumn<QByteArray>("box");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("numbering with a collision")
+        << QStringList{u"a.JPG"_s, u"b.JPG"_s, u"img1.JPG"_s} << QByteArray("optPrefix")
+        << QByteArray("txtPrefix") << u"img"_s;
+    QTest::newRow("replace with an empty name and an unchanged one")
+        << QStringList{u"cad.JPG"_s, u"xcad.JPG"_s, u"照片.JPG"_s} << QByteArray("optReplace")
+        << QByteArray("txtReplaceS") << u"cad"_s;
+    QTest::newRow("fill") << QStringList{u"1.JPG"_s, u"22.JPG"_s, u"333.JPG"_s}
+                          << QByteArray("optFill") << QByteArray("txtFill") << u"0"_s;
+}
+
+void TestFileListMenu::previewAgreesWithTheRunAfterIt()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QByteArray, option);
+    QFETCH(QByteArray, box);
+    QFETCH(QString, text);
+    Fixture f;
+    QVERIFY(f.start(files));
+    f.setMode(option.constData(), box.constData(), text);
+
+    QVERIFY(f.pick(Qt::Key_P));
+    auto *dialog = f.window->findChild<PreviewDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->isModal());
+    QCOMPARE(dialog->windowTitle(), u"Quillmark"_s);
+    auto *table = dialog->findChild<QTableView *>();
+    QVERIFY(table);
+    const QAbstractItemModel *model = table->model();
+    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), u"原名"_s);
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), u"新名"_s);
+    QVERIFY(model->rowCount() > 0);
+    QVERIFY(!(model->flags(model->index(0, 1)) & Qt::ItemIsEditable));
+    QList<std::pair<QString, QString>> rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows.append({model->index(row, 0).data().toString(), model->index(row, 1).data().toString()});
+    // Nothing touched, nothing shown: the preview only predicts.
+    QCOMPARE(f.listed().size(), files.size());
+    QVERIFY(!QFile::exists(f.work() + u"/QuillmarkLog.txt"_s));
+    QVERIFY(f.messages.messages.isEmpty());
+    Fixture::clickOn(dialog->findChild<QPushButton *>(u"cmdClose"_s));
+    QVERIFY(!dialog->isVisible());
+
+    Fixture::clickOn(f.get("cmdTrim"));
+
+    // Row by row the run's log entries: a new name where it renamed, its message in order
+    // where it refused.
+    const QStringList entries = f.logLines().mid(1);
+    QCOMPARE(rows.size(), entries.size());
+    qsizetype message = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const auto &[original, result] = rows[i];
+        QVERIFY2(entries[i].startsWith(original + u"改名为"_s), qPrintable(entries[i]));
+        if (entries[i] == original + u"改名为"_s + result + u"！"_s)
+            continue;
+        QVERIFY2(entries[i].endsWith(u"未执行！"_s), qPrintable(entries[i]));
+        QCOMPARE(result, f.messages.messages.value(message++));
+    }
+    QCOMPARE(message, f.messages.messages.size());
+}
+
+void TestFileListMenu::previewShowsTheStoppingMessageInstead_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty list") << QStringList{} << u"a"_s << u"文件夹内没有可执行文件！"_s;
+    QTest::newRow("input check") << QStringList{u"a.JPG"_s} << u""_s << u"没有输入替换内容！"_s;
+}
+
+void TestFileListMenu::previewShowsTheStoppingMessageInstead()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, search);
+    QFETCH(QString, message);
+    Fixture f;
+    QVERIFY(f.start(files));
+    f.setMode("optReplace", "txtReplaceS", search);
+
+    QVERIFY(f.pick(Qt::Key_P));
+
+    QCOMPARE(f.messages.messages, QStringList{message});
+    QVERIFY(!f.window->findChild<PreviewDialog *>());
+    QVERIFY(!QFile::exists(f.work() + u"/QuillmarkLog.txt"_s));
+}
+
+QTEST_MAIN(TestFileListMenu)
+#include "tst_filelistmenu.moc"

@@ -4,8 +4,28 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
 
 namespace {
+
+// The buttons' texts as the Chinese interface names them, also where Qt's own translation
+// is missing: a box must never ask in English.
+void nameButtons(QMessageBox &box)
+{
+    const struct
+    {
+        QMessageBox::StandardButton button;
+        QString text;
+    } names[] = {{QMessageBox::Ok, u"确定"_s},
+                 {QMessageBox::Yes, u"是(&Y)"_s},
+                 {QMessageBox::No, u"否(&N)"_s}};
+    for (const auto &name : names) {
+        if (QAbstractButton *button = box.button(name.button))
+            button->setText(name.text);
+    }
+}
 
 // A box over a window that a run has disabled would come up disabled with it; a box is a
 // window of its own and takes input while its owner does not.
@@ -13,6 +33,7 @@ std::unique_ptr<QMessageBox> prepared(std::unique_ptr<QMessageBox> box)
 {
     box->setWindowModality(Qt::ApplicationModal);
     box->setEnabled(true);
+    nameButtons(*box);
     return box;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/apptitle.h"
 #include "ui/mainwindow.h"
+#include "ui/qttexts.h"
 
 #include <QApplication>
 
@@ -35,6 +36,7 @@ int runWindow(int argc, char **argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(applicationTitle());
+    installQtTranslation();
     MainWindow window;
     window.show();
     return QApplication::exec();

@@ -31,6 +31,8 @@ private slots:
     void cleanup();
     void messageBox();
     void questionBox();
+    void buttonsNamedInChinese_data();
+    void buttonsNamedInChinese();
     void enterAnswersNo();
     void boxOverADisabledWindowTakesInput();
     void showMessageWaitsForTheBox();
@@ -64,6 +66,27 @@ void TestMessageService::questionBox()
     QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
     QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+}
+
+void TestMessageService::buttonsNamedInChinese_data()
+{
+    QTest::addColumn<bool>("question");
+    QTest::addColumn<QMessageBox::StandardButton>("button");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("message: OK") << false << QMessageBox::Ok << u"确定"_s;
+    QTest::newRow("question: Yes") << true << QMessageBox::Yes << u"是(&Y)"_s;
+    QTest::newRow("question: No") << true << QMessageBox::No << u"否(&N)"_s;
+}
+
+// No translation of Qt is loaded in this test: the boxes name their buttons themselves.
+void TestMessageService::buttonsNamedInChinese()
+{
+    QFETCH(bool, question);
+    QFETCH(QMessageBox::StandardButton, button);
+    QFETCH(QString, text);
+    const auto box = question ? makeQuestionBox(nullptr, u"x"_s) : makeMessageBox(nullptr, u"x"_s);
+    QVERIFY(box->button(button));
+    QCOMPARE(box->button(button)->text(), text);
 }
 
 void TestMessageService::enterAnswersNo()

@@ -1,36 +1,61 @@
-// Writing the list file of 32767 and of 100000 files headless, beside `ls -1 > FILE` on the same
-// folder.
+// `quillmark list` beside `ls -1 > FILE` on the same folder, in C.UTF-8 and zh_CN.UTF-8 (both
+// sort by the locale), on the disk and in memory; interleaved rounds, median of per-round
+// ratios, peak memory of each.
 
 #include "benchsupport.h"
 
-#include <QCoreApplication>
-
-int main(int argc, char **argv)
+int main()
 {
-    QCoreApplication app(argc, argv);
-    const int runs = 5;
-    std::printf("list file (median of %d; seconds)\n", runs);
-    std::printf("%8s %12s %12s %8s\n", "files", "quillmark", "ls -1 >", "ratio");
-    for (const int count : {32767, 100000}) {
-        QTemporaryDir dir;
-        QStringList names;
-        for (int i = 0; i < count; ++i)
-            names.append(QStringLiteral("DSC_%1.JPG").arg(i, 6, 10, QLatin1Char('0')));
-        bench::makeFiles(dir.path(), names);
-        std::vector<double> ours, ls;
-        for (int r = 0; r < runs; ++r) {
-            ours.push_back(bench::timeCommand(
-                bench::quillmark(),
-                {QStringLiteral("list"), dir.path(), QStringLiteral("--pattern"),
-                 QStringLiteral("*.JPG"), QStringLiteral("--name"), QStringLiteral("清单"),
-                 QStringLiteral("--overwrite")},
-                dir.path()));
-            ls.push_back(bench::timeCommand(QStringLiteral("sh"),
-                                            {QStringLiteral("-c"), QStringLiteral("ls -1 > ls.txt")},
-                                            dir.path()));
+    const std::string quillmark = bench::quillmark();
+    const std::vector<std::pair<std::string, std::string>> places = {
+        {"ext4", bench::diskBase()}, {"tmpfs", bench::tmpfsBase()}};
+    std::printf("list file: seconds, ratio to ls -1 > FILE (median of %d per-round ratios), peak "
+                "memory (MiB)\n",
+                bench::rounds());
+    std::printf("%7s %-6s %-12s %10s %10s %8s %10s %10s\n", "files", "fs", "locale", "quillmark",
+                "ls -1 >", "ratio", "qm MiB", "ls MiB");
+    for (const int count : bench::sizes()) {
+        bench::Names names;
+        char buffer[64];
+        for (int i = 0; i < count; ++i) {
+            std::snprintf(buffer, sizeof buffer, "DSC_%06d.JPG", i);
+            names.emplace_back(buffer);
         }
-        const double a = bench::median(ours), b = bench::median(ls);
-        std::printf("%8d %12.4f %12.4f %8.2f\n", count, a, b, a / b);
+        for (const auto &[place, base] : places) {
+            bench::Scratch folder(base);
+            folder.fill(names);
+            for (const char *locale : {"C.UTF-8", "zh_CN.UTF-8"}) {
+                std::vector<double> ours, ls, ratios, oursPeak, lsPeak;
+                for (int round = 0; round < bench::rounds(); ++round) {
+                    const auto runOurs = [&] {
+                        return bench::run({quillmark, "list", folder.path(), "--pattern", "*.JPG",
+                                           "--name", "清单", "--overwrite"},
+                                          folder.path(), locale);
+                    };
+                    const auto runLs = [&] {
+                        return bench::run({"sh", "-c", "ls -1 > ls.out"}, folder.path(), locale);
+                    };
+                    bench::Measured a, b;
+                    if (round % 2) {
+                        b = runLs();
+                        a = runOurs();
+                    } else {
+                        a = runOurs();
+                        b = runLs();
+                    }
+                    ours.push_back(a.seconds);
+                    ls.push_back(b.seconds);
+                    ratios.push_back(a.seconds / b.seconds);
+                    oursPeak.push_back(a.peakMiB);
+                    lsPeak.push_back(b.peakMiB);
+                }
+                std::printf("%7d %-6s %-12s %10.4f %10.4f %8.2f %10.1f %10.1f\n", count,
+                            place.c_str(), locale, bench::median(ours), bench::median(ls),
+                            bench::median(ratios), bench::median(oursPeak),
+                            bench::median(lsPeak));
+                std::fflush(stdout);
+            }
+        }
     }
     return 0;
 }

@@ -1,183 +1,175 @@
-// One headless rename run of each mode over 32767 files, beside the floor: a bare loop that
-// renames the same files to the same new names with the same system call and nothing else.
-// Also the floor with one log-line write per file, and Debian's perl rename and mmv doing the
-// replace run.
+// One headless rename run of each mode, on the disk and in memory (tmpfs), beside the floor (a
+// C program in bench/ that does only what the job needs: one readdir pass, a sort, one
+// renameat2 relative to the folder and one log write per file) and Debian's perl rename and mmv.
+// Quillmark runs in C.UTF-8, zh_CN.UTF-8 and zh_CN.GBK. Every tool gets a fresh folder of the
+// same names in each round; the order of the tools turns from round to round, and each ratio
+// is taken within its round, then the median of the rounds' ratios is shown.
 
 #include "benchsupport.h"
 
-#include "app/console.h"
-#include "app/consolehosts.h"
-#include "engine/renamerun.h"
-#include "pane/filesnapshot.h"
-
-#include <QCoreApplication>
-#include <QStandardPaths>
-
 #include <cstdio>
-#include <map>
 
 namespace {
 
-const int fileCount = 32767;
+struct Tool
+{
+    std::string label;
+    std::string locale;
+    // The command for n files of names.
+    std::function<std::vector<std::string>(const std::string &folder, size_t n, size_t longest)>
+        command;
+};
 
 struct Mode
 {
     const char *label;
-    QStringList arguments; // after "rename FOLDER --pattern *.JPG"
-    QStringList names;
+    bench::Names (*names)(int count);
+    std::vector<std::string> quillmarkArguments;
+    std::vector<std::string> floorArguments;
+    std::string perlExpression; // %W: number width, %L: longest name
+    bool mmv;
 };
 
-using Mapping = std::vector<std::pair<QByteArray, QByteArray>>;
-
-// The run's own prediction of what it renames: the dry run's "OLD -> NEW" lines.
-Mapping predictedRenames(const QString &folder, const Mode &mode)
+bench::Names cameraNames(int count)
 {
-    QProcess process;
-    process.start(bench::quillmark(),
-                  QStringList{QStringLiteral("rename"), folder, QStringLiteral("--pattern"),
-                              QStringLiteral("*.JPG")}
-                      + mode.arguments + QStringList{QStringLiteral("--dry-run")});
-    process.waitForFinished(-1);
-    Mapping mapping;
-    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
-        const qsizetype arrow = line.indexOf(" -> ");
-        if (arrow > 0)
-            mapping.emplace_back(line.left(arrow), line.mid(arrow + 4));
+    bench::Names names;
+    char buffer[64];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(buffer, sizeof buffer, "autocad_%06d.JPG", i);
+        names.emplace_back(buffer);
     }
-    return mapping;
+    return names;
 }
 
-double floorLoop(const QString &folder, const Mapping &mapping, bool withLog)
+bench::Names countedNames(int count)
 {
-    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    return bench::seconds([&] {
-        int log = -1;
-        if (withLog)
-            log = ::open((QFile::encodeName(folder) + "/floor.log").constData(),
-                         O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, 0644);
-        const QByteArray base = QFile::encodeName(folder) + '/';
-        for (const auto &[from, to] : mapping) {
-            // The run names its files by full path; so does the floor.
-            renameat2(AT_FDCWD, (base + from).constData(), AT_FDCWD, (base + to).constData(),
-                      RENAME_NOREPLACE);
-            if (withLog) {
-                const QByteArray line = from + "\xe6\x94\xb9\xe5\x90\x8d\xe4\xb8\xba" + to
-                    + "\xef\xbc\x81\r\n";
-                if (::write(log, line.constData(), size_t(line.size())) < 0)
-                    std::perror("write");
-            }
-        }
-        if (log >= 0)
-            ::close(log);
-    });
-    ::close(dir);
+    bench::Names names;
+    for (int i = 1; i <= count; ++i)
+        names.push_back(std::to_string(i) + ".JPG");
+    return names;
 }
 
-// The engine alone, in this process, over a list already read: the run less the program's
-// start and its reading and sorting of the folder.
-double engineOnly(const QString &folder, const Mode &mode)
+std::string substituted(std::string text, size_t width, size_t longest)
 {
-    RenameArguments arguments;
-    const QStringList &a = mode.arguments;
-    if (a[0] == QLatin1String("--replace")) {
-        arguments.mode = RenameMode::Replace;
-        arguments.search = a[1];
-        arguments.replacement = a[2];
-    } else if (a[0] == QLatin1String("--number")) {
-        arguments.mode = RenameMode::Numbering;
-        arguments.prefix = a[1];
-    } else {
-        arguments.mode = RenameMode::Fill;
-        arguments.fill = a[1];
+    for (size_t at; (at = text.find("%W")) != std::string::npos;)
+        text.replace(at, 2, std::to_string(width));
+    for (size_t at; (at = text.find("%L")) != std::string::npos;)
+        text.replace(at, 2, std::to_string(longest));
+    return text;
+}
+
+size_t digits(size_t n)
+{
+    size_t width = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++width;
     }
-    FileSnapshot files;
-    files.setPattern(QStringLiteral("*.JPG"));
-    files.setFolder(folder);
-    Console console;
-    ConsoleRenameHost host(files, console, arguments, QStringLiteral("quillmark"));
-    const auto disk = makeDiskFiles();
-    return bench::seconds([&] { RenameFiles(host, systemEnvironment(*disk)); });
+    return width;
 }
+
+struct Figures
+{
+    std::vector<double> seconds, ratios, peaks;
+    size_t renamed = 0;
+};
 
 } // namespace
 
-int main(int argc, char **argv)
+int main()
 {
-    QCoreApplication app(argc, argv);
-    const int runs = 7;
+    const std::string floorProgram = bench::besideThis("floor");
+    const std::string quillmark = bench::quillmark();
 
-    QStringList replaceNames, fillNames;
-    for (int i = 0; i < fileCount; ++i) {
-        replaceNames.append(QStringLiteral("autocad_%1.JPG").arg(i, 5, 10, QLatin1Char('0')));
-        fillNames.append(QStringLiteral("%1.JPG").arg(i + 1));
-    }
     const std::vector<Mode> modes = {
-        {"replace", {QStringLiteral("--replace"), QStringLiteral("cad"), QStringLiteral("nuv")},
-         replaceNames},
-        {"number", {QStringLiteral("--number"), QStringLiteral("img")}, replaceNames},
-        {"fill", {QStringLiteral("--fill"), QStringLiteral("0")}, fillNames},
+        {"replace", cameraNames, {"--replace", "cad", "nuv"}, {"replace", "cad", "nuv"},
+         "s/cad/nuv/gi", true},
+        {"number", cameraNames, {"--number", "img"}, {"number", "img"},
+         "our $n; $_ = sprintf(\"img%0%Wd.JPG\", $n++)", false},
+        {"fill", countedNames, {"--fill", "0"}, {"fill", "0"},
+         "$_ = (\"0\" x (%L - length)) . $_", false},
     };
-    const bool havePerlRename = !QStandardPaths::findExecutable(QStringLiteral("file-rename")).isEmpty()
-        || !QStandardPaths::findExecutable(QStringLiteral("rename")).isEmpty();
-    const bool haveMmv = !QStandardPaths::findExecutable(QStringLiteral("mmv")).isEmpty();
+    const std::vector<std::pair<std::string, std::string>> places = {
+        {"ext4", bench::diskBase()}, {"tmpfs", bench::tmpfsBase()}};
 
-    std::printf("rename run over %d files (%d rounds, median and fastest; seconds)\n", fileCount,
-                runs);
-    std::printf("%-8s %8s %8s %10s %8s %8s %10s %13s\n", "mode", "renamed", "floor",
-                "floor+log", "engine", "run", "run/floor", "engine/floor");
-    for (const Mode &mode : modes) {
-        std::vector<double> run, bare, logged, engine, perl, mmv;
-        qsizetype renamed = 0;
-        for (int r = 0; r < runs; ++r) {
-            QTemporaryDir a, b, c, d;
-            bench::makeFiles(a.path(), mode.names);
-            bench::makeFiles(b.path(), mode.names);
-            bench::makeFiles(c.path(), mode.names);
-            bench::makeFiles(d.path(), mode.names);
-            const Mapping mapping = predictedRenames(a.path(), mode);
-            renamed = qsizetype(mapping.size());
-            run.push_back(bench::timeCommand(
-                bench::quillmark(),
-                QStringList{QStringLiteral("rename"), a.path(), QStringLiteral("--pattern"),
-                            QStringLiteral("*.JPG")}
-                    + mode.arguments,
-                a.path()));
-            bare.push_back(floorLoop(b.path(), mapping, false));
-            logged.push_back(floorLoop(c.path(), mapping, true));
-            engine.push_back(engineOnly(d.path(), mode));
-            if (QStringLiteral("replace") == QLatin1String(mode.label)) {
-                if (havePerlRename) {
-                    QTemporaryDir p;
-                    bench::makeFiles(p.path(), mode.names);
-                    perl.push_back(bench::timeCommand(
-                        QStringLiteral("sh"),
-                        {QStringLiteral("-c"), QStringLiteral("rename 's/cad/nuv/' -- *.JPG")},
-                        p.path()));
+    std::printf("rename run: seconds, ratio to the floor (median of %d per-round ratios), peak "
+                "memory (MiB)\n",
+                bench::rounds());
+    std::printf("%7s %-6s %-8s %-22s %9s %8s %9s %8s\n", "files", "fs", "mode", "tool", "seconds",
+                "x floor", "peak MiB", "renamed");
+    for (const int count : bench::sizes()) {
+        for (const auto &[place, base] : places) {
+            for (const Mode &mode : modes) {
+                const bench::Names names = mode.names(count);
+                size_t longest = 0;
+                for (const std::string &n : names)
+                    longest = std::max(longest, n.size());
+                const size_t width = digits(names.size() - 1);
+
+                std::vector<Tool> tools;
+                tools.push_back({"floor", "C.UTF-8", [&](const std::string &folder, size_t, size_t) {
+                                     std::vector<std::string> c = {floorProgram, folder};
+                                     c.insert(c.end(), mode.floorArguments.begin(),
+                                              mode.floorArguments.end());
+                                     return c;
+                                 }});
+                for (const char *locale : {"C.UTF-8", "zh_CN.UTF-8", "zh_CN.GBK"}) {
+                    tools.push_back({std::string("quillmark ") + locale, locale,
+                                     [&](const std::string &folder, size_t, size_t) {
+                                         std::vector<std::string> c = {quillmark, "rename", folder,
+                                                                       "--pattern", "*.JPG"};
+                                         c.insert(c.end(), mode.quillmarkArguments.begin(),
+                                                  mode.quillmarkArguments.end());
+                                         return c;
+                                     }});
                 }
-                if (haveMmv) {
-                    QTemporaryDir e;
-                    bench::makeFiles(e.path(), mode.names);
-                    mmv.push_back(bench::timeCommand(
-                        QStringLiteral("mmv"),
-                        {QStringLiteral("--"), QStringLiteral("*cad*.JPG"),
-                         QStringLiteral("#1nuv#2.JPG")},
-                        e.path()));
+                // Too many names for one command line: perl rename reads them from ls, which
+                // sorts them as the shell's glob would.
+                tools.push_back({"perl rename", "C.UTF-8",
+                                 [&](const std::string &, size_t, size_t) {
+                                     return std::vector<std::string>{
+                                         "sh", "-c",
+                                         "ls | rename '"
+                                             + substituted(mode.perlExpression, width, longest)
+                                             + "'"};
+                                 }});
+                if (mode.mmv)
+                    tools.push_back({"mmv", "C.UTF-8", [](const std::string &, size_t, size_t) {
+                                         return std::vector<std::string>{"mmv", "--", "*cad*.JPG",
+                                                                         "#1nuv#2.JPG"};
+                                     }});
+
+                std::vector<Figures> figures(tools.size());
+                for (int round = 0; round < bench::rounds(); ++round) {
+                    std::vector<double> seconds(tools.size());
+                    for (size_t k = 0; k < tools.size(); ++k) {
+                        const size_t t = (k + size_t(round)) % tools.size(); // turn the order
+                        bench::Scratch folder(base);
+                        folder.fill(names);
+                        ::sync(); // the disk starts each tool quiet
+                        const bench::Measured m = bench::run(
+                            tools[t].command(folder.path(), names.size(), longest),
+                            folder.path(), tools[t].locale);
+                        if (round == 0)
+                            figures[t].renamed = bench::changedNames(names, folder.names());
+                        seconds[t] = m.seconds;
+                        figures[t].seconds.push_back(m.seconds);
+                        figures[t].peaks.push_back(m.peakMiB);
+                    }
+                    for (size_t t = 0; t < tools.size(); ++t)
+                        figures[t].ratios.push_back(seconds[t] / seconds[0]);
                 }
+                for (size_t t = 0; t < tools.size(); ++t) {
+                    const Figures &f = figures[t];
+                    std::printf("%7d %-6s %-8s %-22s %9.4f %8.2f %9.1f %8zu%s\n", count,
+                                place.c_str(), mode.label, tools[t].label.c_str(),
+                                bench::median(f.seconds), bench::median(f.ratios),
+                                *std::max_element(f.peaks.begin(), f.peaks.end()), f.renamed,
+                                f.renamed != figures[0].renamed ? "  (differs from the floor)"
+                                                                : "");
+                }
+                std::fflush(stdout);
             }
-        }
-        for (auto pick : {&bench::median, &bench::fastest}) {
-            const double floorTime = pick(bare);
-            std::printf("%-8s %8lld %8.4f %10.4f %8.4f %8.4f %10.2f %13.2f  %s\n", mode.label,
-                        static_cast<long long>(renamed), floorTime, pick(logged), pick(engine),
-                        pick(run), pick(run) / floorTime, pick(engine) / floorTime,
-                        pick == &bench::median ? "median" : "fastest");
-            std::printf("%-8s floor+log %.2f x floor\n", "", pick(logged) / floorTime);
-            if (!perl.empty())
-                std::printf("%-8s perl rename %9.4f s, %5.2f x floor\n", "", pick(perl),
-                            pick(perl) / floorTime);
-            if (!mmv.empty())
-                std::printf("%-8s mmv         %9.4f s, %5.2f x floor\n", "", pick(mmv),
-                            pick(mmv) / floorTime);
         }
     }
     return 0;

@@ -1,0 +1,40 @@
+/* Runs one command and writes its wall time and peak memory to RESULT:
+ *   measure RESULT PROGRAM [ARGUMENT...]
+ * RESULT gets "seconds peak-KiB exit-status". The benchmark starts every tool through this
+ * small process rather than directly: a child forked from the benchmark itself would count the
+ * benchmark's own memory, copied at the fork, in its peak. From here the command's peak is its
+ * own (with its children's, for a shell pipeline): getrusage(RUSAGE_CHILDREN) after it ends. */
+#define _GNU_SOURCE
+#include <stdio.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        fprintf(stderr, "usage: measure RESULT PROGRAM [ARGUMENT...]\n");
+        return 2;
+    }
+    struct timespec start, end;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[2], argv + 2);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    struct rusage usage;
+    getrusage(RUSAGE_CHILDREN, &usage);
+    FILE *result = fopen(argv[1], "w");
+    if (!result)
+        return 1;
+    fprintf(result, "%.6f %ld %d\n",
+            (double)(end.tv_sec - start.tv_sec) + (double)(end.tv_nsec - start.tv_nsec) / 1e9,
+            usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    fclose(result);
+    return 0;
+}

@@ -2,19 +2,21 @@
 
 #include "pane/filepattern.h"
 #include "pane/folderpath.h"
-#include "platform/files.h"
 
-#include <QCollator>
-#include <QCollatorSortKey>
+#include <QStringDecoder>
 
-#include <algorithm>
-#include <numeric>
-#include <vector>
+#include <limits>
 
 void FileSnapshot::setFolder(const QString &folder)
 {
     m_folder = toFolderPath(folder);
     refresh();
+}
+
+void FileSnapshot::setFolder(const QString &folder, const FolderListing &listing)
+{
+    m_folder = toFolderPath(folder);
+    take(listing);
 }
 
 void FileSnapshot::setPattern(const QString &pattern)
@@ -23,93 +25,98 @@ void FileSnapshot::setPattern(const QString &pattern)
     refresh();
 }
 
-namespace {
-
-// A name with its case-folded form, folded once for both the pattern and the sort.
-struct ListedName
-{
-    QString folded;
-    QString name;
-};
-
-bool isCLocale(const QCollator &collator) { return collator.locale().language() == QLocale::C; }
-
-QCollator listCollator()
-{
-    QCollator collator; // the user's locale
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    return collator;
-}
-
-// Names equal under the locale's order keep a fixed order among themselves: by their units.
-void sortListed(std::vector<ListedName> &listed)
-{
-    const QCollator collator = listCollator();
-    // The C locale has no collation of its own and Qt's ignores the case setting there: the
-    // folded forms in unit order are the order.
-    if (isCLocale(collator)) {
-        std::sort(listed.begin(), listed.end(), [](const ListedName &a, const ListedName &b) {
-            const int byFolded = QStringView(a.folded).compare(QStringView(b.folded));
-            return byFolded != 0 ? byFolded < 0 : a.name < b.name;
-        });
-        return;
-    }
-    // One sort key per name, then plain key comparisons: far cheaper than collating pairs.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(listed.size());
-    for (const ListedName &entry : listed)
-        keys.push_back(collator.sortKey(entry.name));
-    std::vector<size_t> order(listed.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const int byLocale = keys[a].compare(keys[b]);
-        return byLocale != 0 ? byLocale < 0 : listed[a].name < listed[b].name;
-    });
-    std::vector<ListedName> sorted;
-    sorted.reserve(listed.size());
-    for (size_t i : order)
-        sorted.push_back(std::move(listed[i]));
-    listed = std::move(sorted);
-}
-
-QStringList namesOf(std::vector<ListedName> &listed)
-{
-    QStringList names;
-    names.reserve(qsizetype(listed.size()));
-    for (ListedName &entry : listed)
-        names.append(std::move(entry.name));
-    return names;
-}
-
-} // namespace
-
 void FileSnapshot::refresh()
 {
+    m_block.clear();
     m_names.clear();
     if (m_folder.isEmpty())
         return;
-    const auto files = listFiles(m_folder);
-    if (!files)
-        return;
-    const FilePattern pattern(m_pattern);
-    std::vector<ListedName> listed;
-    listed.reserve(size_t(files->size()));
-    for (const QString &name : *files) {
-        QString folded = name.toCaseFolded();
-        if (pattern.matchesFolded(folded))
-            listed.push_back({std::move(folded), name});
+    if (const auto listing = readFolder(m_folder))
+        take(*listing);
+}
+
+namespace {
+
+// Whether the pattern matches a name given by its bytes. ASCII names, the common case, are
+// folded on the way into one buffer, with no text made for them.
+class NameMatcher
+{
+public:
+    explicit NameMatcher(const QString &pattern) : m_pattern(pattern) {}
+
+    bool matches(QByteArrayView name, bool ascii)
+    {
+        if (!ascii)
+            return m_pattern.matchesFolded(QString::fromUtf8(name).toCaseFolded());
+        m_folded.resize(size_t(name.size()));
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const char16_t c = static_cast<unsigned char>(name[i]);
+            m_folded[size_t(i)] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        }
+        return m_pattern.matchesFolded(QStringView(m_folded.data(), name.size()));
     }
-    sortListed(listed);
-    m_names = namesOf(listed);
+
+private:
+    FilePattern m_pattern;
+    std::vector<char16_t> m_folded;
+};
+
+} // namespace
+
+void FileSnapshot::take(const FolderListing &listing)
+{
+    m_block.clear();
+    m_names.clear();
+    NameMatcher matcher(m_pattern);
+    // The names the pattern takes are copied from the listing as they are met; most often
+    // that is nearly all of them, so the block is sized for all at once.
+    m_block.reserve(listing.fileNames.size());
+    listing.forEachFile([&](QByteArrayView name) {
+        if (name.size() > std::numeric_limits<std::uint16_t>::max()
+            || m_block.size() + name.size() > std::numeric_limits<std::uint32_t>::max())
+            return;
+        const NameInBlock entry = nameInBlock(name, std::uint32_t(m_block.size()));
+        if (!matcher.matches(name, entry.ascii))
+            return;
+        m_block.append(name.data(), name.size());
+        m_names.push_back(entry);
+    });
+    m_block.squeeze();
+    m_names.shrink_to_fit();
+    sortNames(m_block, m_names);
+}
+
+QString FileSnapshot::name(qsizetype position) const
+{
+    if (position < 0 || position >= count())
+        return QString();
+    const NameInBlock &entry = m_names[size_t(position)];
+    return QString::fromUtf8(m_block.constData() + entry.start, entry.length);
+}
+
+QStringList FileSnapshot::names() const
+{
+    QStringList result;
+    result.reserve(count());
+    for (qsizetype i = 0; i < count(); ++i)
+        result.append(name(i));
+    return result;
 }
 
 void sortByLocale(QStringList &names)
 {
-    std::vector<ListedName> listed;
-    listed.reserve(size_t(names.size()));
-    for (const QString &name : std::as_const(names))
-        listed.push_back({name.toCaseFolded(), name});
-    sortListed(listed);
-    names = namesOf(listed);
+    QByteArray block;
+    std::vector<NameInBlock> entries;
+    entries.reserve(size_t(names.size()));
+    for (const QString &name : std::as_const(names)) {
+        const QByteArray bytes = name.toUtf8();
+        entries.push_back(nameInBlock(bytes, std::uint32_t(block.size())));
+        block.append(bytes);
+    }
+    sortNames(block, entries);
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const NameInBlock &entry : entries)
+        sorted.append(QString::fromUtf8(block.constData() + entry.start, entry.length));
+    names = std::move(sorted);
 }

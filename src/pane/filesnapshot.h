@@ -3,14 +3,23 @@
 // locale order without regard to case. It is read again only when the folder or the pattern is
 // set or refresh() is called; between those, position i always gives the same name.
 
+#include "pane/nameorder.h"
+#include "platform/folderlisting.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 class FileSnapshot
 {
 public:
     // Sets the folder (taken to the folder path format) and reads it again.
     void setFolder(const QString &folder);
+    // The same with the folder's files taken from a reading of it made just now, so that the
+    // folder is not read twice for one change.
+    void setFolder(const QString &folder, const FolderListing &listing);
     // Sets the pattern text, handed on unchanged, and reads the folder again.
     void setPattern(const QString &pattern);
     // Reads the folder again; a folder that cannot be read gives an empty list.
@@ -18,14 +27,19 @@ public:
 
     QString folderPath() const { return m_folder; }
     QString pattern() const { return m_pattern; }
-    qsizetype count() const { return m_names.size(); }
-    QString name(qsizetype position) const { return m_names.value(position); }
-    const QStringList &names() const { return m_names; }
+    qsizetype count() const { return qsizetype(m_names.size()); }
+    // The name at position, or an empty text outside the list.
+    QString name(qsizetype position) const;
+    QStringList names() const;
 
 private:
+    void take(const FolderListing &listing);
+
     QString m_folder;
     QString m_pattern;
-    QStringList m_names;
+    // The listed names' bytes, as the folder gave them, and where each sits in the list's order.
+    QByteArray m_block;
+    std::vector<NameInBlock> m_names;
 };
 
 // Sorts names in ascending text order of the user's locale without regard to case; names equal

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/folderlisting.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -183,6 +184,39 @@ std::expected<QStringList, SystemError> listSubfolders(const QString &folder)
 std::expected<QStringList, SystemError> listAllEntries(const QString &folder)
 {
     return listEntries(folder, EntryKind::Any);
+}
+
+std::expected<FolderListing, SystemError> readFolder(const QString &folder)
+{
+    DIR *dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return std::unexpected(errno);
+    FolderListing listing;
+    const int fd = dirfd(dir);
+    errno = 0;
+    while (const dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') { // hidden, and "." and ".."
+            errno = 0;
+            continue;
+        }
+        switch (kindOf(fd, entry)) {
+        case EntryKind::File:
+            // With its NUL: the block's separator.
+            listing.fileNames.append(entry->d_name, qsizetype(std::strlen(entry->d_name)) + 1);
+            break;
+        case EntryKind::Folder:
+            listing.subfolders.append(QFile::decodeName(entry->d_name));
+            break;
+        default:
+            break;
+        }
+        errno = 0;
+    }
+    const int readError = errno;
+    closedir(dir);
+    if (readError != 0)
+        return std::unexpected(readError);
+    return listing;
 }
 
 std::expected<QByteArray, SystemError> readWholeFile(const QString &folder, const QString &name)

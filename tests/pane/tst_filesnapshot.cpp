@@ -37,6 +37,7 @@ private slots:
     void sortOrder();
     void namesEqualButForCaseKeepAFixedOrder();
     void unchangedUntilReadAgain();
+    void takesTheReadingItIsGiven();
     void patternAndFolderChangesReadAgain();
     void folderPathFormat();
     void vanishedFolderGivesAnEmptyList();
@@ -149,6 +150,24 @@ void TestFileSnapshot::unchangedUntilReadAgain()
     QStringList now = snapshot.names();
     now.sort();
     QCOMPARE(now, (QStringList{u"b.txt"_s, u"c.txt"_s, u"新.txt"_s}));
+}
+
+void TestFileSnapshot::takesTheReadingItIsGiven()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    makeFiles(dir.path(), {u"b.txt"_s, u"a.txt"_s, u"c.JPG"_s});
+    const auto listing = readFolder(dir.path());
+    QVERIFY(listing.has_value());
+    makeFile(dir.path(), u"later.txt"_s); // after the reading: not in the list it gives
+
+    FileSnapshot snapshot;
+    snapshot.setPattern(u"*.txt"_s);
+    snapshot.setFolder(dir.path() + u'/', *listing);
+    QCOMPARE(snapshot.folderPath(), toFolderPath(dir.path()));
+    QCOMPARE(snapshot.names(), (QStringList{u"a.txt"_s, u"b.txt"_s}));
+    snapshot.refresh();
+    QCOMPARE(snapshot.names(), (QStringList{u"a.txt"_s, u"b.txt"_s, u"later.txt"_s}));
 }
 
 void TestFileSnapshot::patternAndFolderChangesReadAgain()

@@ -1,0 +1,285 @@
+#include "pane/nameorder.h"
+
+#include <QCollator>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringView>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+QCollator listCollator()
+{
+    QCollator collator; // the user's locale
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    return collator;
+}
+
+bool isCLocale(const QCollator &collator) { return collator.locale().language() == QLocale::C; }
+
+unsigned char asciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
+const char *bytesOf(const QByteArray &block, const NameInBlock &name)
+{
+    return block.constData() + name.start;
+}
+
+// Compares two byte strings by weight(byte), then by length. Equal bytes weigh the same, so the
+// common run is passed over eight bytes at a time: names of one folder tend to share long
+// beginnings.
+template <typename Weight>
+int compareWeighted(const char *a, size_t aLength, const char *b, size_t bLength, Weight weight)
+{
+    const size_t n = std::min(aLength, bLength);
+    size_t i = 0;
+    while (i < n) {
+        std::uint64_t wordA, wordB;
+        while (i + 8 <= n && (std::memcpy(&wordA, a + i, 8), std::memcpy(&wordB, b + i, 8),
+                              wordA == wordB))
+            i += 8;
+        while (i < n && a[i] == b[i])
+            ++i;
+        if (i == n)
+            break;
+        const int wa = weight(static_cast<unsigned char>(a[i]));
+        const int wb = weight(static_cast<unsigned char>(b[i]));
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+        ++i;
+    }
+    return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
+}
+
+int compareBytes(const char *a, size_t aLength, const char *b, size_t bLength)
+{
+    const int c = std::memcmp(a, b, std::min(aLength, bLength));
+    if (c != 0)
+        return c;
+    return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
+}
+
+// UTF-8 to UTF-16 exactly as QString::fromUtf8 decodes, into a buffer of the caller's.
+class Decoder
+{
+public:
+    QStringView decode(QByteArrayView bytes, std::vector<char16_t> &buffer)
+    {
+        buffer.resize(size_t(bytes.size()) + 1);
+        const QChar *begin = reinterpret_cast<const QChar *>(buffer.data());
+        const QChar *end =
+            m_decoder.appendToBuffer(reinterpret_cast<QChar *>(buffer.data()), bytes);
+        return QStringView(begin, end - begin);
+    }
+
+private:
+    QStringDecoder m_decoder{QStringDecoder::Utf8,
+                             QStringDecoder::Flag::Stateless
+                                 | QStringDecoder::Flag::ConvertInitialBom};
+};
+
+// Names equal under the order keep a fixed order among themselves: by their code units.
+int compareUnits(const QByteArray &block, const NameInBlock &a, const NameInBlock &b)
+{
+    if (a.ascii && b.ascii) // ASCII bytes are their code units
+        return compareBytes(bytesOf(block, a), a.length, bytesOf(block, b), b.length);
+    const QString ua = QString::fromUtf8(bytesOf(block, a), a.length);
+    const QString ub = QString::fromUtf8(bytesOf(block, b), b.length);
+    return QStringView(ua).compare(QStringView(ub));
+}
+
+// --- the C locale: Unicode case folding, then code units ---
+
+// Folded code units as bytes whose plain byte order is the units' order: a unit below 0x80 as
+// itself, any other as three bytes led by 0x80 to 0x8F.
+void appendUnitKey(QByteArray &key, char16_t unit)
+{
+    if (unit < 0x80) {
+        key.append(char(unit));
+        return;
+    }
+    key.append(char(0x80 | (unit >> 12)));
+    key.append(char((unit >> 6) & 0x3F));
+    key.append(char(unit & 0x3F));
+}
+
+void sortFoldedAscii(const QByteArray &block, std::vector<NameInBlock> &names)
+{
+    std::sort(names.begin(), names.end(), [&](const NameInBlock &a, const NameInBlock &b) {
+        const int folded = compareWeighted(bytesOf(block, a), a.length, bytesOf(block, b),
+                                           b.length, asciiLower);
+        return folded != 0 ? folded < 0
+                           : compareBytes(bytesOf(block, a), a.length, bytesOf(block, b),
+                                          b.length) < 0;
+    });
+}
+
+// Some name is not ASCII: every name gets its folded key for the sort's length.
+void sortFoldedKeyed(const QByteArray &block, std::vector<NameInBlock> &names)
+{
+    struct Keyed
+    {
+        NameInBlock name;
+        std::uint32_t keyStart;
+        std::uint32_t keyLength;
+    };
+    QByteArray keys;
+    keys.reserve(block.size());
+    std::vector<Keyed> keyed;
+    keyed.reserve(names.size());
+    for (const NameInBlock &name : names) {
+        const std::uint32_t start = std::uint32_t(keys.size());
+        if (name.ascii) {
+            for (std::uint16_t i = 0; i < name.length; ++i)
+                keys.append(char(asciiLower(static_cast<unsigned char>(bytesOf(block, name)[i]))));
+        } else {
+            const QString folded = QString::fromUtf8(bytesOf(block, name), name.length)
+                                       .toCaseFolded();
+            for (const QChar unit : folded)
+                appendUnitKey(keys, unit.unicode());
+        }
+        keyed.push_back({name, start, std::uint32_t(keys.size()) - start});
+    }
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) {
+        const int folded = compareBytes(keys.constData() + a.keyStart, a.keyLength,
+                                        keys.constData() + b.keyStart, b.keyLength);
+        return folded != 0 ? folded < 0 : compareUnits(block, a.name, b.name) < 0;
+    });
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = keyed[i].name;
+}
+
+// --- a locale's collation ---
+
+// Each ASCII character's place under the collator, characters it holds equal sharing one.
+std::array<unsigned char, 128> asciiRanks(const QCollator &collator)
+{
+    std::array<char16_t, 127> characters;
+    for (char16_t c = 1; c < 128; ++c)
+        characters[c - 1] = c;
+    auto compare = [&](char16_t a, char16_t b) {
+        return collator.compare(QStringView(&a, 1), QStringView(&b, 1));
+    };
+    std::stable_sort(characters.begin(), characters.end(),
+                     [&](char16_t a, char16_t b) { return compare(a, b) < 0; });
+    std::array<unsigned char, 128> ranks{};
+    unsigned char rank = 0;
+    for (size_t i = 0; i < characters.size(); ++i) {
+        if (i == 0 || compare(characters[i - 1], characters[i]) != 0)
+            ++rank;
+        ranks[characters[i]] = rank;
+    }
+    return ranks;
+}
+
+// The exact order of two names under the collator.
+class CollatedOrder
+{
+public:
+    CollatedOrder(const QCollator &collator, const QByteArray &block)
+        : m_collator(collator), m_block(block)
+    {
+    }
+
+    bool inOrder(const NameInBlock &a, const NameInBlock &b)
+    {
+        const QStringView ua = m_decoder.decode(view(a), m_first);
+        const QStringView ub = m_decoder.decode(view(b), m_second);
+        const int byLocale = m_collator.compare(ua, ub);
+        return byLocale != 0 ? byLocale < 0 : ua.compare(ub) <= 0;
+    }
+
+private:
+    QByteArrayView view(const NameInBlock &name) const
+    {
+        return QByteArrayView(bytesOf(m_block, name), name.length);
+    }
+
+    const QCollator &m_collator;
+    const QByteArray &m_block;
+    Decoder m_decoder;
+    std::vector<char16_t> m_first, m_second;
+};
+
+// Sorting by the collator name against name costs a collation per comparison, and sort keys
+// for every name cost several times the names' own memory. So the names are first sorted by a
+// cheap stand-in (ASCII characters by their place under the collator, other bytes after them)
+// and the result checked pair by pair under the collator itself: a sequence whose every
+// neighbouring pair is in order is sorted. Only when the check fails is the collator sorted by
+// in full.
+void sortCollated(const QCollator &collator, const QByteArray &block,
+                  std::vector<NameInBlock> &names)
+{
+    const std::array<unsigned char, 128> ranks = asciiRanks(collator);
+    auto weight = [&](unsigned char c) { return c < 128 ? int(ranks[c]) : 128 + int(c); };
+    std::sort(names.begin(), names.end(), [&](const NameInBlock &a, const NameInBlock &b) {
+        const int byStandIn = compareWeighted(bytesOf(block, a), a.length, bytesOf(block, b),
+                                              b.length, weight);
+        return byStandIn != 0 ? byStandIn < 0
+                              : compareBytes(bytesOf(block, a), a.length, bytesOf(block, b),
+                                             b.length) < 0;
+    });
+    CollatedOrder order(collator, block);
+    bool sorted = true;
+    for (size_t i = 1; i < names.size() && sorted; ++i)
+        sorted = order.inOrder(names[i - 1], names[i]);
+    if (sorted)
+        return;
+
+    // The full sort, over the names decoded once into one block of code units.
+    struct Decoded
+    {
+        NameInBlock name;
+        std::uint32_t unitStart;
+        std::uint32_t unitLength;
+    };
+    std::vector<char16_t> units;
+    units.reserve(size_t(block.size()));
+    std::vector<Decoded> decoded;
+    decoded.reserve(names.size());
+    Decoder decoder;
+    std::vector<char16_t> buffer;
+    for (const NameInBlock &name : names) {
+        const QStringView text =
+            decoder.decode(QByteArrayView(bytesOf(block, name), name.length), buffer);
+        decoded.push_back({name, std::uint32_t(units.size()), std::uint32_t(text.size())});
+        units.insert(units.end(), text.utf16(), text.utf16() + text.size());
+    }
+    std::sort(decoded.begin(), decoded.end(), [&](const Decoded &a, const Decoded &b) {
+        const QStringView ua(units.data() + a.unitStart, a.unitLength);
+        const QStringView ub(units.data() + b.unitStart, b.unitLength);
+        const int byLocale = collator.compare(ua, ub);
+        return byLocale != 0 ? byLocale < 0 : ua.compare(ub) < 0;
+    });
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = decoded[i].name;
+}
+
+} // namespace
+
+NameInBlock nameInBlock(QByteArrayView name, std::uint32_t start)
+{
+    NameInBlock result;
+    result.start = start;
+    result.length = std::uint16_t(name.size());
+    result.ascii = std::all_of(name.begin(), name.end(),
+                               [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return result;
+}
+
+void sortNames(const QByteArray &block, std::vector<NameInBlock> &names)
+{
+    const QCollator collator = listCollator();
+    // The C locale has no collation of its own and Qt's ignores the case setting there.
+    if (isCLocale(collator)) {
+        if (std::all_of(names.begin(), names.end(), [](const NameInBlock &n) { return n.ascii; }))
+            sortFoldedAscii(block, names);
+        else
+            sortFoldedKeyed(block, names);
+        return;
+    }
+    sortCollated(collator, block, names);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The file list's order, in one place: ascending text order of the user's locale without regard
+// to case (in the C locale, Unicode case folding then code units); names equal under that order
+// by their code units, so the order never depends on the order read.
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <cstdint>
+#include <vector>
+
+// A name inside a block of UTF-8 names: where it starts and how many bytes it has.
+struct NameInBlock
+{
+    std::uint32_t start = 0;
+    std::uint16_t length = 0; // a file name has at most a few hundred bytes
+    bool ascii = false;       // every byte below 0x80
+};
+
+// The NameInBlock of a name's bytes placed at start.
+NameInBlock nameInBlock(QByteArrayView name, std::uint32_t start);
+
+// Sorts names (each inside block) into the list's order. Nothing is kept per name beyond the
+// sort: the keys it needs are made and dropped inside it.
+void sortNames(const QByteArray &block, std::vector<NameInBlock> &names);

@@ -1,0 +1,129 @@
+// The list's order, as the snapshot and the folder list sort: the same order, name for name, as
+// the rule itself gives when applied pair by pair (the locale's collation without regard to
+// case, or in the C locale Unicode case folding then code units; ties by code units), over many
+// names drawn from alphabets that tell the ways of sorting apart.
+
+#include "pane/filesnapshot.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QFile>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The rule, compared pair by pair.
+QStringList byTheRule(QStringList names)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    const bool cLocale = collator.locale().language() == QLocale::C;
+    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) {
+        const int byOrder = cLocale ? QStringView(a.toCaseFolded()).compare(b.toCaseFolded())
+                                    : collator.compare(a, b);
+        return byOrder != 0 ? byOrder < 0 : QStringView(a).compare(QStringView(b)) < 0;
+    });
+    return names;
+}
+
+// count distinct names of 1 to 12 characters from alphabet, then ".jpg" or ".JPG".
+QStringList drawnNames(const QString &alphabet, int count, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    const QList<uint> characters = alphabet.toUcs4(); // whole characters, pairs kept together
+    QStringList names;
+    while (names.size() < count) {
+        QString name;
+        const int length = 1 + int(random.bounded(12));
+        for (int i = 0; i < length; ++i)
+            name += QChar::fromUcs4(characters[int(random.bounded(quint32(characters.size())))]);
+        // A name of the file system cannot start with "." here and stay listed.
+        if (name.startsWith(u'.'))
+            continue;
+        name += random.bounded(2) ? u".jpg"_s : u".JPG"_s;
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+} // namespace
+
+class TestNameOrder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale::system()); }
+    void sameOrderAsTheRule_data();
+    void sameOrderAsTheRule();
+    void snapshotOfAFolderInTheSameOrder();
+};
+
+void TestNameOrder::sameOrderAsTheRule_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("alphabet");
+    const struct
+    {
+        const char *label;
+        QString alphabet;
+    } alphabets[] = {
+        {"letters of both cases", u"aAbBcCzZ"_s},
+        {"digits and letters", u"0123456789aAbB"_s},
+        {"punctuation and blanks", u"aB1_- .()[]~!@#$%&+,;=' "_s},
+        {"accented and sharp letters", u"aAeEéÉèÈßSsẞ"_s},
+        {"letters folding into ASCII", u"kK\u212Aså\u212B"_s}, // Kelvin sign, Angstrom sign
+        {"chinese and latin", u"照片报告文件aAzZ_1"_s},
+        {"full-width and half-width", u"ａＡaA１1"_s},
+        {"beyond 16 bits", u"a\U0001F600\U0001D400\uFF21\uE000"_s},
+    };
+    for (const char *locale : {"C", "en_US", "zh_CN"}) {
+        for (const auto &a : alphabets)
+            QTest::addRow("%s, %s", locale, a.label) << QString::fromLatin1(locale) << a.alphabet;
+    }
+}
+
+void TestNameOrder::sameOrderAsTheRule()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, alphabet);
+    QLocale::setDefault(QLocale(locale));
+    const QStringList names = drawnNames(alphabet, 600, 12345);
+    const QStringList expected = byTheRule(names);
+    for (const quint32 shuffle : {1u, 2u}) {
+        QStringList sorted = names;
+        std::shuffle(sorted.begin(), sorted.end(), QRandomGenerator(shuffle));
+        sortByLocale(sorted);
+        QCOMPARE(sorted, expected);
+    }
+}
+
+void TestNameOrder::snapshotOfAFolderInTheSameOrder()
+{
+    // Mostly ASCII names with a few others, as in a camera folder after some renaming, in each
+    // locale: the snapshot's own path from the folder's bytes.
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    QStringList names = drawnNames(u"aAbB019_-"_s, 400, 7);
+    names += drawnNames(u"照片aé"_s, 20, 8);
+    names.removeDuplicates();
+    for (const QString &name : std::as_const(names))
+        QVERIFY(QFile(dir.filePath(name)).open(QIODevice::WriteOnly));
+    for (const char *locale : {"C", "en_US", "zh_CN"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        FileSnapshot snapshot;
+        snapshot.setPattern(u"*.jpg"_s);
+        snapshot.setFolder(dir.path());
+        QCOMPARE(snapshot.names(), byTheRule(names));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestNameOrder)
+#include "tst_nameorder.moc"

@@ -17,15 +17,22 @@ constexpr qsizetype batchUnits = 32 * 1024;
 class ListText
 {
 public:
-    ListText(ReplacingFile &file, const CodePage &codePage) : m_file(file), m_codePage(codePage) {}
+    ListText(ReplacingFile &file, const CodePage &codePage) : m_file(file), m_codePage(codePage)
+    {
+        m_pending.reserve(batchUnits + 1024);
+    }
 
     std::expected<void, SystemError> line(const QString &text)
     {
         m_pending += text;
-        m_pending += listLineEnd;
-        if (m_pending.size() >= batchUnits)
-            return flush();
-        return {};
+        return endLine();
+    }
+
+    std::expected<void, SystemError> entry(qsizetype position, QStringView name,
+                                           bool withExtension)
+    {
+        appendListEntryLine(m_pending, position, name, withExtension);
+        return endLine();
     }
 
     std::expected<void, SystemError> flush()
@@ -33,11 +40,19 @@ public:
         if (m_pending.isEmpty())
             return {};
         const QByteArray bytes = m_codePage.encode(m_pending);
-        m_pending.clear();
+        m_pending.truncate(0); // keeps the buffer for the next batch
         return m_file.write(bytes);
     }
 
 private:
+    std::expected<void, SystemError> endLine()
+    {
+        m_pending += listLineEnd;
+        if (m_pending.size() >= batchUnits)
+            return flush();
+        return {};
+    }
+
     ReplacingFile &m_file;
     const CodePage &m_codePage;
     QString m_pending;
@@ -60,7 +75,7 @@ std::expected<void, SystemError> writeList(ListHost &host, const CodePage &codeP
     const qsizetype count = host.listCount();
     for (qsizetype i = 0; i < count; ++i) {
         showProgress(host, i, count);
-        if (auto done = text.line(listEntryLine(i, host.listName(i), withExtension)); !done)
+        if (auto done = text.entry(i, host.listName(i), withExtension); !done)
             return done;
     }
     if (auto done = text.flush(); !done)

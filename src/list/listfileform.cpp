@@ -4,6 +4,8 @@
 #include "pane/folderpath.h"
 #include "platform/text.h"
 
+#include <iterator>
+
 QString completeListFileName(QStringView text)
 {
     const QString ending = QStringLiteral(".txt");
@@ -19,6 +21,20 @@ QString listHeaderLine(const QString &folderPath, const QString &pattern)
 
 QString listEntryLine(qsizetype position, QStringView name, bool withExtension)
 {
-    return QString::number(position + 1) + u'.'
-        + (withExtension ? name.toString() : baseName(name));
+    QString line;
+    appendListEntryLine(line, position, name, withExtension);
+    return line;
+}
+
+void appendListEntryLine(QString &text, qsizetype position, QStringView name, bool withExtension)
+{
+    // The number's digits from the last, into a buffer wide enough for any qsizetype.
+    char16_t digits[24];
+    char16_t *first = std::end(digits);
+    for (unsigned long long number = static_cast<unsigned long long>(position) + 1; number;
+         number /= 10)
+        *--first = char16_t(u'0' + number % 10);
+    text.append(reinterpret_cast<const QChar *>(first), std::end(digits) - first);
+    text.append(u'.');
+    text.append(withExtension ? name : baseNameOf(name));
 }

@@ -93,6 +93,10 @@ void TestListFileForm::entry()
     QFETCH(bool, withExtension);
     QFETCH(QString, expected);
     QCOMPARE(listEntryLine(position, name, withExtension), expected);
+    // Appended behind the text before it, which stays as it was.
+    QString text = QStringLiteral("header\r\n");
+    appendListEntryLine(text, position, name, withExtension);
+    QCOMPARE(text, QStringLiteral("header\r\n") + expected);
 }
 
 QTEST_GUILESS_MAIN(TestListFileForm)

@@ -1,7 +1,8 @@
 // The window selecting a folder of 100 000 files (offscreen platform): from the folder list's
 // change until the event loop is idle again with the file list shown, beside `quillmark list`
 // writing the list file of the same folder. The window alternates between that folder and an
-// empty one so that each selection reads the folder anew.
+// empty one so that each selection reads the folder anew; inotify counts how often the folder
+// is opened for one selection.
 
 #include "benchsupport.h"
 
@@ -12,6 +13,33 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+
+#include <poll.h>
+#include <sys/inotify.h>
+
+namespace {
+
+// Opens of the watched folder reported since the last call.
+int foldersOpened(int watch)
+{
+    int opened = 0;
+    alignas(inotify_event) char buffer[4096];
+    pollfd ready{watch, POLLIN, 0};
+    while (poll(&ready, 1, 0) > 0) {
+        const ssize_t n = ::read(watch, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        for (ssize_t at = 0; at < n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            if ((event->mask & IN_OPEN) && (event->mask & IN_ISDIR) && event->len == 0)
+                ++opened;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    return opened;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -37,17 +65,22 @@ int main(int argc, char **argv)
     if (!folders || !files)
         return 1;
 
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    inotify_add_watch(watch, big.path().c_str(), IN_OPEN);
+    int opens = 0;
     const char *locale = std::getenv("LC_ALL");
     std::vector<double> shown, listed, ratios;
     qsizetype rows = 0;
     for (int round = 0; round < bench::rounds(); ++round) {
         folders->setCurrentFolder(empty.qpath());
         QApplication::processEvents();
+        foldersOpened(watch);
         const double windowSeconds = bench::seconds([&] {
             folders->setCurrentFolder(big.qpath());
             QApplication::processEvents();
         });
         rows = files->model()->rowCount();
+        opens = foldersOpened(watch);
         const bench::Measured list = bench::run(
             {bench::quillmark(), "list", big.path(), "--pattern", "*.JPG", "--name", "清单",
              "--overwrite"},
@@ -56,8 +89,9 @@ int main(int argc, char **argv)
         listed.push_back(list.seconds);
         ratios.push_back(windowSeconds / list.seconds);
     }
-    std::printf("window: selecting a folder of %d files (%lld rows shown), %s, median of %d\n",
-                count, static_cast<long long>(rows), locale ? locale : "default locale",
+    std::printf("window: selecting a folder of %d files (%lld rows shown, folder opened %d "
+                "times), %s, median of %d\n",
+                count, static_cast<long long>(rows), opens, locale ? locale : "default locale",
                 bench::rounds());
     std::printf("%12s %14s %8s\n", "window s", "quillmark list", "ratio");
     std::printf("%12.4f %14.4f %8.2f\n", bench::median(shown), bench::median(listed),

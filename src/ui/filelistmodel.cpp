@@ -11,6 +11,13 @@ void FileListModel::setFolder(const QString &folder)
     endResetModel();
 }
 
+void FileListModel::setFolder(const QString &folder, const FolderListing &listing)
+{
+    beginResetModel();
+    m_snapshot.setFolder(folder, listing);
+    endResetModel();
+}
+
 void FileListModel::setPattern(const QString &pattern)
 {
     beginResetModel();

@@ -16,6 +16,8 @@ public:
 
     // Each reads the folder again and shows the new snapshot.
     void setFolder(const QString &folder);
+    // The same with the folder's files from a reading of it made just now.
+    void setFolder(const QString &folder, const FolderListing &listing);
     void setPattern(const QString &pattern);
     void refresh();
 

@@ -3,6 +3,7 @@
 #include "pane/filesnapshot.h"
 #include "pane/folderpath.h"
 #include "platform/files.h"
+#include "platform/folderlisting.h"
 
 #include <QStyle>
 
@@ -34,6 +35,7 @@ void FolderList::setCurrentFolder(const QString &folder)
     fill();
     if (changed)
         emit folderChanged(m_folder);
+    m_listing.reset(); // taken, or not wanted
 }
 
 void FolderList::open(QListWidgetItem *item)
@@ -45,6 +47,7 @@ void FolderList::open(QListWidgetItem *item)
         setCurrentFolder(target);
     else
         fill();
+    m_listing.reset();
 }
 
 void FolderList::fill()
@@ -66,10 +69,13 @@ void FolderList::fill()
         path = joinPath(path, parts[depth]);
         current = addLine(indented(parts[depth], depth + 1), path, openIcon);
     }
-    if (auto subfolders = listSubfolders(m_folder)) {
-        sortByLocale(*subfolders);
-        for (const QString &name : std::as_const(*subfolders))
+    m_listing.reset();
+    if (auto listing = readFolder(m_folder)) {
+        QStringList subfolders = listing->subfolders;
+        sortByLocale(subfolders);
+        for (const QString &name : std::as_const(subfolders))
             addLine(indented(name, parts.size() + 1), joinPath(m_folder, name), closedIcon);
+        m_listing = std::move(*listing);
     }
     setCurrentItem(current);
     scrollToItem(current);

@@ -2,8 +2,12 @@
 // The folder list: the current folder's path from the root, one line per folder, then its
 // subfolders. Opening a line (double-click or Enter) makes that folder current.
 
+#include "platform/folderlisting.h"
+
 #include <QListWidget>
 #include <QString>
+
+#include <optional>
 
 class FolderList : public QListWidget
 {
@@ -18,6 +22,10 @@ public:
     // folder than the one shown. A folder whose subfolders cannot be read shows its path alone.
     void setCurrentFolder(const QString &folder);
 
+    // While folderChanged is being reported: the reading of the folder that the list was just
+    // filled from, handed over once so that the folder is not read a second time for its files.
+    std::optional<FolderListing> takeListing() { return std::exchange(m_listing, std::nullopt); }
+
 signals:
     void folderChanged(const QString &folder);
 
@@ -26,4 +34,5 @@ private:
     void fill();
 
     QString m_folder;
+    std::optional<FolderListing> m_listing;
 };

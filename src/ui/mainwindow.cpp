@@ -296,7 +296,11 @@ void MainWindow::changeDrive(int drive)
 
 void MainWindow::followFolder(const QString &folder)
 {
-    m_files->setFolder(folder);
+    // The folder list has just read the folder for its subfolders; that one reading serves.
+    if (const auto listing = m_dirTrim->takeListing())
+        m_files->setFolder(folder, *listing);
+    else
+        m_files->setFolder(folder);
     m_drives.noteFolder(folder);
     // Opening a mount point, or leaving one upwards, takes the folder list onto another drive:
     // the drive list follows, and that drive's working folder is the folder shown.

@@ -43,6 +43,7 @@ private slots:
     void openByDoubleClick();
     void openingAnAncestorGoesUp();
     void sameFolderIsNoChange();
+    void changeHandsOnItsReadingOnce();
     void vanishedFolderStaysClosed();
     void unreadableFolderShowsItsPath();
 
@@ -139,6 +140,25 @@ void TestFolderList::sameFolderIsNoChange()
     list.setCurrentFolder(m_base + u"/"_s);
     emit list.itemActivated(list.currentItem()); // the current folder's own line
     QCOMPARE(changed.count(), 0);
+}
+
+void TestFolderList::changeHandsOnItsReadingOnce()
+{
+    FolderList list;
+    std::optional<FolderListing> first, second;
+    connect(&list, &FolderList::folderChanged, &list, [&] {
+        first = list.takeListing();
+        second = list.takeListing();
+    });
+    list.setCurrentFolder(m_base);
+    QVERIFY(first.has_value());
+    QCOMPARE(first->fileNames, QByteArray("file.txt", 9)); // with its NUL
+    QStringList subfolders = first->subfolders;
+    subfolders.sort();
+    QCOMPARE(subfolders, (QStringList{u"A"_s, u"b"_s, u"照片"_s}));
+    QVERIFY(!second.has_value());
+    // Nothing is left over for a later taker once the change has been reported.
+    QVERIFY(!list.takeListing().has_value());
 }
 
 void TestFolderList::vanishedFolderStaysClosed()

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing (Debian 12), builds incrementally, then starts the window (run) or
-# runs every test (test). Safe to call again: installed packages and a built tree are reused.
+# Installs what is missing (Debian 12), builds incrementally, then starts the window (run), runs
+# every test (test) or makes the Debian package build/quillmark_VERSION_ARCH.deb (package). Safe to call again: installed packages and a built tree are reused.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-wqy-microhei qt6-translations-l10n)
+# The last line: the validators of the installed files, the package's library dependencies
+# (dpkg-shlibdeps) and the icon drawing's check.
+packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-wqy-microhei qt6-translations-l10n
+          desktop-file-utils appstream dpkg-dev python3)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -35,10 +38,11 @@ cmake --build "$dir"
 case "$mode" in
     run) exec ./build/quillmark ;;
     test) cd build && exec ctest --output-on-failure -j "$(nproc)" ;;
+    package) cd build && exec cpack -G DEB ;;
     sanitized-test)
         # Every finding ends the test program with an error; leaks are findings too.
         export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
         export UBSAN_OPTIONS=print_stacktrace=1
         cd build-asan && exec ctest --output-on-failure -j "$(nproc)" ;;
-    *) echo "usage: $0 [run|test|sanitized-test]" >&2; exit 2 ;;
+    *) echo "usage: $0 [run|test|sanitized-test|package]" >&2; exit 2 ;;
 esac

@@ -277,7 +277,8 @@ QString usageEnd()
         + uR"("; several patterns are separated by ";".
 Messages are written to standard output, one line each. Exit status: 0 done; 1 stopped by a
 check, by the answer No or with nothing to undo, nothing changed; 2 usage error; 3 some file
-refused, failed or left alone, the rename log or the list file could not be read or written.)"_s;
+refused, failed or left alone, the rename log or the list file could not be read or written;
+4 the window found no display.)"_s;
 }
 
 // The whole usage, or one command's when a command is given; no line break at its end.
@@ -290,7 +291,9 @@ QString usage(const Command *only = nullptr)
         if (!only || &c == only)
             text += synopsisLines(c);
     }
-    if (!only)
+    if (only)
+        text += u"  quillmark "_s + only->name.toString() + u" --help\n"_s;
+    else
         text += u"  quillmark [COMMAND] --help\n  quillmark --version\n"_s;
     text += u'\n';
     for (const Command &c : commands) {

@@ -5,6 +5,7 @@
 #include "list/filelistwriter.h"
 #include "pane/filepattern.h"
 #include "platform/text.h"
+#include "ui/appicon.h"
 #include "ui/apptitle.h"
 #include "ui/filelistmenu.h"
 #include "ui/filelistmodel.h"
@@ -86,7 +87,7 @@ MainWindow::MainWindow(Drives drives, QWidget *parent)
 {
     initResources();
     setObjectName(u"frmMain"_s);
-    setWindowIcon(QIcon(u":/quillmark.png"_s));
+    setWindowIcon(applicationIcon());
     setFont(windowFont(9));
     buildControls();
     orderTabs();

@@ -1,11 +1,19 @@
 #!/usr/bin/env python3
-"""Draws the window icon, quillmark.png: a quill over a written sheet, 32 x 32 pixels in the
-16 colours of the classic palette (magenta stands for transparent). Run it from anywhere; it
-writes the PNG beside itself. Needs nothing beyond Python's standard library."""
+"""Draws the program's icon: a quill over a written sheet, in the 16 colours of the classic
+palette. The drawing is a list of filled shapes on a 32 x 32 grid; from it come the scalable
+icons/quillmark.svg and icons/quillmark-N.png at every size the desktop asks for, each pixel the
+colour of the drawing at its centre, so every size keeps the palette and its sharp edges (at 32
+pixels, one pixel a grid cell).
+
+    quillmark-icon.py           writes the icons into icons/ beside this script
+    quillmark-icon.py --check   exits 1 when a file there is not what the drawing gives
+
+Needs nothing beyond Python's standard library."""
 
 import math
 import os
 import struct
+import sys
 import zlib
 
 PALETTE = [
@@ -15,64 +23,103 @@ PALETTE = [
     (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
 ]
 BLACK, NAVY, TEAL, SILVER, GRAY, WHITE, AQUA, CLEAR = 0, 4, 6, 7, 8, 15, 14, 13
-SIZE = 32
+GRID = 32
+SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
-pixels = [[CLEAR] * SIZE for _ in range(SIZE)]
-
-
-def put(x, y, colour):
-    if 0 <= x < SIZE and 0 <= y < SIZE:
-        pixels[y][x] = colour
+# Each shape: (colour, polygon, clip polygon or None); later shapes cover earlier ones.
+shapes = []
 
 
-# The sheet, its shadow and its folded corner.
+def add(colour, polygon, clip=None):
+    shapes.append((colour, polygon, clip))
+
+
+def rect(left, top, right, bottom):
+    return [(left, top), (right, top), (right, bottom), (left, bottom)]
+
+
+# The sheet, its shadow and its folded corner. Cells whose x - y exceeds the fold line's are cut
+# away; the line runs through cell centres, hence the half units.
 LEFT, TOP, RIGHT, BOTTOM, FOLD = 3, 2, 21, 29, 5
-for y in range(TOP + 1, BOTTOM + 2):
-    put(RIGHT + 1, y, GRAY)
-for x in range(LEFT + 1, RIGHT + 2):
-    put(x, BOTTOM + 1, GRAY)
-for y in range(TOP, BOTTOM + 1):
-    for x in range(LEFT, RIGHT + 1):
-        if x - (RIGHT - FOLD) > y - TOP:
-            continue  # cut away for the fold
-        edge = x in (LEFT, RIGHT) or y in (TOP, BOTTOM) or x - (RIGHT - FOLD) == y - TOP
-        put(x, y, BLACK if edge else WHITE)
-for y in range(TOP, TOP + FOLD + 1):
-    for x in range(RIGHT - FOLD, RIGHT - FOLD + (y - TOP) + 1):
-        put(x, y, SILVER if x < RIGHT - FOLD + (y - TOP) and y < TOP + FOLD else BLACK)
+CUT = RIGHT - FOLD - TOP  # x - y on the fold's edge
+add(GRAY, rect(RIGHT + 1, TOP + 1, RIGHT + 2, BOTTOM + 2))
+add(GRAY, rect(LEFT + 1, BOTTOM + 1, RIGHT + 2, BOTTOM + 2))
+add(BLACK, [(LEFT, TOP), (TOP + CUT + 0.5, TOP), (RIGHT + 1, RIGHT + 0.5 - CUT),
+            (RIGHT + 1, BOTTOM + 1), (LEFT, BOTTOM + 1)])
+add(WHITE, [(LEFT + 1, TOP + 1), (TOP + CUT + 0.5, TOP + 1), (RIGHT, RIGHT + 0.5 - CUT),
+            (RIGHT, BOTTOM), (LEFT + 1, BOTTOM)])
+add(BLACK, [(RIGHT - FOLD, RIGHT - FOLD - CUT - 0.5), (RIGHT + 1.5, TOP + FOLD + 1),
+            (RIGHT - FOLD, TOP + FOLD + 1)])
+add(SILVER, [(RIGHT - FOLD, RIGHT - FOLD - CUT + 0.5), (RIGHT - 0.5, TOP + FOLD),
+             (RIGHT - FOLD, TOP + FOLD)])
 
 # Written lines.
 for y, length in ((10, 12), (13, 14), (16, 9), (19, 13), (22, 7), (25, 4)):
-    for x in range(LEFT + 3, LEFT + 3 + length):
-        put(x, y, NAVY)
+    add(NAVY, rect(LEFT + 3, y, LEFT + 3 + length, y + 1))
 
-# The quill: a shaft from the nib up to the top right, with a vane that swells and tapers.
+# The quill: a shaft from the nib up to the top right, with a vane that swells and tapers and
+# barbs that run back from the shaft. Shapes are laid out along the shaft (s from the nib) and
+# across it (d).
 NIB, TIP = (9.5, 26.5), (30.5, 1.5)
-dx, dy = TIP[0] - NIB[0], TIP[1] - NIB[1]
-length = math.hypot(dx, dy)
-ux, uy = dx / length, dy / length
-for y in range(SIZE):
-    for x in range(SIZE):
-        px, py = x + 0.5 - NIB[0], y + 0.5 - NIB[1]
-        t = (px * ux + py * uy) / length  # 0 at the nib, 1 at the tip
-        d = px * uy - py * ux              # across the shaft, signed
-        if not 0 <= t <= 1:
-            continue
-        if t < 0.22:
-            if abs(d) < 0.55 + 0.9 * t / 0.22:
-                put(x, y, BLACK if t < 0.1 or abs(d) > 0.55 else GRAY)
-            continue
-        half = 4.6 * math.sin(math.pi * (t - 0.22) / 0.78) ** 0.7
-        if abs(d) < 0.6:
-            put(x, y, WHITE)
-        elif abs(d) < half:
-            barb = int((t * length + abs(d) * 0.8) / 2.2) % 2 == 0
-            outer = abs(d) > half - 1.1
-            put(x, y, TEAL if outer or barb else AQUA)
+LENGTH = math.hypot(TIP[0] - NIB[0], TIP[1] - NIB[1])
+UX, UY = (TIP[0] - NIB[0]) / LENGTH, (TIP[1] - NIB[1]) / LENGTH
+VANE_START = 0.22 * LENGTH
+STEPS = 96
+
+
+def along(points):
+    return [(NIB[0] + s * UX + d * UY, NIB[1] + s * UY - d * UX) for s, d in points]
+
+
+def vane(inset):
+    def half(s):
+        t = (s - VANE_START) / (LENGTH - VANE_START)
+        return max(0.0, 4.6 * math.sin(math.pi * t) ** 0.7 - inset)
+
+    ss = [VANE_START + (LENGTH - VANE_START) * i / STEPS for i in range(STEPS + 1)]
+    return along([(s, half(s)) for s in ss] + [(s, -half(s)) for s in reversed(ss)])
+
+
+add(BLACK, along([(0, -0.55), (VANE_START, -1.45), (VANE_START, 1.45), (0, 0.55)]))
+add(GRAY, along([(0.1 * LENGTH, -0.55), (VANE_START, -0.55), (VANE_START, 0.55),
+                 (0.1 * LENGTH, 0.55)]))
+add(TEAL, vane(0))
+BARB = 2.2  # the width of one barb along the shaft
+inner = vane(1.1)
+for k in range(1, int((LENGTH + 4) / BARB) + 1, 2):
+    a, b = k * BARB, (k + 1) * BARB
+    add(AQUA, along([(a - 4, -5), (a, 0), (a - 4, 5), (b - 4, 5), (b, 0), (b - 4, -5)]), inner)
+add(WHITE, along([(VANE_START, -0.6), (LENGTH + 0.1, -0.6), (LENGTH + 0.1, 0.6), (VANE_START, 0.6)]))
 
 # A drop of ink under the nib.
 for x, y in ((7, 28), (8, 28), (7, 29), (8, 29), (6, 29)):
-    put(x, y, NAVY)
+    add(NAVY, rect(x, y, x + 1, y + 1))
+
+
+def inside(polygon, x, y):
+    result = False
+    j = len(polygon) - 1
+    for i in range(len(polygon)):
+        (xi, yi), (xj, yj) = polygon[i], polygon[j]
+        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+            result = not result
+        j = i
+    return result
+
+
+def pixels(size):
+    grid = [[CLEAR] * size for _ in range(size)]
+    scale = GRID / size
+    for colour, polygon, clip in shapes:
+        xs = [x for x, _ in polygon]
+        ys = [y for _, y in polygon]
+        for py in range(max(0, int(min(ys) / scale)), min(size, int(max(ys) / scale) + 1)):
+            y = (py + 0.5) * scale
+            for px in range(max(0, int(min(xs) / scale)), min(size, int(max(xs) / scale) + 1)):
+                x = (px + 0.5) * scale
+                if inside(polygon, x, y) and (clip is None or inside(clip, x, y)):
+                    grid[py][px] = colour
+    return grid
 
 
 def chunk(kind, data):
@@ -80,15 +127,73 @@ def chunk(kind, data):
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
-rows = b"".join(
-    b"\0" + bytes((row[i] << 4) | row[i + 1] for i in range(0, SIZE, 2)) for row in pixels
-)
-png = b"\x89PNG\r\n\x1a\n"
-png += chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 4, 3, 0, 0, 0))
-png += chunk(b"PLTE", b"".join(bytes(c) for c in PALETTE))
-png += chunk(b"tRNS", bytes(0 if i == CLEAR else 255 for i in range(len(PALETTE))))
-png += chunk(b"IDAT", zlib.compress(rows, 9))
-png += chunk(b"IEND", b"")
+def png(size):
+    rows = b"".join(
+        b"\0" + bytes((row[i] << 4) | row[i + 1] for i in range(0, size, 2))
+        for row in pixels(size)
+    )
+    return (b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 4, 3, 0, 0, 0))
+            + chunk(b"PLTE", b"".join(bytes(c) for c in PALETTE))
+            + chunk(b"tRNS", bytes(0 if i == CLEAR else 255 for i in range(len(PALETTE))))
+            + chunk(b"IDAT", zlib.compress(rows, 9))
+            + chunk(b"IEND", b""))
 
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "quillmark.png"), "wb") as out:
-    out.write(png)
+
+def svg():
+    def points(polygon):
+        return " ".join(f"{x:.3f},{y:.3f}" for x, y in polygon)
+
+    def fill(colour):
+        return "#%02x%02x%02x" % PALETTE[colour]
+
+    clips, body = [], []
+    for colour, polygon, clip in shapes:
+        attributes = f'points="{points(polygon)}" fill="{fill(colour)}"'
+        if clip is not None:
+            if not clips:
+                clips.append(f'<clipPath id="inner"><polygon points="{points(clip)}"/></clipPath>')
+            attributes += ' clip-path="url(#inner)"'
+        body.append(f"<polygon {attributes}/>")
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            f'<svg xmlns="http://www.w3.org/2000/svg" width="{GRID}" height="{GRID}" '
+            f'viewBox="0 0 {GRID} {GRID}">\n'
+            + "".join(f"<defs>{c}</defs>\n" for c in clips)
+            + "".join(f"{b}\n" for b in body)
+            + "</svg>\n").encode()
+
+
+def icons():
+    files = {"quillmark.svg": svg()}
+    for size in SIZES:
+        files[f"quillmark-{size}.png"] = png(size)
+    return files
+
+
+def main():
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "icons")
+    check = sys.argv[1:] == ["--check"]
+    stale = []
+    for name, data in icons().items():
+        path = os.path.join(folder, name)
+        if check:
+            try:
+                with open(path, "rb") as existing:
+                    if existing.read() == data:
+                        continue
+            except OSError:
+                pass
+            stale.append(name)
+        else:
+            os.makedirs(folder, exist_ok=True)
+            with open(path, "wb") as out:
+                out.write(data)
+    if stale:
+        print(f"not as the drawing gives them: {' '.join(stale)}; run {sys.argv[0]}",
+              file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

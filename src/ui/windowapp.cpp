@@ -3,6 +3,7 @@
 #include "ui/apptitle.h"
 #include "ui/mainwindow.h"
 #include "ui/qttexts.h"
+#include "programversion.h"
 
 #include <QApplication>
 
@@ -29,13 +30,18 @@ bool displayAvailable()
 int runWindow(int argc, char **argv)
 {
     if (!displayAvailable()) {
-        std::fputs("quillmark: no display found; run it inside a desktop session or under a "
-                   "virtual display, e.g. xvfb-run ./quillmark\n",
-                   stderr);
-        return 1;
+        // Named as it was started, so the line can be typed again as it stands.
+        const char *self = argc > 0 && argv[0] && *argv[0] ? argv[0] : "quillmark";
+        std::fprintf(stderr,
+                     "quillmark: no display found; start it inside a desktop session or under a "
+                     "virtual display, e.g. xvfb-run %s (the commands need none: %s --help)\n",
+                     self, self);
+        return noDisplayStatus;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(applicationTitle());
+    // On Wayland the window's app id; the desktop finds its entry and icon by it.
+    QGuiApplication::setDesktopFileName(programDesktopId());
     installQtTranslation();
     MainWindow window;
     window.show();

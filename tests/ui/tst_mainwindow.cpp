@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -231,6 +233,7 @@ private slots:
     void startState();
     void startShowsTheProcessFolderOnlyOnTheOwnDrive();
     void helpPage();
+    void icon_data();
     void icon();
     void tabOrder_data();
     void tabOrder();
@@ -422,16 +425,30 @@ void TestMainWindow::helpPage()
     QCOMPARE(help->toPlainText(), shown);
 }
 
+// Every size the desktop's icon theme asks for is drawn, not scaled, in the 16-colour palette.
+void TestMainWindow::icon_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        QTest::addRow("%d px", size) << size;
+}
+
 void TestMainWindow::icon()
 {
+    QFETCH(int, size);
     Fixture f;
     QVERIFY(f.makeTree());
     QVERIFY(f.start());
-    QVERIFY(f.window->windowIcon().availableSizes().contains(QSize(32, 32)));
-    const QImage image(u":/quillmark.png"_s);
-    QCOMPARE(image.size(), QSize(32, 32));
-    QVERIFY(image.colorCount() > 0);
-    QVERIFY(image.colorCount() <= 16);
+    const QIcon icon = f.window->windowIcon();
+    QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+    const QImage drawn(u":/icons/quillmark-%1.png"_s.arg(size));
+    QCOMPARE(drawn.size(), QSize(size, size));
+    QVERIFY(drawn.colorCount() > 0);
+    QVERIFY(drawn.colorCount() <= 16);
+    const QImage shown = icon.pixmap(QSize(size, size), 1.0).toImage();
+    // Premultiplied, so fully transparent pixels compare equal whatever their colour.
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 void TestMainWindow::tabOrder_data()

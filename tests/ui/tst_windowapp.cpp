@@ -1,4 +1,6 @@
-// The program without a display: one clear line, no crash.
+// The program without a display: one clear line saying how to start it, its own status.
+
+#include "ui/windowapp.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -25,13 +27,13 @@ void TestWindowApp::withoutDisplaySaysSoInOneLine()
     process.start(program, {});
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(process.exitCode(), noDisplayStatus);
     QCOMPARE(process.readAllStandardOutput(), QByteArray());
     const QByteArray error = process.readAllStandardError();
     QCOMPARE(error.count('\n'), 1);
     QVERIFY(error.endsWith('\n'));
     QVERIFY2(error.startsWith("quillmark: no display found"), error.constData());
-    QVERIFY2(error.contains("xvfb-run"), error.constData());
+    QVERIFY2(error.contains("xvfb-run " + program.toLocal8Bit() + ' '), error.constData());
 }
 
 QTEST_GUILESS_MAIN(TestWindowApp)

@@ -1,0 +1,57 @@
+# bash completion for quillmark: its commands, each command's options, folders for FOLDER.
+
+_quillmark()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    local words=("${COMP_WORDS[@]:0:COMP_CWORD}")
+
+    # "--opt=" splits into "--opt" "=" in COMP_WORDS; what follows "=" is the option's value.
+    if [[ $cur == = ]]; then
+        return
+    fi
+    if ((COMP_CWORD >= 2)) && [[ ${COMP_WORDS[COMP_CWORD - 1]} == = ]]; then
+        return
+    fi
+
+    if ((COMP_CWORD == 1)); then
+        COMPREPLY=($(compgen -W "rename undo list help --help --version" -- "$cur"))
+        return
+    fi
+
+    local options
+    case ${words[1]} in
+        rename) options="--pattern --replace --number --fill --dry-run --help" ;;
+        undo) options="--dry-run --help" ;;
+        list) options="--pattern --name --no-extension --overwrite --help" ;;
+        help | --help | -h)
+            ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W "rename undo list" -- "$cur"))
+            return ;;
+        *) return ;;
+    esac
+
+    # Walk the words so far: a value being typed gets nothing offered, "--" ends the options.
+    local i pending=0 ended=0
+    for ((i = 2; i < COMP_CWORD; i++)); do
+        # "=" joins an option and its first value; it is neither.
+        [[ ${words[i]} == = ]] && continue
+        if ((pending > 0)); then
+            ((pending--))
+            continue
+        fi
+        ((ended)) && continue
+        case ${words[i]} in
+            --) ended=1 ;;
+            --replace) pending=2 ;;
+            --pattern | --number | --fill | --name) pending=1 ;;
+        esac
+    done
+    ((pending > 0)) && return
+
+    if ((!ended)) && [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+        return
+    fi
+    compopt -o filenames 2>/dev/null
+    COMPREPLY=($(compgen -d -- "$cur"))
+}
+complete -F _quillmark quillmark

@@ -1,0 +1,377 @@
+// The installed program: "cmake --install" into a temporary prefix puts every file where the
+// desktop looks for it, the validators accept the desktop entry and the metainfo, the files say
+// what the program says of itself, the bash completion offers what the usage names, and the
+// Debian package holds the same files and declares what the program needs.
+
+#include "pane/filepattern.h"
+#include "programversion.h"
+#include "ui/apptitle.h"
+#include "ui/windowapp.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run run(const QString &program, const QStringList &arguments, const QString &folder = {})
+{
+    QProcess process;
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    process.closeWriteChannel();
+    Run r;
+    if (!process.waitForFinished(240000)) {
+        r.err = program + u": "_s + process.errorString();
+        return r;
+    }
+    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    r.out = QString::fromUtf8(process.readAllStandardOutput());
+    r.err = QString::fromUtf8(process.readAllStandardError());
+    return r;
+}
+
+QString contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The "Key=value" lines of a desktop entry's main group.
+QMap<QString, QString> desktopKeys(const QString &path)
+{
+    QMap<QString, QString> keys;
+    for (const QString &line : contentOf(path).split(u'\n')) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals > 0 && !line.startsWith(u'#'))
+            keys.insert(line.left(equals), line.mid(equals + 1));
+    }
+    return keys;
+}
+
+// Every long option a usage text names, "--help" among them.
+QSet<QString> optionsIn(const QString &usage)
+{
+    QSet<QString> options;
+    static const QRegularExpression option(u"--[a-z][a-z-]*"_s);
+    for (const auto &match : option.globalMatch(usage))
+        options.insert(match.captured());
+    return options;
+}
+
+// The commands a usage text names ("  quillmark rename FOLDER ...").
+QStringList commandsIn(const QString &usage)
+{
+    QStringList commands;
+    static const QRegularExpression command(u"^  quillmark ([a-z]+) "_s,
+                                            QRegularExpression::MultilineOption);
+    for (const auto &match : command.globalMatch(usage))
+        commands.append(match.captured(1));
+    commands.sort();
+    return commands;
+}
+
+// Every file below folder, as paths relative to it.
+QSet<QString> filesBelow(const QString &folder)
+{
+    QSet<QString> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.insert(QDir(folder).relativeFilePath(it.next()));
+    return files;
+}
+
+const QString desktopEntry = u"share/applications/"_s + programDesktopId() + u".desktop"_s;
+const QString metainfo = u"share/metainfo/"_s + programDesktopId() + u".metainfo.xml"_s;
+const QString manPage = u"share/man/man1/quillmark.1.gz"_s;
+const QString completionScript = u"share/bash-completion/completions/quillmark"_s;
+
+} // namespace
+
+class TestInstall : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_prefix;
+    QString installed(const QString &relative) const { return m_prefix->filePath(relative); }
+    QString executable() const { return installed(u"bin/quillmark"_s); }
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(resources);
+        m_prefix = std::make_unique<QTemporaryDir>();
+        QVERIFY2(m_prefix->isValid(), qPrintable(m_prefix->errorString()));
+        const Run r = run(QStringLiteral(CMAKE_COMMAND),
+                          {u"--install"_s, QStringLiteral(QUILLMARK_BUILD_DIR), u"--prefix"_s,
+                           m_prefix->path()});
+        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+    }
+
+    void installsEveryFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QStringList paths{
+            u"bin/quillmark"_s, desktopEntry, metainfo, manPage, completionScript,
+            u"share/icons/hicolor/scalable/apps/%1.svg"_s.arg(programDesktopId())};
+        for (const QString &path : paths)
+            QTest::newRow(qPrintable(path)) << path;
+    }
+    void installsEveryFile()
+    {
+        QFETCH(QString, path);
+        const QFileInfo file(installed(path));
+        QVERIFY2(file.isFile(), qPrintable(path));
+        QVERIFY(file.size() > 0);
+        QCOMPARE(file.isExecutable(), path.startsWith(u"bin/"_s));
+    }
+
+    // The desktop's icon at every size is the very image the window shows at that size.
+    void iconsAreTheWindowsAtEverySize_data()
+    {
+        QTest::addColumn<int>("size");
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            QTest::addRow("%d px", size) << size;
+    }
+    void iconsAreTheWindowsAtEverySize()
+    {
+        QFETCH(int, size);
+        const QString path = u"share/icons/hicolor/%1x%1/apps/%2.png"_s.arg(size).arg(
+            programDesktopId());
+        const QImage desktop(installed(path));
+        QVERIFY2(!desktop.isNull(), qPrintable(path));
+        QCOMPARE(desktop.size(), QSize(size, size));
+        const QImage window(u":/icons/quillmark-%1.png"_s.arg(size));
+        QCOMPARE(desktop, window);
+    }
+
+    void validatorsAccept_data()
+    {
+        QTest::addColumn<QString>("validator");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("desktop-file-validate") << u"desktop-file-validate"_s
+                                               << QStringList{desktopEntry};
+        QTest::newRow("appstreamcli validate")
+            << u"appstreamcli"_s << QStringList{u"validate"_s, u"--no-net"_s, metainfo};
+    }
+    void validatorsAccept()
+    {
+        QFETCH(QString, validator);
+        QFETCH(QStringList, arguments);
+        QVERIFY2(!QStandardPaths::findExecutable(validator).isEmpty(),
+                 qPrintable(validator + u" is not installed (./build.sh installs it)"_s));
+        for (QString &a : arguments) {
+            if (a.startsWith(u"share/"_s))
+                a = installed(a);
+        }
+        const Run r = run(validator, arguments);
+        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+    }
+
+    // The entry starts the installed program, and names the icon and the window class the
+    // program gives itself.
+    void desktopEntryNamesTheProgram()
+    {
+        const QMap<QString, QString> keys = desktopKeys(installed(desktopEntry));
+        QCOMPARE(keys.value(u"Exec"_s), u"quillmark"_s);
+        QCOMPARE(keys.value(u"Icon"_s), programDesktopId());
+        QCOMPARE(keys.value(u"StartupWMClass"_s), applicationTitle());
+        QCOMPARE(keys.value(u"Name"_s), applicationTitle());
+        QCOMPARE(keys.value(u"Categories"_s), u"Utility;FileTools;"_s);
+        for (const QString &key : {u"Name"_s, u"GenericName"_s, u"Comment"_s}) {
+            QVERIFY2(!keys.value(key).isEmpty(), qPrintable(key));
+            QVERIFY2(!keys.value(key + u"[zh_CN]"_s).isEmpty(), qPrintable(key));
+        }
+    }
+
+    void metainfoNamesThisRelease()
+    {
+        QFile file(installed(metainfo));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QStringList releases, launchables, screenshots;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"release")
+                releases.append(xml.attributes().value(u"version"_s).toString());
+            else if (xml.name() == u"launchable")
+                launchables.append(xml.readElementText());
+            else if (xml.name() == u"image")
+                screenshots.append(xml.readElementText());
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(releases.value(0), programVersion());
+        QCOMPARE(launchables, QStringList{programDesktopId() + u".desktop"_s});
+        QCOMPARE(screenshots.size(), 1);
+        QVERIFY(screenshots[0].endsWith(u"/docs/screenshot.png"_s));
+        QVERIFY(QFile::exists(QStringLiteral(QUILLMARK_SOURCE_DIR) + u"/docs/screenshot.png"_s));
+    }
+
+    // The man page documents every option the usage names, this version, the default pattern
+    // and the status of a window without a display.
+    void manPageAgreesWithTheUsage()
+    {
+        const Run page = run(u"gzip"_s, {u"-dc"_s, installed(manPage)});
+        QCOMPARE(page.status, 0);
+        const QString text = QString(page.out).replace(u"\\-"_s, u"-"_s);
+        const Run usage = run(executable(), {u"--help"_s});
+        QCOMPARE(usage.status, 0);
+        const QSet<QString> options = optionsIn(usage.out);
+        QVERIFY(options.contains(u"--dry-run"_s));
+        for (const QString &option : options)
+            QVERIFY2(text.contains(option), qPrintable(option));
+        const QStringList commands = commandsIn(usage.out);
+        QVERIFY(commands.contains(u"rename"_s));
+        for (const QString &command : commands)
+            QVERIFY2(text.contains(u".B quillmark "_s + command + u'\n'), qPrintable(command));
+        QVERIFY(text.contains(u"\"Quillmark "_s + programVersion() + u'"'));
+        QVERIFY(text.contains(u"\\(dq"_s + startPattern.toString() + u"\\(dq"_s));
+        QVERIFY(text.contains(u".B %1\n"_s.arg(noDisplayStatus)));
+    }
+
+    void completion_data()
+    {
+        QTest::addColumn<QStringList>("words"); // the last one is being typed
+        // "commands": every command the usage names; "options": every option the usage of
+        // words[0] names.
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("a command") << QStringList{u""_s}
+                                   << QStringList{u"commands"_s, u"--help"_s, u"--version"_s,
+                                                  u"help"_s};
+        QTest::newRow("rename options") << QStringList{u"rename"_s, u"--"_s}
+                                        << QStringList{u"options"_s};
+        QTest::newRow("undo options") << QStringList{u"undo"_s, u"photos"_s, u"-"_s}
+                                      << QStringList{u"options"_s};
+        QTest::newRow("list options") << QStringList{u"list"_s, u"photos"_s, u"--"_s}
+                                      << QStringList{u"options"_s};
+        QTest::newRow("help topics") << QStringList{u"help"_s, u""_s}
+                                     << QStringList{u"commands"_s};
+        QTest::newRow("a folder") << QStringList{u"rename"_s, u"p"_s}
+                                  << QStringList{u"photos"_s};
+        QTest::newRow("a folder after its options")
+            << QStringList{u"list"_s, u"--name"_s, u"l"_s, u"--overwrite"_s, u""_s}
+            << QStringList{u"-dash"_s, u"photos"_s};
+        QTest::newRow("a dash folder after --")
+            << QStringList{u"rename"_s, u"--number"_s, u"x"_s, u"--"_s, u"-"_s}
+            << QStringList{u"-dash"_s};
+        QTest::newRow("no offer for a value")
+            << QStringList{u"rename"_s, u"--number"_s, u""_s} << QStringList{};
+        QTest::newRow("no offer for the second value of --replace")
+            << QStringList{u"rename"_s, u"--replace"_s, u"cad"_s, u""_s} << QStringList{};
+        QTest::newRow("no offer after --replace=")
+            << QStringList{u"rename"_s, u"--replace"_s, u"="_s, u"cad"_s, u""_s}
+            << QStringList{};
+        QTest::newRow("a folder after --pattern=")
+            << QStringList{u"rename"_s, u"--pattern"_s, u"="_s, u"*.txt"_s, u"ph"_s}
+            << QStringList{u"photos"_s};
+    }
+    void completion()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QStringList, offered);
+        if (offered.removeOne(u"commands"_s)) {
+            const Run usage = run(executable(), {u"--help"_s});
+            QCOMPARE(usage.status, 0);
+            offered += commandsIn(usage.out);
+        }
+        if (offered.removeOne(u"options"_s)) {
+            const Run usage = run(executable(), {words[0], u"--help"_s});
+            QCOMPARE(usage.status, 0);
+            const QSet<QString> options = optionsIn(usage.out);
+            offered += QStringList(options.begin(), options.end());
+        }
+        offered.sort();
+        QTemporaryDir folder;
+        QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+        QVERIFY(QDir(folder.path()).mkdir(u"photos"_s));
+        QVERIFY(QDir(folder.path()).mkdir(u"-dash"_s));
+        QFile file(folder.filePath(u"plain.txt"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        // The words go through the environment, so no quoting of them is needed.
+        QStringList commandWords{u"quillmark"_s};
+        commandWords += words;
+        QString script = u"source \"$COMPLETION\"; COMP_WORDS=("_s;
+        for (qsizetype i = 0; i < commandWords.size(); ++i)
+            script += u"\"$W%1\" "_s.arg(i);
+        script += u"); COMP_CWORD=%1; _quillmark; printf '%s\\n' \"${COMPREPLY[@]}\""_s.arg(
+            commandWords.size() - 1);
+        QProcess bash;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"COMPLETION"_s, installed(completionScript));
+        for (qsizetype i = 0; i < commandWords.size(); ++i)
+            env.insert(u"W%1"_s.arg(i), commandWords[i]);
+        bash.setProcessEnvironment(env);
+        bash.setWorkingDirectory(folder.path());
+        bash.start(u"bash"_s, {u"--norc"_s, u"-c"_s, script});
+        QVERIFY(bash.waitForFinished(30000));
+        QCOMPARE(bash.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(bash.readAllStandardError()), QString());
+        QStringList got = QString::fromUtf8(bash.readAllStandardOutput())
+                              .split(u'\n', Qt::SkipEmptyParts);
+        for (QString &g : got) {
+            if (g.endsWith(u'/'))
+                g.chop(1);
+        }
+        got.sort();
+        QCOMPARE(got, offered);
+    }
+
+    // The package holds what the install puts under /usr and declares what it needs.
+    void debianPackage()
+    {
+        QTemporaryDir out;
+        QVERIFY2(out.isValid(), qPrintable(out.errorString()));
+        const Run cpack = run(QStringLiteral(CPACK_COMMAND),
+                              {u"-G"_s, u"DEB"_s, u"-B"_s, out.path(), u"--config"_s,
+                               QStringLiteral(QUILLMARK_BUILD_DIR "/CPackConfig.cmake")});
+        QVERIFY2(cpack.status == 0, qPrintable(cpack.out + cpack.err));
+        const QStringList debs = QDir(out.path()).entryList({u"*.deb"_s}, QDir::Files);
+        QCOMPARE(debs.size(), 1);
+        const QString deb = out.filePath(debs[0]);
+        QVERIFY2(debs[0].startsWith(u"quillmark_"_s + programVersion() + u'_'),
+                 qPrintable(debs[0]));
+
+        const Run depends = run(u"dpkg-deb"_s, {u"--field"_s, deb, u"Depends"_s});
+        QCOMPARE(depends.status, 0);
+        QStringList needed;
+        for (const QString &d : depends.out.split(u',', Qt::SkipEmptyParts))
+            needed.append(d.trimmed().section(u' ', 0, 0));
+        for (const QString &package : {u"libqt6core6"_s, u"libqt6gui6"_s, u"libqt6widgets6"_s,
+                                       u"qt6-qpa-plugins"_s, u"fonts-wqy-microhei"_s,
+                                       u"qt6-translations-l10n"_s})
+            QVERIFY2(needed.contains(package), qPrintable(depends.out));
+
+        const QString unpacked = out.filePath(u"unpacked"_s);
+        const Run extract = run(u"dpkg-deb"_s, {u"--extract"_s, deb, unpacked});
+        QVERIFY2(extract.status == 0, qPrintable(extract.err));
+        QCOMPARE(filesBelow(unpacked + u"/usr"_s), filesBelow(m_prefix->path()));
+    }
+};
+
+QTEST_MAIN(TestInstall)
+#include "tst_install.moc"

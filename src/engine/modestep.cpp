@@ -1,5 +1,7 @@
 #include "engine/modestep.h"
 
+#include "platform/files.h"
+
 QString emptyNameMessage(const QString &name)
 {
     return name + QStringLiteral("改名后为空名,故保留原名!");
@@ -19,6 +21,11 @@ void renameAndRecord(ModeContext &context, const QString &oldName, const QString
 void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, const QString &folder,
                      RenameOutcome &outcome, const QString &oldName, const QString &newName)
 {
+    if (isHiddenName(newName)) {
+        log.appendHidden(oldName, newName);
+        ++outcome.refused;
+        return;
+    }
     switch (files.rename(folder, oldName, newName)) {
     case RenameResult::Renamed:
         log.appendRenamed(oldName, newName);

@@ -21,9 +21,11 @@ struct ModeContext
 QString emptyNameMessage(const QString &name);
 QString collisionMessage(const QString &oldName, const QString &newName);
 
-// Renames oldName to newName in the folder, never replacing. The rename itself is the
-// collision test: an existing newName shows the collision message and writes the duplicate
-// entry; any other failure shows nothing and writes the failed entry.
+// Renames oldName to newName in the folder, never replacing. A newName the system would hide
+// (it would vanish from the list and from every later run) is refused first, with the illegal
+// entry and no message. The rename itself is the collision test: an existing newName shows the
+// collision message and writes the duplicate entry; any other failure shows nothing and writes
+// the failed entry.
 void renameAndRecord(ModeContext &context, const QString &oldName, const QString &newName);
 // The same for a run without a mode (the undo).
 void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, const QString &folder,

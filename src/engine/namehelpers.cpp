@@ -14,12 +14,35 @@ QString RepeatString(const QString &text, qsizetype count)
     return text.repeated(count);
 }
 
+namespace {
+
+// The control characters: the file systems of Windows refuse them, and here they would split
+// the lines of the log and the list file.
+bool isControlCode(int code)
+{
+    return (code >= 0 && code < 32) || code == 127;
+}
+
+} // namespace
+
+bool HasControlChars(QStringView text, const CodePage &codePage)
+{
+    for (const QChar unit : text) {
+        if (isControlCode(codePage.charCode(unit.unicode())))
+            return true;
+    }
+    return false;
+}
+
 bool HasIllegalChars(QStringView text, const CodePage &codePage)
 {
     // Each unit is converted on its own, as the character codes are defined: a surrogate pair's
     // halves therefore never pass, whatever the code page.
     for (const QChar unit : text) {
-        switch (codePage.charCode(unit.unicode())) {
+        const int code = codePage.charCode(unit.unicode());
+        if (isControlCode(code))
+            return true;
+        switch (code) {
         case 34: // "
         case 42: // *
         case 47: // /
@@ -35,6 +58,11 @@ bool HasIllegalChars(QStringView text, const CodePage &codePage)
         }
     }
     return false;
+}
+
+QString forbiddenCharactersMessage()
+{
+    return QStringLiteral("文件名不能包含下列任何字符 / \\ : * ? < > | \"");
 }
 
 QString GetExtension(QStringView name)

@@ -10,9 +10,17 @@
 // text repeated count times; empty for a count of 0 or less or an empty text.
 QString RepeatString(const QString &text, qsizetype count);
 
-// Whether text holds a character whose code in the code page is one of " * / : < > ? \ |
-// (a character the code page cannot represent converts to "?" and so counts).
+// Whether text holds a character whose code in the code page is one of " * / : < > ? \ | or a
+// control character (0 to 31, 127); a character the code page cannot represent converts to "?"
+// and so counts.
 bool HasIllegalChars(QStringView text, const CodePage &codePage = CodePage::system());
+
+// Whether text holds a control character (code 0 to 31 or 127 in the code page), the part of
+// HasIllegalChars a list file name is tested for.
+bool HasControlChars(QStringView text, const CodePage &codePage = CodePage::system());
+
+// The message of a text that HasIllegalChars or HasControlChars refuses.
+QString forbiddenCharactersMessage();
 
 // "." and everything after the last "." of name, case kept; empty when name holds no ".".
 QString GetExtension(QStringView name);

@@ -1,11 +1,12 @@
 #pragma once
-// The files of a dry run: nothing is touched. Renames are predicted against the folder's real
-// entries and the run's own earlier renames; the log takes every line and writes none. What
-// the run would do reaches noteEntry, for the command line to print and the window to show.
+// The files of a dry run: nothing is touched. Renames are predicted by the platform's own rules
+// against the folder's real entries and the run's own earlier renames; the log takes every line
+// and writes none. What the run would do reaches noteEntry, for the command line to print and
+// the window to show.
 
 #include "engine/runfiles.h"
 
-#include <QSet>
+#include <QHash>
 #include <QString>
 
 class PredictedFiles : public RunFiles
@@ -17,9 +18,12 @@ public:
     RenameResult rename(const QString &folder, const QString &from, const QString &to) override;
 
 private:
-    void readFolder(const QString &folder);
+    void useFolder(const QString &folder);
+    bool isPresent(const QString &name) const;
 
     QString m_folder;
-    QSet<QString> m_entries; // every entry of the folder, as the run would leave it so far
-    bool m_writable = true;
+    // The names the run would have changed so far: true where it would have put an entry
+    // (the log, a new name), false where it would have freed one. Every other name is as the
+    // folder holds it now.
+    QHash<QString, bool> m_changed;
 };

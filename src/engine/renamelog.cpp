@@ -78,6 +78,12 @@ void RenameLog::appendIllegal(const QString &oldName, const QString &newName)
     (void)appendLine(illegalEntryLine(oldName, newName));
 }
 
+void RenameLog::appendHidden(const QString &oldName, const QString &newName)
+{
+    m_files.noteEntry(LogEntry::Hidden, oldName, newName);
+    (void)appendLine(illegalEntryLine(oldName, newName));
+}
+
 void RenameLog::appendFailed(const QString &oldName, const QString &newName)
 {
     m_files.noteEntry(LogEntry::Failed, oldName, newName);

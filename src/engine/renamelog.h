@@ -43,6 +43,8 @@ public:
     void appendRenamed(const QString &oldName, const QString &newName);
     void appendDuplicate(const QString &oldName, const QString &newName);
     void appendIllegal(const QString &oldName, const QString &newName);
+    // The illegal entry for a new name the system would hide.
+    void appendHidden(const QString &oldName, const QString &newName);
     void appendFailed(const QString &oldName, const QString &newName);
 
     void close();

@@ -15,9 +15,6 @@
 
 namespace {
 
-const QString forbiddenCharactersMessage =
-    QStringLiteral("文件名不能包含下列任何字符 / \\ : * ? < > | \"");
-
 // The first input check that holds, in their fixed order; only the selected mode's boxes count.
 std::optional<QString> failedInputCheck(const RenameHost &host, const CodePage &codePage)
 {
@@ -27,11 +24,11 @@ std::optional<QString> failedInputCheck(const RenameHost &host, const CodePage &
     if (mode == RenameMode::Fill && host.fillText().isEmpty())
         return QStringLiteral("没有输入补齐所用字符！");
     if (mode == RenameMode::Replace && HasIllegalChars(host.replacementText(), codePage))
-        return forbiddenCharactersMessage;
+        return forbiddenCharactersMessage();
     if (mode == RenameMode::Numbering && HasIllegalChars(host.prefixText(), codePage))
-        return forbiddenCharactersMessage;
+        return forbiddenCharactersMessage();
     if (mode == RenameMode::Fill && HasIllegalChars(host.fillText(), codePage))
-        return forbiddenCharactersMessage;
+        return forbiddenCharactersMessage();
     if (mode == RenameMode::Fill && host.fillText().size() > 1)
         return QStringLiteral("只能用单一字符补齐文件名！");
     return std::nullopt;

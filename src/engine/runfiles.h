@@ -9,8 +9,9 @@
 #include <expected>
 #include <memory>
 
-// The kinds of entry line of the rename log.
-enum class LogEntry { Renamed, Duplicate, Illegal, Failed };
+// The kinds of entry line of the rename log. Hidden is written as the illegal entry: a new name
+// the system would hide, refused without a message.
+enum class LogEntry { Renamed, Duplicate, Illegal, Failed, Hidden };
 
 class RunFiles
 {

@@ -1,12 +1,16 @@
 #include "list/filelistwriter.h"
 
 #include "engine/errortext.h"
+#include "engine/namehelpers.h"
+#include "engine/prescan.h"
 #include "engine/progress.h"
+#include "engine/renamelog.h"
 #include "list/listfileform.h"
 #include "pane/folderpath.h"
 #include "platform/files.h"
 
 #include <expected>
+#include <optional>
 
 namespace {
 
@@ -58,6 +62,22 @@ private:
     QString m_pending;
 };
 
+// The first check of the list file's name that holds, with its message: no name, a name the
+// system would hide or that holds a control character, the rename log's name.
+std::optional<QString> failedNameCheck(const QString &text, const QString &name,
+                                       const CodePage &codePage)
+{
+    if (text.isEmpty())
+        return QStringLiteral("没有输入清单文本名称！");
+    if (HasControlChars(text, codePage) || isHiddenName(name))
+        return forbiddenCharactersMessage();
+    // Replacing the log would lose the only record of renames that cannot be undone.
+    if (isRenameLog(name))
+        return QStringLiteral("清单文本名称不能与改名日志 ") + renameLogName.toString()
+            + QStringLiteral(" 相同！");
+    return std::nullopt;
+}
+
 // Writes the whole list beside the final name and moves it into place. The names are read from
 // the host's list as each line is written: that list is the one the user saw, so a list file
 // that replaces a listed one names itself and a new one does not.
@@ -93,11 +113,11 @@ ListOutcome WriteFileList(ListHost &host)
 ListOutcome WriteFileList(ListHost &host, const CodePage &codePage)
 {
     const QString text = host.listFileName();
-    if (text.isEmpty()) {
-        host.showMessage(QStringLiteral("没有输入清单文本名称！"));
+    const QString name = completeListFileName(text);
+    if (const auto message = failedNameCheck(text, name, codePage)) {
+        host.showMessage(*message);
         return ListOutcome::StoppedAtCheck;
     }
-    const QString name = completeListFileName(text);
     const QString folder = host.folderPath();
 
     // A name that is not a bare name exists nowhere in this folder, so no question is asked

@@ -5,7 +5,8 @@
 #include "list/listhost.h"
 #include "platform/codepage.h"
 
-// Written: the list file is in place. StoppedAtCheck: no name was given. Declined: an existing
+// Written: the list file is in place. StoppedAtCheck: the name was refused (none given, a name
+// the system would hide or one holding a control character, the rename log's name). Declined: an existing
 // file of that name was to be kept. WriteFailed: the file could not be written (the user was
 // told why); an existing file of that name is as it was and nothing else was left behind.
 enum class ListOutcome { Written, StoppedAtCheck, Declined, WriteFailed };

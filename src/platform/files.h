@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <expected>
 
 // An error of the system: an errno value (EACCES, ENOSPC, ...).
@@ -27,6 +28,10 @@ std::expected<QByteArray, SystemError> readWholeFile(const QString &folder, cons
 // Whether the folder can be opened and read.
 bool canReadFolder(const QString &folder);
 
+// Whether a file of that name is one the system hides (on POSIX, a name starting with "."):
+// such a file would drop out of every folder listing, this program's included.
+bool isHiddenName(QStringView name);
+
 // Whether folder holds an entry of that name, of any kind (a dangling link counts).
 bool entryExists(const QString &folder, const QString &name);
 
@@ -37,6 +42,16 @@ enum class RenameResult { Renamed, Exists, Failed };
 // failure. A name that cannot stand in a folder (empty, ".", "..", holding "/" or NUL) fails
 // without touching anything.
 RenameResult renameInFolder(const QString &folder, const QString &from, const QString &to);
+
+// What renameInFolder(folder, from, to) would answer, with whether from and to are present
+// given by the caller (a dry run that keeps track of its own renames), checked in the order the
+// system checks them: Failed for a name that is not a bare name or is longer than the folder's
+// file system allows, or for an absent from; Exists for a present to; Failed when the folder
+// does not let this process make the change (no write or search permission, a read-only file
+// system, or a folder with the sticky bit whose owner is not this process and whose file is
+// not either); else Renamed. Touches nothing.
+RenameResult predictRename(const QString &folder, const QString &from, const QString &to,
+                           bool fromPresent, bool toPresent);
 
 // The ways renameInFolder can keep from replacing, tried in this order where a file system
 // refuses the one before. Exposed for the tests.

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +45,17 @@ bool isBareName(const QString &name)
 {
     return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/')
         && !name.contains(QChar(0));
+}
+
+// Whether the process may act on files it does not own (CAP_FOWNER in its effective set), as
+// the sticky bit asks of a rename.
+bool mayActOnOthersFiles()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return geteuid() == 0;
+    return (data[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
 }
 
 enum class EntryKind { File, Folder, Other, Any };
@@ -262,12 +275,48 @@ bool canReadFolder(const QString &folder)
     return true;
 }
 
+bool isHiddenName(QStringView name)
+{
+    return name.startsWith(u'.');
+}
+
 bool entryExists(const QString &folder, const QString &name)
 {
     if (!isBareName(name))
         return false;
     struct stat st;
     return lstat(encodedPath(folder, name).constData(), &st) == 0;
+}
+
+RenameResult predictRename(const QString &folder, const QString &from, const QString &to,
+                           bool fromPresent, bool toPresent)
+{
+    if (!isBareName(from) || !isBareName(to))
+        return RenameResult::Failed;
+    const QByteArray folderBytes = QFile::encodeName(folder);
+    const long nameMax = pathconf(folderBytes.constData(), _PC_NAME_MAX);
+    if (nameMax > 0 && QFile::encodeName(to).size() > nameMax)
+        return RenameResult::Failed;
+    if (!fromPresent)
+        return RenameResult::Failed;
+    if (toPresent)
+        return RenameResult::Exists;
+    // Write and search permission on the folder, by the effective ids as the rename itself is
+    // judged; a read-only file system answers here too.
+    if (faccessat(AT_FDCWD, folderBytes.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return RenameResult::Failed;
+    struct stat folderStat;
+    if (stat(folderBytes.constData(), &folderStat) != 0)
+        return RenameResult::Failed;
+    if (folderStat.st_mode & S_ISVTX) {
+        struct stat fileStat;
+        if (lstat(encodedPath(folder, from).constData(), &fileStat) != 0)
+            return RenameResult::Failed;
+        const uid_t self = geteuid();
+        if (fileStat.st_uid != self && folderStat.st_uid != self && !mayActOnOthersFiles())
+            return RenameResult::Failed;
+    }
+    return RenameResult::Renamed;
 }
 
 RenameResult renameInFolderBy(NoReplaceMethod method, const QString &folder, const QString &from,

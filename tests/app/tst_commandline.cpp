@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -23,7 +27,10 @@ struct Result
     QString err;
 };
 
-Result quillmark(const QStringList &arguments, const QString &workingFolder = QString())
+// The program run with arguments; where wrapper is given, through it (wrapper + program +
+// arguments), as "setpriv" runs it as another user.
+Result quillmark(const QStringList &arguments, const QString &workingFolder = QString(),
+                 const QStringList &wrapper = QStringList())
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -31,7 +38,11 @@ Result quillmark(const QStringList &arguments, const QString &workingFolder = QS
     process.setProcessEnvironment(env);
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
-    process.start(qEnvironmentVariable("QUILLMARK_EXECUTABLE"), arguments);
+    const QString program = qEnvironmentVariable("QUILLMARK_EXECUTABLE");
+    if (wrapper.isEmpty())
+        process.start(program, arguments);
+    else
+        process.start(wrapper.first(), wrapper.mid(1) + QStringList{program} + arguments);
     process.closeWriteChannel();
     if (!process.waitForFinished(60000))
         return {};
@@ -109,6 +120,53 @@ Prediction splitPrediction(const QStringList &out)
             p.renamedEntries.append(line.left(arrow) + u"改名为"_s + line.mid(arrow + 4) + u"！"_s);
     }
     return p;
+}
+
+// Runs args with --dry-run, then for real, and checks that the dry run touched nothing, that
+// both end with status, that the messages agree in order and that every predicted line matches
+// the log's entry.
+void compareDryAndRealRun(const QString &folder, const QStringList &args, int status,
+                          const QStringList &wrapper = QStringList())
+{
+    const QStringList before = entries(folder);
+    const Result dry = quillmark(args + QStringList{u"--dry-run"_s}, QString(), wrapper);
+    QCOMPARE(entries(folder), before);
+
+    const Result real = quillmark(args, QString(), wrapper);
+    QCOMPARE(dry.status, status);
+    QCOMPARE(real.status, status);
+
+    QStringList predictedMessages, predictedEntries;
+    for (const QString &line : dry.out) {
+        const qsizetype arrow = line.indexOf(u" -> "_s);
+        if (arrow < 0) {
+            predictedMessages.append(line);
+            continue;
+        }
+        const QString oldName = line.left(arrow);
+        QString newName = line.mid(arrow + 4);
+        QString ending = u"！"_s;
+        for (const auto &[note, logged] :
+             {std::pair{u" (would fail)"_s, u"，因出错未执行！"_s},
+              std::pair{u" (hidden name, refused)"_s, u"，因非法未执行！"_s}}) {
+            if (newName.endsWith(note)) {
+                newName.chop(note.size());
+                ending = logged;
+            }
+        }
+        predictedEntries.append(oldName + u"改名为"_s + newName + ending);
+    }
+    // The refusals that show a message are predicted by the message alone: the collisions and
+    // the empty names (whose new name is the extension alone).
+    QStringList realEntries = logEntries(folder);
+    realEntries.removeIf([](const QString &e) {
+        if (e.endsWith(u"，因重名未执行！"_s))
+            return true;
+        const QString newName = e.section(u"改名为"_s, 1).section(u"，"_s, 0, 0);
+        return e.endsWith(u"，因非法未执行！"_s) && newName.lastIndexOf(u'.') <= 0;
+    });
+    QCOMPARE(real.out, predictedMessages);
+    QCOMPARE(realEntries, predictedEntries);
 }
 
 } // namespace
@@ -326,62 +384,73 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QStringList>("mode");
+        QTest::addColumn<int>("status");
         QTest::newRow("numbering chain") << QStringList{u"a.txt"_s, u"img0.txt"_s, u"b.txt"_s}
-                                         << QStringList{u"--number"_s, u"img"_s};
+                                         << QStringList{u"--number"_s, u"img"_s} << 3;
+        QTest::newRow("numbering onto a name an earlier rename freed")
+            << QStringList{u"img1.txt"_s, u"x.txt"_s} << QStringList{u"--number"_s, u"img"_s}
+            << 0;
         QTest::newRow("fill collision")
             << QStringList{u"01.txt"_s, u"1.txt"_s, u"126.txt"_s, u"001.dat"_s}
-            << QStringList{u"--fill"_s, u"0"_s};
+            << QStringList{u"--fill"_s, u"0"_s} << 3;
         QTest::newRow("replace with unlisted and empty")
             << QStringList{u"cad.txt"_s, u"acad.txt"_s, u"anuv.dat"_s, u"bcad.txt"_s,
                            u"bnuv.txt"_s, u"文件cad.txt"_s}
-            << QStringList{u"--replace"_s, u"cad"_s, u"nuv"_s};
+            << QStringList{u"--replace"_s, u"cad"_s, u"nuv"_s} << 3;
         QTest::newRow("replace onto the log the run creates")
             << QStringList{u"QuillmarkLogX.txt"_s, u"aX.txt"_s}
-            << QStringList{u"--replace"_s, u"X"_s, u""_s};
-        QTest::newRow("name too long") << QStringList{u"a.txt"_s, u"b.txt"_s}
-                                       << QStringList{u"--number"_s, QString(260, u'n')};
+            << QStringList{u"--replace"_s, u"X"_s, u""_s} << 3;
+        QTest::newRow("name too long: a failed rename") << QStringList{u"a.txt"_s, u"b.txt"_s}
+                                       << QStringList{u"--number"_s, QString(260, u'n')} << 3;
         QTest::newRow("second numbering run") << QStringList{u"img0.txt"_s, u"img1.txt"_s}
-                                              << QStringList{u"--number"_s, u"img"_s};
+                                              << QStringList{u"--number"_s, u"img"_s} << 0;
+        QTest::newRow("prefix giving hidden names")
+            << QStringList{u"a.txt"_s, u"b.txt"_s} << QStringList{u"--number"_s, u"."_s} << 3;
+        QTest::newRow("replacement leaving a leading dot")
+            << QStringList{u"x.y.txt"_s, u"xz.txt"_s} << QStringList{u"--replace"_s, u"x"_s, u""_s}
+            << 3;
     }
     void dryRunAgreesWithRealRun()
     {
         QFETCH(QStringList, files);
         QFETCH(QStringList, mode);
+        QFETCH(int, status);
         QTemporaryDir dir;
         QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
         makeFiles(dir.path(), files);
         const QStringList args =
             QStringList{u"rename"_s, dir.path(), u"--pattern"_s, u"*.txt"_s} + mode;
+        compareDryAndRealRun(dir.path(), args, status);
+        if (QTest::currentTestFailed())
+            return;
+        // Every file is there under one name: nothing was lost or doubled.
+        QCOMPARE(entries(dir.path()).size(), files.size() + 1);
+    }
 
-        const QStringList before = entries(dir.path());
-        const Result dry = quillmark(args + QStringList{u"--dry-run"_s});
-        QCOMPARE(entries(dir.path()), before);
-
-        const Result real = quillmark(args);
-        QCOMPARE(real.status, dry.status);
-
-        // Messages agree, in order, and every predicted line matches the log's entry.
-        QStringList predictedMessages, predictedEntries;
-        for (const QString &line : dry.out) {
-            const qsizetype arrow = line.indexOf(u" -> "_s);
-            if (arrow < 0) {
-                predictedMessages.append(line);
-                continue;
-            }
-            const QString oldName = line.left(arrow);
-            QString newName = line.mid(arrow + 4);
-            const bool fails = newName.endsWith(u" (would fail)"_s);
-            if (fails)
-                newName.chop(13);
-            predictedEntries.append(oldName + u"改名为"_s + newName
-                                    + (fails ? u"，因出错未执行！"_s : u"！"_s));
-        }
-        QCOMPARE(real.out, predictedMessages);
-        QStringList realEntries = logEntries(dir.path());
-        realEntries.removeIf([](const QString &e) {
-            return e.endsWith(u"，因重名未执行！"_s) || e.endsWith(u"，因非法未执行！"_s);
-        });
-        QCOMPARE(realEntries, predictedEntries);
+    // In a folder with the sticky bit a file of another user cannot be renamed, though the
+    // folder is open to everyone: the dry run says so, and the real run fails and logs it.
+    void dryRunPredictsStickyFolderRefusals()
+    {
+        if (geteuid() != 0)
+            QSKIP("needs root, to leave files of one user in another user's way");
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner
+                                          | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+        const QString folder = dir.path() + u"/shared"_s;
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+        makeFiles(folder, {u"a.txt"_s, u"b.txt"_s}); // root's files
+        const QStringList asNobody{u"setpriv"_s, u"--reuid=nobody"_s, u"--regid=nogroup"_s,
+                                   u"--clear-groups"_s};
+        const QStringList args{u"rename"_s, folder, u"--pattern"_s, u"*.txt"_s, u"--number"_s,
+                               u"img"_s};
+        compareDryAndRealRun(folder, args, 3, asNobody);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(logEntries(folder), (QStringList{u"a.txt改名为img0.txt，因出错未执行！"_s,
+                                      u"b.txt改名为img1.txt，因出错未执行！"_s}));
+        QCOMPARE(entries(folder), (QStringList{u"QuillmarkLog.txt"_s, u"a.txt"_s, u"b.txt"_s}));
     }
 
     void logThatCannotBeOpenedRenamesNothing()
@@ -618,7 +687,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::newRow("empty name") << QString() << 1;
         QTest::newRow("name too long") << QString(300, u'l') << 3;
-        QTest::newRow("name with a separator") << u"../escape"_s << 3;
+        QTest::newRow("name with a separator") << u"a/../escape"_s << 3;
+        // A hidden name, refused at the check.
+        QTest::newRow("name climbing out first") << u"../escape"_s << 1;
     }
     void listChecksAndFailures()
     {

@@ -67,7 +67,12 @@ void TestNameHelpers::illegalChars_data()
         QTest::addRow("%s: full-width ？ and ：", p) << page << "？：" << false;
         QTest::addRow("%s: full-width ＊＜＞｜＂＼／", p) << page << "＊＜＞｜＂＼／" << false;
         QTest::addRow("%s: spaces and dots", p) << page << " . .. " << false;
-        QTest::addRow("%s: control characters", p) << page << "\t\x01\x1f" << false;
+        QTest::addRow("%s: tab", p) << page << "a\tb" << true;
+        QTest::addRow("%s: line feed at the end", p) << page << "ab\n" << true;
+        QTest::addRow("%s: unit separator 31", p) << page << "\x1f" << true;
+        QTest::addRow("%s: NUL", p) << page << QString(QChar(0)) + QLatin1Char('x') << true;
+        QTest::addRow("%s: DEL 127", p) << page << "x\x7f" << true;
+        QTest::addRow("%s: space and tilde, 32 and 126", p) << page << " ~" << false;
         QTest::addRow("%s: emoji (two halves)", p) << page << "好😀" << true;
         QTest::addRow("%s: lone high surrogate", p) << page << "a" + QString(QChar(0xD83D)) << true;
         QTest::addRow("%s: lone low surrogate", p) << page << QString(QChar(0xDE00)) + "b" << true;

@@ -352,9 +352,11 @@ void TestNumberingMode::nulInPrefixCreatesNothing()
 
     const RenameOutcome outcome = runOnDisk(host);
 
-    QCOMPARE(outcome.failed, qsizetype(2));
-    QVERIFY(host.messages.isEmpty());
-    QCOMPARE(folder.files(), (QStringList{"a.txt", "b.txt"}));
+    // A NUL, as a text box can hold it, is refused by the input checks: no log, no rename.
+    QCOMPARE(outcome.end, RenameOutcome::End::StoppedAtCheck);
+    QCOMPARE(host.messages,
+             QStringList{QStringLiteral("文件名不能包含下列任何字符 / \\ : * ? < > | \"")});
+    QCOMPARE(folder.entries(), (QStringList{"a.txt", "b.txt"}));
 }
 
 void TestNumberingMode::moreThan32767Files()

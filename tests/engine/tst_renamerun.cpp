@@ -32,6 +32,8 @@ private slots:
     void setUpLoopAndFinishInOrder();
     void progress_data();
     void progress();
+    void hiddenNewNamesRefused_data();
+    void hiddenNewNamesRefused();
     void excludedFilesInEveryMode_data();
     void excludedFilesInEveryMode();
     void wholeRunBytesInGbk();
@@ -75,6 +77,14 @@ void TestRenameRun::inputChecks_data()
         << R << "" << "*" << "" << "" << u << "没有输入替换内容！";
     QTest::newRow("3 replacement with |") << R << "a" << "x|y" << "" << "" << u << forbidden;
     QTest::newRow("3 replacement with an emoji") << R << "a" << "😀" << "" << "" << u << forbidden;
+    QTest::newRow("3 replacement with a line feed") << R << "a" << "x\ny" << "" << "" << u
+                                                    << forbidden;
+    QTest::newRow("3 replacement of one NUL, as a text box can hold it")
+        << R << "a" << QString(QChar(0)) << "" << "" << u << forbidden;
+    QTest::newRow("3 replacement with DEL in GBK") << R << "a" << "\x7f" << "" << "" << g
+                                                   << forbidden;
+    QTest::newRow("search with control characters never tested")
+        << R << "\t\x01" << "b" << "" << "" << u << "";
     QTest::newRow("replacement may be empty") << R << "a" << "" << "" << "" << u << "";
     QTest::newRow("search never tested") << R << "a*?" << "b" << "" << "" << u << "";
     QTest::newRow("search of spaces is not empty") << R << "  " << "" << "" << "" << u << "";
@@ -83,6 +93,10 @@ void TestRenameRun::inputChecks_data()
         << R << "a" << "b" << "?" << "abc" << u << "";
     QTest::newRow("4 prefix with :") << N << "" << "" << "a:b" << "" << u << forbidden;
     QTest::newRow("4 prefix with backslash") << N << "" << "" << "\\" << "" << u << forbidden;
+    QTest::newRow("4 prefix with a tab in GBK") << N << "" << "" << "p\tq" << "" << g
+                                                << forbidden;
+    QTest::newRow("4 prefix with a carriage return") << N << "" << "" << "p\r" << "" << u
+                                                     << forbidden;
     QTest::newRow("prefix may be empty") << N << "" << "" << "" << "" << u << "";
     QTest::newRow("only numbering's box: empty search, long fill")
         << N << "" << "*" << "p" << "abc" << u << "";
@@ -93,6 +107,10 @@ void TestRenameRun::inputChecks_data()
                                                     << forbidden;
     QTest::newRow("5 before 6: emoji is two halves") << F << "" << "" << "" << "😀" << u
                                                      << forbidden;
+    QTest::newRow("5 fill of one control character") << F << "" << "" << "" << "\x1f" << u
+                                                     << forbidden;
+    QTest::newRow("5 before 6: NUL and a letter")
+        << F << "" << "" << "" << QString(QChar(0)) + QLatin1Char('0') << u << forbidden;
     QTest::newRow("6 two characters") << F << "" << "" << "" << "ab" << u
                                       << "只能用单一字符补齐文件名！";
     QTest::newRow("6 two Chinese characters") << F << "" << "" << "" << "零零" << u
@@ -160,6 +178,65 @@ void TestRenameRun::setUpLoopAndFinishInOrder()
                           "progress:50", "progress:100", "files:rename:c.txt>n1.txt",
                           "files:append", "files:close", "refresh", "progress:0", "idle"}));
     QVERIFY(!host.busy);
+}
+
+// A new name the system would hide is refused with the illegal entry and no message: the file
+// keeps its name and the other files of the run go on.
+void TestRenameRun::hiddenNewNamesRefused_data()
+{
+    QTest::addColumn<RenameMode>("mode");
+    QTest::addColumn<QString>("text"); // the replacement, the prefix or the fill character
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("replacement that is a dot")
+        << RenameMode::Replace << "." << QStringList{"a_b.txt", "xa_.txt"}
+        << QStringList{"a_b.txt改名为.b.txt，因非法未执行！", "xa_.txt改名为x..txt！"}
+        << QStringList{"a_b.txt", "x..txt"};
+    QTest::newRow("replacement leaving a leading dot")
+        << RenameMode::Replace << "" << QStringList{"a_.b.txt", "a_c.txt"}
+        << QStringList{"a_.b.txt改名为.b.txt，因非法未执行！", "a_c.txt改名为c.txt！"}
+        << QStringList{"a_.b.txt", "c.txt"};
+    QTest::newRow("prefix that is a dot")
+        << RenameMode::Numbering << "." << QStringList{"a.txt", "b.txt"}
+        << QStringList{"a.txt改名为.0.txt，因非法未执行！", "b.txt改名为.1.txt，因非法未执行！"}
+        << QStringList{"a.txt", "b.txt"};
+    QTest::newRow("fill that is a dot, the longest name untouched")
+        << RenameMode::Fill << "." << QStringList{"a.txt", "文件.txt", "bb.txt"}
+        << QStringList{"a.txt改名为.a.txt，因非法未执行！"} << QStringList{"a.txt", "bb.txt", "文件.txt"};
+    QTest::newRow("a dot inside a name is no refusal")
+        << RenameMode::Numbering << "p." << QStringList{"a.txt"}
+        << QStringList{"a.txt改名为p.0.txt！"} << QStringList{"p.0.txt"};
+}
+
+void TestRenameRun::hiddenNewNamesRefused()
+{
+    QFETCH(RenameMode, mode);
+    QFETCH(QString, text);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, after);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create(names));
+    RecordingFiles files;
+    RecordingRenameHost host;
+    pointAt(host, folder, names);
+    host.mode = mode;
+    host.search = "a_";
+    host.replacement = host.prefix = host.fill = text;
+
+    const RenameOutcome outcome = runWith(host, files);
+
+    QVERIFY(host.messages.isEmpty());
+    QCOMPARE(folder.log(), utf8Lines(QStringList{header()} + entries));
+    QCOMPARE(folder.files(), after);
+    // Nothing was asked of the disk for a refused name.
+    for (const QString &call : files.calls)
+        QVERIFY2(!call.contains(">."), qPrintable(call));
+    const qsizetype refusedCount = entries.filter("因非法未执行").size();
+    QCOMPARE(outcome.refused, refusedCount);
+    QCOMPARE(outcome.renamed, entries.size() - refusedCount);
 }
 
 void TestRenameRun::progress_data()

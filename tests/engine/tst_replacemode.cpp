@@ -232,9 +232,11 @@ void TestReplaceMode::nulInReplacementCreatesNothing()
 
     const RenameOutcome outcome = runOnDisk(host);
 
-    QCOMPARE(outcome.failed, qsizetype(1));
-    QVERIFY(host.messages.isEmpty());
-    QCOMPARE(folder.files(), QStringList{"cad.txt"});
+    // A NUL, as a text box can hold it, is refused by the input checks: no log, no rename.
+    QCOMPARE(outcome.end, RenameOutcome::End::StoppedAtCheck);
+    QCOMPARE(host.messages,
+             QStringList{QStringLiteral("文件名不能包含下列任何字符 / \\ : * ? < > | \"")});
+    QCOMPARE(folder.entries(), QStringList{"cad.txt"});
 }
 
 QTEST_GUILESS_MAIN(TestReplaceMode)

@@ -123,8 +123,8 @@ private slots:
     void replacesLink();
     void listsItself_data();
     void listsItself();
-    void dotNamesStayInFolder_data();
-    void dotNamesStayInFolder();
+    void refusedNames_data();
+    void refusedNames();
     void systemCodePage();
 
 private:
@@ -350,7 +350,7 @@ void TestFileListWriter::failure_data()
     QTest::newRow("Chinese name too long (270 bytes)")
         << QString(90, u'长') << "" << ENAMETOOLONG << false;
     QTest::newRow("separator in the name, file there") << "a/b" << "" << EINVAL << false;
-    QTest::newRow("parent folder in the name") << "../old" << "a" << EINVAL << false;
+    QTest::newRow("parent folder in the name") << "a/../old" << "a" << EINVAL << false;
     QTest::newRow("trailing separator") << "a/" << "" << EINVAL << false;
     QTest::newRow("folder does not exist") << "list" << "不存在" << ENOENT << false;
     QTest::newRow("folder is a file") << "list" << "plain.txt" << ENOTDIR << false;
@@ -497,37 +497,52 @@ void TestFileListWriter::listsItself()
     QCOMPARE(host.names.contains(QStringLiteral("list.txt")), shownAfter);
 }
 
-void TestFileListWriter::dotNamesStayInFolder_data()
+void TestFileListWriter::refusedNames_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("message");
+    const QString forbidden = QStringLiteral("文件名不能包含下列任何字符 / \\ : * ? < > | \"");
+    const QString log = QStringLiteral("清单文本名称不能与改名日志 QuillmarkLog.txt 相同！");
 
-    QTest::newRow("one dot") << "." << "..txt";
-    QTest::newRow("two dots") << ".." << "...txt";
+    // Completion would make these hidden names ("..txt", ".txt"): the list would vanish from
+    // the folder's list.
+    QTest::newRow("one dot") << "." << forbidden;
+    QTest::newRow("two dots") << ".." << forbidden;
+    QTest::newRow("the ending alone") << ".txt" << forbidden;
+    QTest::newRow("leading dot") << ".清单" << forbidden;
+    QTest::newRow("parent folder first") << "../清单" << forbidden;
+    QTest::newRow("line feed") << "a\nb" << forbidden;
+    QTest::newRow("tab") << "\t" << forbidden;
+    QTest::newRow("NUL") << QString(QChar(0)) + QStringLiteral("清单") << forbidden;
+    QTest::newRow("DEL") << "list\x7f" << forbidden;
+    QTest::newRow("the log's name, completed") << "QuillmarkLog" << log;
+    QTest::newRow("the log's name in another case") << "quillmarklog.TXT" << log;
 }
 
-// Completion turns these into names of this folder; the list lands there and nowhere else.
-void TestFileListWriter::dotNamesStayInFolder()
+// Refused before anything: no question, the window not made busy, the folder and its
+// surroundings as they were, an existing log and list file untouched.
+void TestFileListWriter::refusedNames()
 {
     QFETCH(QString, text);
-    QFETCH(QString, written);
+    QFETCH(QString, message);
 
     QTemporaryDir outer;
     QVERIFY2(outer.isValid(), qPrintable(outer.errorString()));
     const QString folder = outer.filePath(QStringLiteral("当前"));
     QVERIFY(QDir().mkdir(folder));
+    QVERIFY(writeFile(folder + QStringLiteral("/QuillmarkLog.txt"), "2024/5/6 7:08:09 Quillmark Log:\r\n"));
+    QVERIFY(writeFile(folder + QStringLiteral("/.txt"), "old"));
+    const Tree before = treeOf(outer.path());
 
     RecordingListHost host;
     host.folder = folder;
     host.fileName = text;
     host.names = {QStringLiteral("A.JPG")};
+    host.answerYes = true;
 
-    QCOMPARE(WriteFileList(host, m_utf8), ListOutcome::Written);
-    Tree expected;
-    expected.insert(QStringLiteral("当前"), "folder");
-    expected.insert(QStringLiteral("当前/") + written,
-                    "file:" + (folder + QStringLiteral("/*.JPG文件清单：\r\n1.A.JPG\r\n")).toUtf8());
-    QCOMPARE(treeOf(outer.path()), expected);
+    QCOMPARE(WriteFileList(host, m_utf8), ListOutcome::StoppedAtCheck);
+    QCOMPARE(host.calls, CallLog{QStringLiteral("message:") + message});
+    QCOMPARE(treeOf(outer.path()), before);
 }
 
 void TestFileListWriter::systemCodePage()

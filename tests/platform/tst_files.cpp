@@ -9,6 +9,7 @@
 #include <cerrno>
 
 Q_DECLARE_METATYPE(NoReplaceMethod)
+Q_DECLARE_METATYPE(RenameResult)
 
 namespace {
 
@@ -60,6 +61,8 @@ private slots:
     void listsFilesAndSubfolders();
     void readWholeFileReadsFilesOnly_data();
     void readWholeFileReadsFilesOnly();
+    void predictRenameAgreesWithRename_data();
+    void predictRenameAgreesWithRename();
 };
 
 void TestFiles::renameByEachMethod_data()
@@ -364,6 +367,46 @@ void TestFiles::readWholeFileReadsFilesOnly()
         QVERIFY(!read.has_value());
         QCOMPARE(read.error(), error);
     }
+}
+
+void TestFiles::predictRenameAgreesWithRename_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<RenameResult>("result");
+    QTest::newRow("free name") << "a.txt" << "c.txt" << RenameResult::Renamed;
+    QTest::newRow("taken name") << "a.txt" << "b.txt" << RenameResult::Exists;
+    QTest::newRow("absent file") << "x.txt" << "c.txt" << RenameResult::Failed;
+    QTest::newRow("absent file, taken name") << "x.txt" << "b.txt" << RenameResult::Failed;
+    QTest::newRow("255 bytes fit") << "a.txt" << QString(255, u'n') << RenameResult::Renamed;
+    QTest::newRow("256 bytes do not") << "a.txt" << QString(256, u'n') << RenameResult::Failed;
+    QTest::newRow("86 Chinese characters, 258 bytes")
+        << "a.txt" << QString(86, u'名') << RenameResult::Failed;
+    QTest::newRow("separator") << "a.txt" << "d/c.txt" << RenameResult::Failed;
+    QTest::newRow("parent") << "a.txt" << ".." << RenameResult::Failed;
+    QTest::newRow("empty") << "a.txt" << "" << RenameResult::Failed;
+    QTest::newRow("NUL") << "a.txt" << QString("c") + QChar(0) << RenameResult::Failed;
+}
+
+// The prediction, from the names' presence as the folder tells it, is what the rename then does.
+void TestFiles::predictRenameAgreesWithRename()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(RenameResult, result);
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    writeFile(dir.filePath("a.txt"), "a");
+    writeFile(dir.filePath("b.txt"), "b");
+    QVERIFY(QDir().mkdir(dir.filePath("d")));
+    const QStringList before = entries(dir.path());
+
+    const RenameResult predicted = predictRename(dir.path(), from, to,
+                                                 entryExists(dir.path(), from),
+                                                 entryExists(dir.path(), to));
+    QCOMPARE(predicted, result);
+    QCOMPARE(entries(dir.path()), before);
+    QCOMPARE(renameInFolder(dir.path(), from, to), predicted);
 }
 
 QTEST_GUILESS_MAIN(TestFiles)

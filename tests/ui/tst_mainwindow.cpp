@@ -11,6 +11,7 @@
 #include "ui/textbox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -257,6 +258,8 @@ private slots:
     void inputDuringARunNeverActsAfterIt_data();
     void inputDuringARunNeverActsAfterIt();
     void windowStaysAliveDuringARun();
+    void refusedTextsThroughTheWindow_data();
+    void refusedTextsThroughTheWindow();
 
     void patternFollowsEveryKeystroke();
     void patternFollowsAPickedItem();
@@ -988,6 +991,79 @@ void TestMainWindow::windowStaysAliveDuringARun()
     QVERIFY2(a3StillThere, "handled only once the run was over");
     QVERIFY(paintsWhileBusy >= 1);
     QVERIFY(QFile::exists(f.work() + u"/b3.JPG"_s));
+}
+
+void TestMainWindow::refusedTextsThroughTheWindow_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted"); // through the clipboard, as a NUL can only come
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("files"); // the folder afterwards
+    QTest::addColumn<QByteArray>("logEnd"); // how the log ends afterwards
+    const QString forbidden = u"文件名不能包含下列任何字符 / \\ : * ? < > | \""_s;
+    const QByteArray oldLog = "2024/5/6 7:08:09 Quillmark Log:\r\n";
+    const QStringList untouched{u"QuillmarkLog.txt"_s, u"a.JPG"_s};
+    QTest::newRow("list named as the log")
+        << u"txtName"_s << u"quillmarklog"_s << QString()
+        << QStringList{u"清单文本名称不能与改名日志 QuillmarkLog.txt 相同！"_s} << untouched
+        << oldLog;
+    QTest::newRow("NUL in the list name")
+        << u"txtName"_s << u"list"_s << QString(QChar(0)) << QStringList{forbidden} << untouched
+        << oldLog;
+    QTest::newRow("NUL in the prefix")
+        << u"txtPrefix"_s << u"img"_s << QString(QChar(0)) << QStringList{forbidden}
+        << untouched << oldLog;
+    QTest::newRow("NUL as the fill character")
+        << u"txtFill"_s << QString() << QString(QChar(0)) << QStringList{forbidden} << untouched
+        << oldLog;
+    // No box for a hidden name: the log says why the file kept its name.
+    QTest::newRow("prefix that is a dot")
+        << u"txtPrefix"_s << u"."_s << QString() << QStringList() << untouched
+        << QByteArray("a.JPG\xe6\x94\xb9\xe5\x90\x8d\xe4\xb8\xba.0.JPG"
+                      "\xef\xbc\x8c\xe5\x9b\xa0\xe9\x9d\x9e\xe6\xb3\x95"
+                      "\xe6\x9c\xaa\xe6\x89\xa7\xe8\xa1\x8c\xef\xbc\x81\r\n");
+}
+
+// What the user types or pastes into the boxes reaches the runs' checks as it is.
+void TestMainWindow::refusedTextsThroughTheWindow()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, files);
+    QFETCH(QByteArray, logEnd);
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(makeFiles(f.work(), {u"a.JPG"_s}));
+    {
+        QFile log(f.work() + u"/QuillmarkLog.txt"_s);
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write("2024/5/6 7:08:09 Quillmark Log:\r\n");
+    }
+    QVERIFY(f.start());
+    if (box == u"txtName"_s)
+        clickTab(f.get<QTabWidget>("TabFunction"), 1);
+    auto *edit = f.get<QLineEdit>(qPrintable(box));
+    clickInto(edit);
+    QTest::keyClicks(edit, typed);
+    if (!pasted.isEmpty()) {
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(edit->text(), typed + pasted);
+
+    clickInto(f.get("cmdTrim"));
+    QCOMPARE(f.messages.messages, messages);
+    QVERIFY(f.messages.questions.isEmpty());
+    QVERIFY(f.window->isEnabled());
+    QStringList left = QDir(f.work()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    QCOMPARE(left, files);
+    QFile log(f.work() + u"/QuillmarkLog.txt"_s);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY2(log.readAll().endsWith(logEnd), qPrintable(box));
 }
 
 void TestMainWindow::patternFollowsEveryKeystroke()

@@ -28,6 +28,10 @@ public:
             flushMessage();
             m_rows.append({oldName, failingRenameText(newName)});
             return;
+        case LogEntry::Hidden:
+            flushMessage();
+            m_rows.append({oldName, hiddenNameText(newName)});
+            return;
         case LogEntry::Duplicate:
         case LogEntry::Illegal:
             m_rows.append({oldName, m_pendingMessage.value_or(newName)});
@@ -109,6 +113,11 @@ private:
 QString failingRenameText(const QString &newName)
 {
     return newName + QStringLiteral("（改名会出错）");
+}
+
+QString hiddenNameText(const QString &newName)
+{
+    return newName + QStringLiteral("（会成为隐藏文件，不改名）");
 }
 
 RunPreview previewRun(const RenameHost &window)

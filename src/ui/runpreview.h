@@ -28,3 +28,5 @@ RunPreview previewRun(const RenameHost &window);
 
 // What a row shows for a rename that would fail for another reason than an existing name.
 QString failingRenameText(const QString &newName);
+// What a row shows for a new name the system would hide, which the run refuses without a message.
+QString hiddenNameText(const QString &newName);

@@ -7,6 +7,7 @@
 #include "pane/folderpath.h"
 #include "ui/mainwindow.h"
 #include "ui/previewdialog.h"
+#include "ui/runpreview.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -246,6 +247,9 @@ void TestFileListMenu::previewAgreesWithTheRunAfterIt_data()
         << QByteArray("txtReplaceS") << u"cad"_s;
     QTest::newRow("fill") << QStringList{u"1.JPG"_s, u"22.JPG"_s, u"333.JPG"_s}
                           << QByteArray("optFill") << QByteArray("txtFill") << u"0"_s;
+    QTest::newRow("fill giving hidden names")
+        << QStringList{u"1.JPG"_s, u"22.JPG"_s, u"333.JPG"_s} << QByteArray("optFill")
+        << QByteArray("txtFill") << u"."_s;
 }
 
 void TestFileListMenu::previewAgreesWithTheRunAfterIt()
@@ -292,6 +296,10 @@ void TestFileListMenu::previewAgreesWithTheRunAfterIt()
         const auto &[original, result] = rows[i];
         QVERIFY2(entries[i].startsWith(original + u"改名为"_s), qPrintable(entries[i]));
         if (entries[i] == original + u"改名为"_s + result + u"！"_s)
+            continue;
+        // A hidden name is refused without a message; the row says why.
+        const QString newName = entries[i].section(u"改名为"_s, 1).section(u"，"_s, 0, 0);
+        if (entries[i].endsWith(u"，因非法未执行！"_s) && result == hiddenNameText(newName))
             continue;
         QVERIFY2(entries[i].endsWith(u"未执行！"_s), qPrintable(entries[i]));
         QCOMPARE(result, f.messages.messages.value(message++));

@@ -1,7 +1,10 @@
 #pragma once
 // The folder list: the current folder's path from the root, one line per folder, then its
-// subfolders. Opening a line (double-click or Enter) makes that folder current.
+// subfolders. Opening a line (double-click or Enter) makes that folder current. Each line
+// names one folder and tells its level, to the eye by an indent and to a screen reader in
+// words; the indent stops growing at a depth, so a deep folder's name still fits.
 
+#include "platform/files.h"
 #include "platform/folderlisting.h"
 
 #include <QListWidget>
@@ -26,8 +29,15 @@ public:
     // filled from, handed over once so that the folder is not read a second time for its files.
     std::optional<FolderListing> takeListing() { return std::exchange(m_listing, std::nullopt); }
 
+    // The level of a line: 1 for the root, one more for each folder below it.
+    static int levelOf(const QListWidgetItem *line);
+    // The indent of a line of that level, in pixels.
+    static int indentOf(int level);
+
 signals:
     void folderChanged(const QString &folder);
+    // The user opened a folder that cannot be opened; the list stays as it was, on that line.
+    void openRefused(const QString &folder, SystemError error);
 
 private:
     void open(QListWidgetItem *item);
@@ -36,3 +46,6 @@ private:
     QString m_folder;
     std::optional<FolderListing> m_listing;
 };
+
+// What the user reads when a folder cannot be opened.
+QString folderUnopenableMessage(const QString &folder, SystemError error);

@@ -12,6 +12,7 @@
 #include "ui/filelistview.h"
 #include "ui/folderlist.h"
 #include "ui/helptext.h"
+#include "ui/pushbutton.h"
 #include "ui/textbox.h"
 #include "ui/twips.h"
 
@@ -187,8 +188,8 @@ void MainWindow::buildControls()
     for (QGroupBox *frame : {m_frmRename, m_frmBill})
         frame->setFocusPolicy(Qt::NoFocus);
 
-    m_cmdTrim = placed(new QPushButton(renameCaption, this), "cmdTrim", 2520, 3120, 2145, 345);
-    m_cmdExit = placed(new QPushButton(u"退出&X"_s, this), "cmdExit", 3630, 3660, 1035, 345);
+    m_cmdTrim = placed(new PushButton(renameCaption, this), "cmdTrim", 2520, 3120, 2145, 345);
+    m_cmdExit = placed(new PushButton(u"退出&X"_s, this), "cmdExit", 3630, 3660, 1035, 345);
 
     m_txtHelp = placed(new QPlainTextEdit(this), "txtHelp", 4920, 120, 2415, 4030);
     m_txtHelp->setFont(windowFont(9.75));
@@ -206,7 +207,33 @@ void MainWindow::buildControls()
     m_proCourse->setValue(0);
     m_proCourse->setTextVisible(false);
 
+    nameForScreenReaders();
     m_cmdTrim->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::nameForScreenReaders()
+{
+    // Controls with a caption of their own (option buttons, command buttons, the tabs) are
+    // spoken by it; the list name's box by its label.
+    const struct
+    {
+        QWidget *control;
+        QString name;
+    } names[] = {{m_driTrim, u"驱动器"_s},
+                 {m_dirTrim, u"文件夹"_s},
+                 {m_filTrim, u"文件"_s},
+                 {m_comPostfix, u"文件类型"_s},
+                 {m_frmRename, u"文件改名"_s},
+                 {m_txtReplaceS, u"左栏：要替换的字符"_s},
+                 {m_txtReplaceT, u"右栏：替换为"_s},
+                 {m_txtPrefix, u"编号的词头"_s},
+                 {m_txtFill, u"补齐所用字符"_s},
+                 {m_frmBill, u"文件清单"_s},
+                 {m_txtHelp, u"帮助"_s},
+                 {m_proCourse, u"进度"_s}};
+    for (const auto &name : names)
+        name.control->setAccessibleName(name.name);
+    m_labName->setBuddy(m_txtName);
 }
 
 void MainWindow::orderTabs()
@@ -224,6 +251,9 @@ void MainWindow::connectReactions()
 {
     connect(m_driTrim, &QComboBox::currentIndexChanged, this, &MainWindow::changeDrive);
     connect(m_dirTrim, &FolderList::folderChanged, this, &MainWindow::followFolder);
+    connect(m_dirTrim, &FolderList::openRefused, this, [this](const QString &folder, SystemError error) {
+        m_host->messageService().showMessage(this, folderUnopenableMessage(folder, error));
+    });
     connect(m_comPostfix, &QComboBox::editTextChanged, m_files, &FileListModel::setPattern);
     connect(m_comPostfix, &QComboBox::activated, this, &MainWindow::takePattern);
     connect(m_filTrim, &FileListView::clickedInto, m_files, &FileListModel::refresh);
@@ -321,9 +351,9 @@ void MainWindow::switchTab()
     m_frmRename->setVisible(renameTab);
     m_frmBill->setVisible(!renameTab);
     if (renameTab) {
-        m_cmdTrim->setText(renameCaption);
+        m_cmdTrim->setCaption(renameCaption);
     } else {
-        m_cmdTrim->setText(listCaption);
+        m_cmdTrim->setCaption(listCaption);
         m_txtName->setFocus(Qt::OtherFocusReason);
     }
     // The shown frame lies over the tab strip's page area and must be drawn above it.
@@ -345,6 +375,9 @@ void MainWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     keepOuterSize();
+    // The focus frame shows from the start, as after a key press: the button the focus is on
+    // is the one Space and Enter press.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void MainWindow::moveEvent(QMoveEvent *event)

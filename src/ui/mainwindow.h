@@ -19,7 +19,7 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
-class QPushButton;
+class PushButton;
 class QRadioButton;
 class QTabWidget;
 class TextBox;
@@ -42,6 +42,7 @@ protected:
 
 private:
     void buildControls();
+    void nameForScreenReaders();
     void orderTabs();
     void connectReactions();
     void startUp();
@@ -75,8 +76,8 @@ private:
     TextBox *m_txtName = nullptr;
     QRadioButton *m_optPostfix = nullptr;
     QRadioButton *m_optNo = nullptr;
-    QPushButton *m_cmdTrim = nullptr;
-    QPushButton *m_cmdExit = nullptr;
+    PushButton *m_cmdTrim = nullptr;
+    PushButton *m_cmdExit = nullptr;
     QPlainTextEdit *m_txtHelp = nullptr;
     QProgressBar *m_proCourse = nullptr;
 

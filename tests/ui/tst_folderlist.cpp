@@ -3,11 +3,16 @@
 #include "pane/folderpath.h"
 #include "ui/folderlist.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -17,14 +22,14 @@ QStringList lines(const FolderList &list)
 {
     QStringList texts;
     for (int row = 0; row < list.count(); ++row)
-        texts.append(list.item(row)->text().trimmed());
+        texts.append(list.item(row)->text());
     return texts;
 }
 
 QListWidgetItem *line(const FolderList &list, const QString &name)
 {
     for (int row = 0; row < list.count(); ++row) {
-        if (list.item(row)->text().trimmed() == name)
+        if (list.item(row)->text() == name)
             return list.item(row);
     }
     return nullptr;
@@ -46,6 +51,8 @@ private slots:
     void changeHandsOnItsReadingOnce();
     void vanishedFolderStaysClosed();
     void unreadableFolderShowsItsPath();
+    void levelsForScreenReaders();
+    void deepFolderStaysReadable();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -165,14 +172,23 @@ void TestFolderList::vanishedFolderStaysClosed()
 {
     FolderList list;
     list.setCurrentFolder(m_base);
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+    const int scrolled = list.verticalScrollBar()->value();
     QSignalSpy changed(&list, &FolderList::folderChanged);
+    QSignalSpy refused(&list, &FolderList::openRefused);
     QVERIFY(QDir(m_base + u"/b"_s).removeRecursively());
     QListWidgetItem *b = line(list, u"b"_s);
     QVERIFY(b);
+    list.setCurrentItem(b);
     emit list.itemActivated(b);
     QCOMPARE(changed.count(), 0);
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.first().at(0).toString(), m_base + u"/b"_s);
+    QCOMPARE(refused.first().at(1).value<SystemError>(), ENOENT);
+    // The user's place: the same folder, the same line, the same scroll position.
     QCOMPARE(list.currentFolder(), m_base);
-    QVERIFY(!line(list, u"b"_s)); // read again, the folder is gone from the list
+    QCOMPARE(list.currentItem(), b);
+    QCOMPARE(list.verticalScrollBar()->value(), scrolled);
 }
 
 void TestFolderList::unreadableFolderShowsItsPath()
@@ -183,6 +199,62 @@ void TestFolderList::unreadableFolderShowsItsPath()
     QStringList expected{u"/"_s};
     expected += file.split(u'/', Qt::SkipEmptyParts);
     QCOMPARE(lines(list), expected);
+}
+
+// Each line tells a screen reader its folder's level: the path from the root counts down
+// from 1, the subfolders stand one level below the current folder.
+void TestFolderList::levelsForScreenReaders()
+{
+    FolderList list;
+    list.setCurrentFolder(m_base + u"/A"_s);
+    const QStringList path = (m_base + u"/A"_s).split(u'/', Qt::SkipEmptyParts);
+    QStringList expected{u"/，第1级"_s};
+    for (qsizetype i = 0; i < path.size(); ++i)
+        expected.append(path[i] + u"，第"_s + QString::number(i + 2) + u"级"_s);
+    expected.append(u"inner，第"_s + QString::number(path.size() + 2) + u"级"_s);
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&list);
+    QVERIFY(accessible);
+    QStringList spoken;
+    for (int i = 0; i < accessible->childCount(); ++i) {
+        QAccessibleInterface *child = accessible->child(i);
+        if (child->role() == QAccessible::ListItem)
+            spoken.append(child->text(QAccessible::Name));
+    }
+    QCOMPARE(spoken, expected);
+    for (int row = 0; row < list.count(); ++row)
+        QCOMPARE(FolderList::levelOf(list.item(row)), int(row + 1));
+}
+
+// Thirteen levels down, in the window's narrow list, the current folder's name is shown
+// whole: the indent stops growing and no scroll bar takes rows away.
+void TestFolderList::deepFolderStaysReadable()
+{
+    QString folder = m_base;
+    for (int level = 1; level <= 13; ++level)
+        folder += u"/level"_s + QString::number(level);
+    QVERIFY(QDir().mkpath(folder));
+    FolderList list;
+    list.resize(141, 81); // its size in the window
+    list.setCurrentFolder(folder);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+    QVERIFY(!list.horizontalScrollBar()->isVisible());
+    QListWidgetItem *current = list.currentItem();
+    QCOMPARE(current->text(), u"level13"_s);
+    QCOMPARE(current->toolTip(), folder);
+    const QRect rect = list.visualItemRect(current);
+    QVERIFY(list.viewport()->rect().contains(rect));
+    const int level = FolderList::levelOf(current);
+    QVERIFY(level > 13);
+    QCOMPARE(FolderList::indentOf(level), FolderList::indentOf(level - 5)); // capped
+    QVERIFY(FolderList::indentOf(2) > FolderList::indentOf(1));
+    const int textWidth = list.fontMetrics().horizontalAdvance(current->text());
+    const int iconWidth = list.iconSize().isValid() ? list.iconSize().width()
+                                                    : list.style()->pixelMetric(QStyle::PM_SmallIconSize);
+    QVERIFY2(FolderList::indentOf(level) + iconWidth + textWidth + 12 <= rect.width(),
+             "the name does not fit beside its indent");
 }
 
 QTEST_MAIN(TestFolderList)

@@ -10,6 +10,7 @@
 #include "ui/mainwindow.h"
 #include "ui/textbox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -253,6 +255,18 @@ private slots:
     void accessKeys();
     void actionDecidesByCaption_data();
     void actionDecidesByCaption();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void focusFrameShowsAtStart();
+    void altWithoutAccessKeyTypesNothing_data();
+    void altWithoutAccessKeyTypesNothing();
+    void deadAccessKeyLeavesNoListName();
+    void longTextKeptWhole_data();
+    void longTextKeptWhole();
+    void accessibleNames_data();
+    void accessibleNames();
+    void everyControlHasAName();
+    void folderThatCannotBeOpened();
     void renameRunThroughTheWindow();
     void listRunThroughTheWindow();
     void inputDuringARunNeverActsAfterIt_data();
@@ -829,6 +843,247 @@ void TestMainWindow::actionDecidesByCaption()
     clickInto(f.get("cmdTrim"));
     QCOMPARE(f.messages.messages, messages);
     QCOMPARE(QDir(f.work()).entryList(QDir::Files), QStringList{u"a.JPG"_s});
+}
+
+void TestMainWindow::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::newRow("action button, rename tab")
+        << 0 << u"cmdTrim"_s << int(Qt::Key_Return);
+    QTest::newRow("action button, list tab, keypad Enter")
+        << 1 << u"cmdTrim"_s << int(Qt::Key_Enter);
+    QTest::newRow("exit button") << 0 << u"cmdExit"_s << int(Qt::Key_Return);
+}
+
+void TestMainWindow::enterPressesTheFocusedButton()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+    clickTab(f.get<QTabWidget>("TabFunction"), tab);
+    f.get(button.toLatin1())->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    if (button == u"cmdExit") {
+        QVERIFY(!f.window->isVisible());
+    } else {
+        // The folder is empty: the button's action answers with the empty-folder message.
+        QCOMPARE(f.messages.messages, QStringList{u"文件夹内没有可执行文件！"_s});
+    }
+}
+
+void TestMainWindow::focusFrameShowsAtStart()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+    auto *action = f.get<QPushButton>("cmdTrim");
+    QVERIFY(action->hasFocus());
+    // What a style draws the focus frame by.
+    QStyleOptionButton option;
+    option.initFrom(action);
+    QVERIFY(option.state.testFlag(QStyle::State_HasFocus));
+    QVERIFY(option.state.testFlag(QStyle::State_KeyboardFocusChange));
+}
+
+void TestMainWindow::altWithoutAccessKeyTypesNothing_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::newRow("list tab, Alt+N into the list name") << 1 << u"txtName"_s << int(Qt::Key_N);
+    QTest::newRow("list tab, Alt+X into the list name: exit") << 1 << u"txtName"_s
+                                                              << int(Qt::Key_X);
+    QTest::newRow("rename tab, Alt+C into the search text")
+        << 0 << u"txtReplaceS"_s << int(Qt::Key_C);
+    QTest::newRow("rename tab, Alt+Q into the prefix") << 0 << u"txtPrefix"_s << int(Qt::Key_Q);
+    QTest::newRow("rename tab, Alt+1 into the fill text") << 0 << u"txtFill"_s << int(Qt::Key_1);
+    QTest::newRow("Alt+J into the pattern") << 0 << u"comPostfix"_s << int(Qt::Key_J);
+}
+
+// Alt with a key that no caption offers types nothing; a live one still presses its button.
+void TestMainWindow::altWithoutAccessKeyTypesNothing()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+    clickTab(f.get<QTabWidget>("TabFunction"), tab);
+    QWidget *widget = f.get(box.toLatin1());
+    auto *edit = qobject_cast<QLineEdit *>(widget);
+    if (!edit)
+        edit = static_cast<QComboBox *>(widget)->lineEdit();
+    edit->setFocus();
+    const QString before = edit->text();
+
+    QTest::keyClick(edit, Qt::Key(key), Qt::AltModifier);
+    QCOMPARE(edit->text(), before);
+    // Alt+X is the exit button's key and closes the window; nothing else happened.
+    if (key == Qt::Key_X)
+        QTRY_VERIFY(!f.window->isVisible());
+    QVERIFY(f.messages.messages.isEmpty());
+}
+
+// Alt+N on the list tab (the rename tab's key) and then Alt+C: no list file named "n".
+void TestMainWindow::deadAccessKeyLeavesNoListName()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(makeFiles(f.work(), {u"a.JPG"_s}));
+    QVERIFY(f.start());
+    clickTab(f.get<QTabWidget>("TabFunction"), 1);
+    QCOMPARE(focusedControl(), u"txtName"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(f.messages.messages, QStringList{u"没有输入清单文本名称！"_s});
+    QCOMPARE(QDir(f.work()).entryList(QDir::Files), QStringList{u"a.JPG"_s});
+}
+
+void TestMainWindow::longTextKeptWhole_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("box");
+    for (const char *box : {"txtReplaceS", "txtReplaceT", "txtPrefix", "txtFill"})
+        QTest::newRow(box) << 0 << QString::fromLatin1(box);
+    QTest::newRow("txtName") << 1 << u"txtName"_s;
+    QTest::newRow("comPostfix") << 0 << u"comPostfix"_s;
+}
+
+// Pasted and set by the program alike, 40 000 characters stay 40 000 characters.
+void TestMainWindow::longTextKeptWhole()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, box);
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+    clickTab(f.get<QTabWidget>("TabFunction"), tab);
+    QWidget *widget = f.get(box.toLatin1());
+    auto *edit = qobject_cast<QLineEdit *>(widget);
+    if (!edit)
+        edit = static_cast<QComboBox *>(widget)->lineEdit();
+
+    QString text;
+    for (int i = 0; text.size() < 40000; ++i)
+        text += (i % 2 ? u"照片"_s : u"photo"_s) + QString::number(i);
+    text.truncate(40000);
+    edit->setText(text);
+    QCOMPARE(edit->text().size(), text.size());
+
+    edit->clear();
+    edit->setFocus();
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text().size(), text.size());
+    QCOMPARE(edit->text(), text);
+}
+
+void TestMainWindow::accessibleNames_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("name");
+    auto row = [](const char *control, int tab, const QString &name) {
+        QTest::newRow(control) << tab << name;
+    };
+    row("txtReplaceS", 0, u"左栏：要替换的字符"_s);
+    row("txtReplaceT", 0, u"右栏：替换为"_s);
+    row("txtPrefix", 0, u"编号的词头"_s);
+    row("txtFill", 0, u"补齐所用字符"_s);
+    row("txtName", 1, u"清单文本存为："_s); // by its label
+    row("driTrim", 0, u"驱动器"_s);
+    row("dirTrim", 0, u"文件夹"_s);
+    row("filTrim", 0, u"文件"_s);
+    row("comPostfix", 0, u"文件类型"_s);
+    row("txtHelp", 0, u"帮助"_s);
+    row("proCourse", 0, u"进度"_s);
+    row("frmRename", 0, u"文件改名"_s);
+    row("frmBill", 1, u"文件清单"_s);
+    row("optReplace", 0, u"左栏内字符替换为右栏"_s);
+    row("cmdExit", 0, u"退出"_s);
+    QTest::newRow("cmdTrim on the rename tab") << 0 << u"确认改名"_s;
+    QTest::newRow("cmdTrim on the list tab") << 1 << u"生成清单"_s;
+}
+
+// What a screen reader speaks for each control.
+void TestMainWindow::accessibleNames()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, name);
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+    clickTab(f.get<QTabWidget>("TabFunction"), tab);
+    const QByteArray control = QByteArray(QTest::currentDataTag()).split(' ').first();
+    QWidget *widget = f.get(control.constData());
+    QVERIFY(widget);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    // Qt speaks a combo box on Linux by its value and names it through a relation; the name
+    // given is what it speaks elsewhere.
+    if (qobject_cast<QComboBox *>(widget))
+        QCOMPARE(widget->accessibleName(), name);
+    else
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    if (control == "txtName")
+        QCOMPARE(f.get<QLabel>("labName")->buddy(), widget);
+}
+
+void TestMainWindow::everyControlHasAName()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+    for (QWidget *widget : f.window->findChildren<QWidget *>()) {
+        const QString name = widget->objectName();
+        // Popups are spoken by their items, the tab strip by its tabs (below).
+        if (name.isEmpty() || name.startsWith(u"qt_"_s) || name == u"TabFunction"
+            || widget->isWindow())
+            continue;
+        const QString spoken = qobject_cast<QComboBox *>(widget)
+            ? widget->accessibleName()
+            : QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        QVERIFY2(!spoken.isEmpty(), qPrintable(name));
+        QVERIFY2(!spoken.contains(u'&'), qPrintable(name));
+    }
+    // The tabs are spoken by their texts.
+    QAccessibleInterface *tabs =
+        QAccessible::queryAccessibleInterface(f.get<QTabWidget>("TabFunction")->tabBar());
+    QStringList spokenTabs;
+    for (int i = 0; i < tabs->childCount(); ++i) {
+        if (tabs->child(i)->role() == QAccessible::PageTab)
+            spokenTabs.append(tabs->child(i)->text(QAccessible::Name));
+    }
+    QCOMPARE(spokenTabs, (QStringList{u"文件改名"_s, u"文件清单"_s}));
+}
+
+// A folder gone since the list was read: the user is told, and stays where they were.
+void TestMainWindow::folderThatCannotBeOpened()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(QDir().mkpath(f.work() + u"/相册"_s));
+    QVERIFY(makeFiles(f.work(), {u"a.JPG"_s}));
+    QVERIFY(f.start());
+    auto *folders = f.get<FolderList>("dirTrim");
+    const QList<QListWidgetItem *> lines = folders->findItems(u"相册"_s, Qt::MatchExactly);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(QDir(f.work() + u"/相册"_s).removeRecursively());
+    folders->setFocus();
+    folders->setCurrentItem(lines.first());
+
+    QTest::keyClick(folders, Qt::Key_Return);
+    QCOMPARE(f.messages.messages,
+             QStringList{u"无法打开文件夹 "_s + f.work() + u"/相册（文件夹不存在）。"_s});
+    QCOMPARE(folders->currentFolder(), f.work());
+    QCOMPARE(folders->currentItem(), lines.first());
+    QCOMPARE(f.listed(), QStringList{u"a.JPG"_s});
 }
 
 void TestMainWindow::renameRunThroughTheWindow()

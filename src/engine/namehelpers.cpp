@@ -67,10 +67,13 @@ QString forbiddenCharactersMessage()
 
 QString GetExtension(QStringView name)
 {
+    return extensionOf(name).toString();
+}
+
+QStringView extensionOf(QStringView name)
+{
     const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot < 0)
-        return QString();
-    return name.mid(dot).toString();
+    return dot < 0 ? QStringView() : name.mid(dot);
 }
 
 QStringView baseNameOf(QStringView name)

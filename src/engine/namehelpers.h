@@ -25,6 +25,9 @@ QString forbiddenCharactersMessage();
 // "." and everything after the last "." of name, case kept; empty when name holds no ".".
 QString GetExtension(QStringView name);
 
+// The same as a view into name.
+QStringView extensionOf(QStringView name);
+
 // name less its extension.
 QString baseName(QStringView name);
 // The same as a view into name, for the tests a run makes on every name of its list.

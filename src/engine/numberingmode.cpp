@@ -2,6 +2,8 @@
 
 #include "engine/namehelpers.h"
 
+#include <algorithm>
+
 FileNumber fileNumberAt(qsizetype position, qsizetype listCount, const PreScan &scan)
 {
     FileNumber result{position, listCount - 1};
@@ -15,15 +17,32 @@ FileNumber fileNumberAt(qsizetype position, qsizetype listCount, const PreScan &
     return result;
 }
 
+namespace {
+
+qsizetype decimalWidth(qsizetype number)
+{
+    qsizetype width = 1;
+    for (auto n = static_cast<unsigned long long>(std::max<qsizetype>(number, 0)); n >= 10; n /= 10)
+        ++width;
+    return width;
+}
+
+} // namespace
+
 QString numberedName(QStringView prefix, qsizetype number, qsizetype greatestNumber,
                      QStringView extension)
 {
-    const QString digits = QString::number(number);
-    const qsizetype width = QString::number(greatestNumber).size();
-    QString name = prefix.toString();
-    name += RepeatString(QStringLiteral("0"), width - digits.size());
-    name += digits;
-    name += extension;
+    // Built in place in one buffer: this runs for every file of a run.
+    const qsizetype digits = decimalWidth(number);
+    const qsizetype width = std::max(decimalWidth(greatestNumber), digits);
+    QString name(prefix.size() + width + extension.size(), Qt::Uninitialized);
+    QChar *at = name.data();
+    at = std::copy(prefix.begin(), prefix.end(), at);
+    at = std::fill_n(at, width - digits, QChar(u'0'));
+    auto n = static_cast<unsigned long long>(std::max<qsizetype>(number, 0));
+    for (qsizetype i = digits - 1; i >= 0; --i, n /= 10)
+        at[i] = QChar(char16_t(u'0' + n % 10));
+    std::copy(extension.begin(), extension.end(), at + digits);
     return name;
 }
 
@@ -32,7 +51,7 @@ void numberingModeStep(ModeContext &context, const QString &currentName, qsizety
 {
     const FileNumber number = fileNumberAt(position, listCount, scan);
     const QString newName = numberedName(context.host.prefixText(), number.number,
-                                         number.greatest, GetExtension(currentName));
+                                         number.greatest, extensionOf(currentName));
     if (newName == currentName) {
         context.log.appendRenamed(currentName, newName);
         ++context.outcome.renamed;

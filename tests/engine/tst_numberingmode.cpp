@@ -99,6 +99,11 @@ void TestNumberingMode::numberedNames_data()
                                  << "n00007";
     QTest::newRow("six digits") << "n" << qsizetype(40000) << qsizetype(100000) << ".txt"
                                 << "n040000.txt";
+    QTest::newRow("every digit, the greatest itself") << "x" << qsizetype(1234567890)
+                                                      << qsizetype(1234567890) << ".a"
+                                                      << "x1234567890.a";
+    QTest::newRow("powers of ten") << "" << qsizetype(1000) << qsizetype(100000) << ".b"
+                                   << "001000.b";
 }
 
 void TestNumberingMode::numberedNames()

@@ -13,10 +13,10 @@ void FileSnapshot::setFolder(const QString &folder)
     refresh();
 }
 
-void FileSnapshot::setFolder(const QString &folder, const FolderListing &listing)
+void FileSnapshot::setFolder(const QString &folder, FolderListing listing)
 {
     m_folder = toFolderPath(folder);
-    take(listing);
+    take(std::move(listing));
 }
 
 void FileSnapshot::setPattern(const QString &pattern)
@@ -31,8 +31,8 @@ void FileSnapshot::refresh()
     m_names.clear();
     if (m_folder.isEmpty())
         return;
-    if (const auto listing = readFolder(m_folder))
-        take(*listing);
+    if (auto listing = readFolder(m_folder))
+        take(std::move(*listing));
 }
 
 namespace {
@@ -63,25 +63,37 @@ private:
 
 } // namespace
 
-void FileSnapshot::take(const FolderListing &listing)
+void FileSnapshot::take(FolderListing listing)
 {
     m_block.clear();
     m_names.clear();
     NameMatcher matcher(m_pattern);
-    // The names the pattern takes are copied from the listing as they are met; most often
-    // that is nearly all of them, so the block is sized for all at once.
-    m_block.reserve(listing.fileNames.size());
+    const QByteArray &block = listing.fileNames;
+    if (block.size() > std::numeric_limits<std::uint32_t>::max())
+        return; // more than a folder's names can be
+    m_names.reserve(size_t(listing.fileCount));
+    qsizetype listedBytes = 0;
     listing.forEachFile([&](QByteArrayView name) {
-        if (name.size() > std::numeric_limits<std::uint16_t>::max()
-            || m_block.size() + name.size() > std::numeric_limits<std::uint32_t>::max())
+        if (name.size() > std::numeric_limits<std::uint16_t>::max())
             return;
-        const NameInBlock entry = nameInBlock(name, std::uint32_t(m_block.size()));
+        const NameInBlock entry = nameInBlock(name, std::uint32_t(name.data() - block.data()));
         if (!matcher.matches(name, entry.ascii))
             return;
-        m_block.append(name.data(), name.size());
         m_names.push_back(entry);
+        listedBytes += name.size();
     });
-    m_block.squeeze();
+    if (listedBytes * 2 >= block.size()) {
+        // Most names are listed, the common case: the reading's block is kept as it is.
+        m_block = std::move(listing.fileNames);
+    } else {
+        // Few are: only theirs are kept.
+        m_block.reserve(listedBytes);
+        for (NameInBlock &entry : m_names) {
+            const qsizetype start = m_block.size();
+            m_block.append(block.constData() + entry.start, entry.length);
+            entry.start = std::uint32_t(start);
+        }
+    }
     m_names.shrink_to_fit();
     sortNames(m_block, m_names);
 }

@@ -19,7 +19,7 @@ public:
     void setFolder(const QString &folder);
     // The same with the folder's files taken from a reading of it made just now, so that the
     // folder is not read twice for one change.
-    void setFolder(const QString &folder, const FolderListing &listing);
+    void setFolder(const QString &folder, FolderListing listing);
     // Sets the pattern text, handed on unchanged, and reads the folder again.
     void setPattern(const QString &pattern);
     // Reads the folder again; a folder that cannot be read gives an empty list.
@@ -33,11 +33,12 @@ public:
     QStringList names() const;
 
 private:
-    void take(const FolderListing &listing);
+    void take(FolderListing listing);
 
     QString m_folder;
     QString m_pattern;
-    // The listed names' bytes, as the folder gave them, and where each sits in the list's order.
+    // The listed names' bytes as the folder gave them (the reading's own block when it holds
+    // mostly listed names), and where each name sits, in the list's order.
     QByteArray m_block;
     std::vector<NameInBlock> m_names;
 };

@@ -216,6 +216,7 @@ std::expected<FolderListing, SystemError> readFolder(const QString &folder)
         case EntryKind::File:
             // With its NUL: the block's separator.
             listing.fileNames.append(entry->d_name, qsizetype(std::strlen(entry->d_name)) + 1);
+            ++listing.fileCount;
             break;
         case EntryKind::Folder:
             listing.subfolders.append(QFile::decodeName(entry->d_name));

@@ -14,6 +14,7 @@
 struct FolderListing
 {
     QByteArray fileNames;
+    qsizetype fileCount = 0;
     QStringList subfolders;
 
     // Calls visit(QByteArrayView name) for each file name, in the order read.

@@ -11,10 +11,10 @@ void FileListModel::setFolder(const QString &folder)
     endResetModel();
 }
 
-void FileListModel::setFolder(const QString &folder, const FolderListing &listing)
+void FileListModel::setFolder(const QString &folder, FolderListing listing)
 {
     beginResetModel();
-    m_snapshot.setFolder(folder, listing);
+    m_snapshot.setFolder(folder, std::move(listing));
     endResetModel();
 }
 

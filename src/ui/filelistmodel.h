@@ -17,7 +17,7 @@ public:
     // Each reads the folder again and shows the new snapshot.
     void setFolder(const QString &folder);
     // The same with the folder's files from a reading of it made just now.
-    void setFolder(const QString &folder, const FolderListing &listing);
+    void setFolder(const QString &folder, FolderListing listing);
     void setPattern(const QString &pattern);
     void refresh();
 

@@ -328,8 +328,8 @@ void MainWindow::changeDrive(int drive)
 void MainWindow::followFolder(const QString &folder)
 {
     // The folder list has just read the folder for its subfolders; that one reading serves.
-    if (const auto listing = m_dirTrim->takeListing())
-        m_files->setFolder(folder, *listing);
+    if (auto listing = m_dirTrim->takeListing())
+        m_files->setFolder(folder, std::move(*listing));
     else
         m_files->setFolder(folder);
     m_drives.noteFolder(folder);

@@ -38,6 +38,8 @@ private slots:
     void namesEqualButForCaseKeepAFixedOrder();
     void unchangedUntilReadAgain();
     void takesTheReadingItIsGiven();
+    void fewListedAmongMany_data();
+    void fewListedAmongMany();
     void patternAndFolderChangesReadAgain();
     void folderPathFormat();
     void vanishedFolderGivesAnEmptyList();
@@ -168,6 +170,35 @@ void TestFileSnapshot::takesTheReadingItIsGiven()
     QCOMPARE(snapshot.names(), (QStringList{u"a.txt"_s, u"b.txt"_s}));
     snapshot.refresh();
     QCOMPARE(snapshot.names(), (QStringList{u"a.txt"_s, u"b.txt"_s, u"later.txt"_s}));
+}
+
+void TestFileSnapshot::fewListedAmongMany_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("one of many") << u"*.txt"_s << QStringList{u"b.txt"_s};
+    QTest::newRow("a few, one of them chinese")
+        << u"*.doc"_s << QStringList{u"A.doc"_s, u"c.DOC"_s, u"报告.doc"_s};
+    QTest::newRow("nearly all") << u"photo*"_s << QStringList();
+}
+
+void TestFileSnapshot::fewListedAmongMany()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    QStringList photos;
+    for (int i = 0; i < 200; ++i)
+        photos.append(u"photo_%1.JPG"_s.arg(i, 3, 10, QChar(u'0')));
+    makeFiles(dir.path(), photos);
+    makeFiles(dir.path(), {u"报告.doc"_s, u"c.DOC"_s, u"b.txt"_s, u"A.doc"_s});
+    if (expected.isEmpty())
+        expected = photos; // already in the list's order
+    FileSnapshot snapshot;
+    snapshot.setPattern(pattern);
+    snapshot.setFolder(dir.path());
+    QCOMPARE(snapshot.names(), expected);
 }
 
 void TestFileSnapshot::patternAndFolderChangesReadAgain()

@@ -3,9 +3,18 @@
 #include "engine/namehelpers.h"
 #include "platform/text.h"
 
+#include <algorithm>
+
 QString filledName(const QString &fill, qsizetype longestNameLength, const QString &name)
 {
-    return RepeatString(fill, longestNameLength - name.size()) + name;
+    const qsizetype count = longestNameLength - name.size();
+    // The common case, one fill character, in one buffer: this runs for every file of a run.
+    if (fill.size() == 1 && count > 0) {
+        QString filled(longestNameLength, fill.front());
+        std::copy(name.begin(), name.end(), filled.begin() + count);
+        return filled;
+    }
+    return RepeatString(fill, count) + name;
 }
 
 void fillModeStep(ModeContext &context, const QString &currentName, qsizetype longestNameLength)

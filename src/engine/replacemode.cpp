@@ -5,39 +5,42 @@
 
 QString replacedBaseName(QStringView baseName, QStringView search, QStringView replacement)
 {
-    if (search.isEmpty())
-        return baseName.toString();
-    qsizetype from = 0;
-    qsizetype found = textIndexOf(baseName, search, from);
-    if (found < 0)
-        return baseName.toString(); // no occurrence: the name as it is
     QString result;
-    result.reserve(baseName.size() + replacement.size());
-    do {
-        result += baseName.mid(from, found - from);
-        result += replacement;
+    appendReplacedBaseName(result, baseName, search, replacement);
+    return result;
+}
+
+void appendReplacedBaseName(QString &out, QStringView baseName, QStringView search,
+                            QStringView replacement)
+{
+    qsizetype from = 0;
+    qsizetype found = search.isEmpty() ? -1 : textIndexOf(baseName, search, from);
+    while (found >= 0) {
+        out += baseName.mid(from, found - from);
+        out += replacement;
         from = found + search.size();
         found = textIndexOf(baseName, search, from);
-    } while (found >= 0);
-    result += baseName.mid(from);
-    return result;
+    }
+    out += baseName.mid(from);
 }
 
 void replaceModeStep(ModeContext &context, const QString &currentName)
 {
-    const QString extension = GetExtension(currentName);
-    const QString newBaseName = replacedBaseName(baseNameOf(currentName),
-                                                 context.host.searchText(),
-                                                 context.host.replacementText());
+    const QStringView extension = extensionOf(currentName);
+    // The new name in one buffer: the replaced base name, then the extension.
+    QString newName;
+    newName.reserve(currentName.size() + context.host.replacementText().size() * 2);
+    appendReplacedBaseName(newName, baseNameOf(currentName), context.host.searchText(),
+                           context.host.replacementText());
     // Before the unchanged test: a name with an empty base name is refused even though it
     // would not change.
-    if (newBaseName.isEmpty()) {
+    if (newName.isEmpty()) {
         context.host.showMessage(emptyNameMessage(currentName));
-        context.log.appendIllegal(currentName, extension);
+        context.log.appendIllegal(currentName, extension.toString());
         ++context.outcome.refused;
         return;
     }
-    const QString newName = newBaseName + extension;
+    newName += extension;
     if (textEquals(newName, currentName))
         return;
     renameAndRecord(context, currentName, newName);

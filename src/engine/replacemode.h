@@ -10,6 +10,9 @@
 // Occurrences found left to right without regard to case, never overlapping; the inserted
 // replacement is not searched again.
 QString replacedBaseName(QStringView baseName, QStringView search, QStringView replacement);
+// The same appended to out, with no text of its own made on the way.
+void appendReplacedBaseName(QString &out, QStringView baseName, QStringView search,
+                            QStringView replacement);
 
 // One file: refuses an empty base name, leaves an unchanged name alone, else renames.
 void replaceModeStep(ModeContext &context, const QString &currentName);

@@ -66,9 +66,13 @@ int compareBytes(const char *a, size_t aLength, const char *b, size_t bLength)
 class Decoder
 {
 public:
-    QStringView decode(QByteArrayView bytes, std::vector<char16_t> &buffer)
+    QStringView decode(QByteArrayView bytes, bool ascii, std::vector<char16_t> &buffer)
     {
         buffer.resize(size_t(bytes.size()) + 1);
+        if (ascii) { // each byte its own unit
+            std::copy(bytes.begin(), bytes.end(), buffer.begin());
+            return QStringView(buffer.data(), bytes.size());
+        }
         const QChar *begin = reinterpret_cast<const QChar *>(buffer.data());
         const QChar *end =
             m_decoder.appendToBuffer(reinterpret_cast<QChar *>(buffer.data()), bytes);
@@ -91,6 +95,92 @@ int compareUnits(const QByteArray &block, const NameInBlock &a, const NameInBloc
     return QStringView(ua).compare(QStringView(ub));
 }
 
+// Sorts names by weight(byte) of their bytes, then by their bytes: a three-way radix quicksort
+// (one byte position at a time, each name's byte compared once per level), so the long
+// beginnings that the names of one folder share cost one pass each rather than one per
+// comparison. Where the partitions stop shrinking, an ordinary sort takes over.
+template <typename Weight>
+class WeightedSort
+{
+public:
+    WeightedSort(const QByteArray &block, Weight weight) : m_block(block.constData()), m_weight(weight) {}
+
+    void sort(NameInBlock *names, size_t count)
+    {
+        size_t budget = 2;
+        for (size_t n = count; n > 1; n /= 2)
+            budget += 2;
+        sortFrom(names, count, 0, budget);
+    }
+
+private:
+    // The weight of the name's byte at depth; -1 past its end.
+    int key(const NameInBlock &name, size_t depth) const
+    {
+        return depth < name.length ? m_weight(static_cast<unsigned char>(
+                   m_block[name.start + depth]))
+                                   : -1;
+    }
+
+    bool less(const NameInBlock &a, const NameInBlock &b, size_t depth) const
+    {
+        const char *pa = m_block + a.start, *pb = m_block + b.start;
+        const int byWeight = compareWeighted(pa + depth, a.length - depth, pb + depth,
+                                             b.length - depth, m_weight);
+        return byWeight != 0 ? byWeight < 0 : compareBytes(pa, a.length, pb, b.length) < 0;
+    }
+
+    void ordinarySort(NameInBlock *names, size_t count, size_t depth)
+    {
+        std::sort(names, names + count, [&](const NameInBlock &a, const NameInBlock &b) {
+            return less(a, b, depth);
+        });
+    }
+
+    void sortFrom(NameInBlock *names, size_t count, size_t depth, size_t budget)
+    {
+        while (count > 1) {
+            if (count < 24 || budget == 0) {
+                ordinarySort(names, count, depth);
+                return;
+            }
+            const int a = key(names[0], depth), b = key(names[count / 2], depth),
+                      c = key(names[count - 1], depth);
+            const int pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
+            size_t lt = 0, i = 0, gt = count;
+            while (i < gt) {
+                const int k = key(names[i], depth);
+                if (k < pivot)
+                    std::swap(names[lt++], names[i++]);
+                else if (k > pivot)
+                    std::swap(names[i], names[--gt]);
+                else
+                    ++i;
+            }
+            // Only these two calls nest; the middle goes on one level deeper in this loop.
+            sortFrom(names, lt, depth, budget - 1);
+            sortFrom(names + gt, count - gt, depth, budget - 1);
+            names += lt;
+            count = gt - lt;
+            if (pivot < 0) {
+                // Names equal under the weights all through: by their bytes.
+                ordinarySort(names, count, depth);
+                return;
+            }
+            ++depth;
+        }
+    }
+
+    const char *m_block;
+    Weight m_weight;
+};
+
+template <typename Weight>
+void sortWeighted(const QByteArray &block, std::vector<NameInBlock> &names, Weight weight)
+{
+    WeightedSort<Weight>(block, weight).sort(names.data(), names.size());
+}
+
 // --- the C locale: Unicode case folding, then code units ---
 
 // Folded code units as bytes whose plain byte order is the units' order: a unit below 0x80 as
@@ -108,13 +198,7 @@ void appendUnitKey(QByteArray &key, char16_t unit)
 
 void sortFoldedAscii(const QByteArray &block, std::vector<NameInBlock> &names)
 {
-    std::sort(names.begin(), names.end(), [&](const NameInBlock &a, const NameInBlock &b) {
-        const int folded = compareWeighted(bytesOf(block, a), a.length, bytesOf(block, b),
-                                           b.length, asciiLower);
-        return folded != 0 ? folded < 0
-                           : compareBytes(bytesOf(block, a), a.length, bytesOf(block, b),
-                                          b.length) < 0;
-    });
+    sortWeighted(block, names, [](unsigned char c) { return int(asciiLower(c)); });
 }
 
 // Some name is not ASCII: every name gets its folded key for the sort's length.
@@ -186,8 +270,8 @@ public:
 
     bool inOrder(const NameInBlock &a, const NameInBlock &b)
     {
-        const QStringView ua = m_decoder.decode(view(a), m_first);
-        const QStringView ub = m_decoder.decode(view(b), m_second);
+        const QStringView ua = m_decoder.decode(view(a), a.ascii, m_first);
+        const QStringView ub = m_decoder.decode(view(b), b.ascii, m_second);
         const int byLocale = m_collator.compare(ua, ub);
         return byLocale != 0 ? byLocale < 0 : ua.compare(ub) <= 0;
     }
@@ -215,13 +299,7 @@ void sortCollated(const QCollator &collator, const QByteArray &block,
 {
     const std::array<unsigned char, 128> ranks = asciiRanks(collator);
     auto weight = [&](unsigned char c) { return c < 128 ? int(ranks[c]) : 128 + int(c); };
-    std::sort(names.begin(), names.end(), [&](const NameInBlock &a, const NameInBlock &b) {
-        const int byStandIn = compareWeighted(bytesOf(block, a), a.length, bytesOf(block, b),
-                                              b.length, weight);
-        return byStandIn != 0 ? byStandIn < 0
-                              : compareBytes(bytesOf(block, a), a.length, bytesOf(block, b),
-                                             b.length) < 0;
-    });
+    sortWeighted(block, names, weight);
     CollatedOrder order(collator, block);
     bool sorted = true;
     for (size_t i = 1; i < names.size() && sorted; ++i)
@@ -244,7 +322,7 @@ void sortCollated(const QCollator &collator, const QByteArray &block,
     std::vector<char16_t> buffer;
     for (const NameInBlock &name : names) {
         const QStringView text =
-            decoder.decode(QByteArrayView(bytesOf(block, name), name.length), buffer);
+            decoder.decode(QByteArrayView(bytesOf(block, name), name.length), name.ascii, buffer);
         decoded.push_back({name, std::uint32_t(units.size()), std::uint32_t(text.size())});
         units.insert(units.end(), text.utf16(), text.utf16() + text.size());
     }

@@ -103,6 +103,9 @@ std::expected<void, SystemError> RenameLog::appendLine(const QString &line)
     if (!m_open)
         return std::unexpected(EBADF);
     // The whole line with its ending in one append, so a run stopped half-way never leaves a
-    // line without its CR LF behind a finished entry.
-    return m_files.appendLog(m_codePage.encode(QString(line % u"\r\n")));
+    // line without its CR LF behind a finished entry. The ending's bytes are the same in every
+    // code page the log is written in, so they join the encoded line, not the text.
+    QByteArray bytes = m_codePage.encode(line);
+    bytes.append("\r\n", 2);
+    return m_files.appendLog(bytes);
 }

@@ -157,6 +157,7 @@ int exitStatus(const RenameOutcome &outcome)
     case RenameOutcome::End::StoppedAtCheck:
         return Stopped;
     case RenameOutcome::End::LogUnavailable:
+    case RenameOutcome::End::EntryLost:
         return Incomplete;
     case RenameOutcome::End::Finished:
         break;

@@ -15,6 +15,8 @@ QString describeSystemError(SystemError error)
     case ENOSPC:
     case EDQUOT:
         return QStringLiteral("磁盘空间不足");
+    case EFBIG:
+        return QStringLiteral("文件太大");
     case ENAMETOOLONG:
         return QStringLiteral("文件名太长");
     case ELOOP:

@@ -1,5 +1,7 @@
 #include "engine/renamelog.h"
 
+#include "engine/errortext.h"
+
 #include <QStringBuilder>
 
 #include <cerrno>
@@ -39,6 +41,19 @@ QString failedEntryLine(const QString &oldName, const QString &newName)
     return entryLine(oldName, newName, failedEnding);
 }
 
+QString logUnavailableMessage(const QString &folder, SystemError error)
+{
+    return u"无法在文件夹 " % folder % u" 中写入改名日志 " % renameLogName % u"（"
+        % describeSystemError(error) % u"），没有改名任何文件。";
+}
+
+QString lostEntryMessage(const QString &folder, const LostEntry &lost)
+{
+    return u"无法在文件夹 " % folder % u" 中写入改名日志 " % renameLogName % u"（"
+        % describeSystemError(lost.error) % u"），" % lost.oldName % u" 改名为 " % lost.newName
+        % u" 未记入日志，已停止改名。";
+}
+
 RenameLog::RenameLog(RunFiles &files, const CodePage &codePage)
     : m_files(files), m_codePage(codePage)
 {
@@ -50,6 +65,7 @@ std::expected<void, SystemError> RenameLog::open(const QString &folder,
                                                  const QString &dateAndTime)
 {
     close();
+    m_lost.reset();
     if (auto opened = m_files.openLog(folder); !opened)
         return opened;
     m_open = true;
@@ -62,20 +78,17 @@ std::expected<void, SystemError> RenameLog::open(const QString &folder,
 
 void RenameLog::appendRenamed(const QString &oldName, const QString &newName)
 {
-    m_files.noteEntry(LogEntry::Renamed, oldName, newName);
-    (void)appendLine(renamedEntryLine(oldName, newName));
+    appendEntry(LogEntry::Renamed, oldName, newName, renamedEntryLine(oldName, newName));
 }
 
 void RenameLog::appendDuplicate(const QString &oldName, const QString &newName)
 {
-    m_files.noteEntry(LogEntry::Duplicate, oldName, newName);
-    (void)appendLine(duplicateEntryLine(oldName, newName));
+    appendEntry(LogEntry::Duplicate, oldName, newName, duplicateEntryLine(oldName, newName));
 }
 
 void RenameLog::appendIllegal(const QString &oldName, const QString &newName)
 {
-    m_files.noteEntry(LogEntry::Illegal, oldName, newName);
-    (void)appendLine(illegalEntryLine(oldName, newName));
+    appendEntry(LogEntry::Illegal, oldName, newName, illegalEntryLine(oldName, newName));
 }
 
 void RenameLog::appendHidden(const QString &oldName, const QString &newName)
@@ -86,8 +99,17 @@ void RenameLog::appendHidden(const QString &oldName, const QString &newName)
 
 void RenameLog::appendFailed(const QString &oldName, const QString &newName)
 {
-    m_files.noteEntry(LogEntry::Failed, oldName, newName);
-    (void)appendLine(failedEntryLine(oldName, newName));
+    appendEntry(LogEntry::Failed, oldName, newName, failedEntryLine(oldName, newName));
+}
+
+void RenameLog::appendEntry(LogEntry kind, const QString &oldName, const QString &newName,
+                            const QString &line)
+{
+    if (m_lost)
+        return;
+    m_files.noteEntry(kind, oldName, newName);
+    if (auto written = appendLine(line); !written)
+        m_lost = LostEntry{oldName, newName, written.error()};
 }
 
 void RenameLog::close()

@@ -1,13 +1,16 @@
 #pragma once
 // The rename log: one header line per run and one entry line per file acted on, each line
 // appended to "QuillmarkLog.txt" in the folder the moment it is known, in the run's code page
-// with CR LF.
+// with CR LF. A line goes out whole or not at all, and a run renames nothing it cannot record:
+// a run (the rename run, or any other run that renames files of a folder) opens the log before
+// its first rename and stops at the first entry that cannot be written.
 
 #include "engine/runfiles.h"
 #include "platform/codepage.h"
 
 #include <QString>
 #include <expected>
+#include <optional>
 
 inline constexpr QStringView renameLogName = u"QuillmarkLog.txt";
 
@@ -27,6 +30,19 @@ QString illegalEntryLine(const QString &oldName, const QString &newName);
 // A rename the system refused for another reason than an existing name.
 QString failedEntryLine(const QString &oldName, const QString &newName);
 
+// An entry line that could not be written, and why.
+struct LostEntry
+{
+    QString oldName;
+    QString newName;
+    SystemError error = 0;
+};
+
+// The messages of a log that fails: it cannot be opened or take its header (nothing has been
+// renamed), or an entry is lost (the run stops there).
+QString logUnavailableMessage(const QString &folder, SystemError error);
+QString lostEntryMessage(const QString &folder, const LostEntry &lost);
+
 class RenameLog
 {
 public:
@@ -35,11 +51,13 @@ public:
     RenameLog(const RenameLog &) = delete;
     RenameLog &operator=(const RenameLog &) = delete;
 
-    // Opens the folder's log for appending and writes the header; on an error nothing more
-    // will be written to it.
+    // Opens the folder's log for appending and writes the header; on an error the log is
+    // closed again, and a header that went out in part has been taken back.
     std::expected<void, SystemError> open(const QString &folder, const QString &dateAndTime);
 
-    // Entries go out one line, one append each. A line that cannot be written is lost.
+    // Entries go out one line, one append each. A line that cannot be written whole is taken
+    // back, so the log still ends at a line end, and kept as the lost entry: from then on
+    // nothing more is written, and the caller stops renaming.
     void appendRenamed(const QString &oldName, const QString &newName);
     void appendDuplicate(const QString &oldName, const QString &newName);
     void appendIllegal(const QString &oldName, const QString &newName);
@@ -47,12 +65,18 @@ public:
     void appendHidden(const QString &oldName, const QString &newName);
     void appendFailed(const QString &oldName, const QString &newName);
 
+    // The first entry that could not be written, if any.
+    const std::optional<LostEntry> &lostEntry() const { return m_lost; }
+
     void close();
 
 private:
     std::expected<void, SystemError> appendLine(const QString &line);
+    void appendEntry(LogEntry kind, const QString &oldName, const QString &newName,
+                     const QString &line);
 
     RunFiles &m_files;
     const CodePage &m_codePage;
     bool m_open = false;
+    std::optional<LostEntry> m_lost;
 };

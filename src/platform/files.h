@@ -60,7 +60,7 @@ RenameResult renameInFolderBy(NoReplaceMethod method, const QString &folder, con
                               const QString &to);
 
 // A file opened for appending, created when absent, never through a symbolic link.
-// Every append goes to the file at once (one write, no buffer of its own).
+// Every append goes to the file at once (no buffer of its own), whole or not at all.
 class AppendFile
 {
 public:
@@ -73,6 +73,8 @@ public:
     AppendFile &operator=(AppendFile &&other) noexcept;
     ~AppendFile();
 
+    // Appends the bytes at the file's end. On an error (a full disk, a size limit) the bytes
+    // that did go out are taken back, so the file ends where it ended before the call.
     std::expected<void, SystemError> append(const QByteArray &bytes);
     void close();
 

@@ -167,17 +167,22 @@ RenameResult renameBy(NoReplaceMethod method, const QByteArray &from, const QByt
     return RenameResult::Failed;
 }
 
-std::expected<void, SystemError> writeAll(int fd, const char *data, qsizetype size)
+// Writes every byte, or tells the error and how many bytes went out before it.
+std::expected<void, SystemError> writeAll(int fd, const char *data, qsizetype size,
+                                          qsizetype *written = nullptr)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size_t(size - done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return std::unexpected(errno);
+            const int error = errno;
+            if (written)
+                *written = done;
+            return std::unexpected(error);
         }
-        data += n;
-        size -= n;
+        done += n;
     }
     return {};
 }
@@ -408,7 +413,17 @@ std::expected<void, SystemError> AppendFile::append(const QByteArray &bytes)
 {
     if (m_fd < 0)
         return std::unexpected(EBADF);
-    return writeAll(m_fd, bytes.constData(), bytes.size());
+    qsizetype written = 0;
+    auto done = writeAll(m_fd, bytes.constData(), bytes.size(), &written);
+    if (!done && written > 0) {
+        // A full disk or a size limit took part of the bytes: cut them off again. Every write
+        // appends, so they are the file's last bytes.
+        const off_t end = lseek(m_fd, 0, SEEK_END);
+        if (end >= written)
+            while (ftruncate(m_fd, end - written) != 0 && errno == EINTR) {
+            }
+    }
+    return done;
 }
 
 void AppendFile::close()

@@ -1,5 +1,6 @@
 // The headless command line, through the real executable.
 
+#include "fullfilesystem.h"
 #include "pane/filepattern.h"
 #include "programversion.h"
 
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -28,11 +30,15 @@ struct Result
 };
 
 // The program run with arguments; where wrapper is given, through it (wrapper + program +
-// arguments), as "setpriv" runs it as another user.
+// arguments), as "setpriv" runs it as another user; prepare, when given, sets the process up
+// further before it starts.
 Result quillmark(const QStringList &arguments, const QString &workingFolder = QString(),
-                 const QStringList &wrapper = QStringList())
+                 const QStringList &wrapper = QStringList(),
+                 const std::function<void(QProcess &)> &prepare = {})
 {
     QProcess process;
+    if (prepare)
+        prepare(process);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
     process.setProcessEnvironment(env);
@@ -469,6 +475,57 @@ private Q_SLOTS:
             QVERIFY2(r.out[0].contains(dir.path()), qPrintable(r.out[0]));
             QCOMPARE(entries(dir.path()), (QStringList{u"QuillmarkLog.txt"_s, u"a.JPG"_s}));
         }
+    }
+
+    // The disk fills up under the log: the line that did not fit is taken back whole, the run
+    // stops and says which file's record is missing, and the status is 3.
+    void fullDiskStopsTheRun_data()
+    {
+        QTest::addColumn<qint64>("room"); // bytes the log may still grow by
+        QTest::addColumn<int>("renamed");
+        QTest::newRow("no room for the header") << qint64(5) << 0;
+        // The header (under 100 bytes) fits, the first entry (over 200) does not.
+        QTest::newRow("room for the header only") << qint64(100) << 1;
+    }
+
+    void fullDiskStopsTheRun()
+    {
+        QFETCH(qint64, room);
+        QFETCH(int, renamed);
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        const QStringList names{QString(100, u'a') + u".txt"_s, QString(100, u'b') + u".txt"_s};
+        makeFiles(dir.path(), names);
+        const QString logPath = dir.filePath(u"QuillmarkLog.txt"_s);
+        const QByteArray earlier = "earlier\r\n";
+        {
+            QFile log(logPath);
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            QCOMPARE(log.write(earlier), earlier.size());
+        }
+        const Result r = quillmark({u"rename"_s, dir.path(), u"--pattern"_s, u"*.txt"_s,
+                                    u"--number"_s, u"n"_s},
+                                   QString(), QStringList(), [&](QProcess &process) {
+                                       capChildFileSize(process, earlier.size() + room);
+                                   });
+        QCOMPARE(r.status, 3);
+        const QString start = u"无法在文件夹 "_s + dir.path()
+            + u" 中写入改名日志 QuillmarkLog.txt（文件太大），"_s;
+        const QString end = renamed ? names[0] + u" 改名为 n0.txt 未记入日志，已停止改名。"_s
+                                    : u"没有改名任何文件。"_s;
+        QCOMPARE(r.out, QStringList{start + end});
+        const QString log = contentOf(logPath);
+        QVERIFY2(log.startsWith(QString::fromUtf8(earlier)) && log.endsWith(u"\r\n"_s),
+                 qPrintable(log));
+        // Nothing but whole header lines after the earlier content.
+        const QStringList added = log.mid(earlier.size()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+        QCOMPARE(added.size(), renamed);
+        for (const QString &line : added)
+            QVERIFY2(line.endsWith(u" Quillmark Log:"_s), qPrintable(line));
+        const QStringList after = renamed
+            ? QStringList{u"QuillmarkLog.txt"_s, names[1], u"n0.txt"_s}
+            : QStringList{u"QuillmarkLog.txt"_s, names[0], names[1]};
+        QCOMPARE(entries(dir.path()), after);
     }
 
     // A run killed half-way has logged every rename it finished: at most the one file it was

@@ -17,7 +17,8 @@ private slots:
     void appendsAfterExistingContent();
     void openFailureWritesNothing();
     void headerFailureClosesTheLog();
-    void lostEntryDoesNotStopLaterOnes();
+    void lostEntryIsKeptAndNothingFollows();
+    void failureMessages();
 };
 
 void TestRenameLog::lineTexts_data()
@@ -156,19 +157,41 @@ void TestRenameLog::headerFailureClosesTheLog()
     QCOMPARE(files.calls, (QStringList{"open", "append", "close"}));
 }
 
-void TestRenameLog::lostEntryDoesNotStopLaterOnes()
+void TestRenameLog::lostEntryIsKeptAndNothingFollows()
 {
     TestFolder folder;
     QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
     RecordingFiles files;
     RenameLog log(files, utf8Page());
     QVERIFY(log.open(folder.path(), fixedDateAndTime).has_value());
-    files.failAppendsFrom = 1; // the first entry is lost
     log.appendRenamed("a.txt", "b.txt");
-    files.failAppendsFrom = -1;
-    log.appendRenamed("c.txt", "d.txt");
+    QVERIFY(!log.lostEntry());
+    files.failAppendsFrom = 2; // the disk fills up after the first entry
+    log.appendDuplicate("c.txt", "b.txt");
+    QVERIFY(log.lostEntry());
+    QCOMPARE(log.lostEntry()->oldName, QStringLiteral("c.txt"));
+    QCOMPARE(log.lostEntry()->newName, QStringLiteral("b.txt"));
+    QCOMPARE(log.lostEntry()->error, ENOSPC);
+    files.failAppendsFrom = -1; // room again: still nothing goes out after a lost line
+    log.appendRenamed("d.txt", "e.txt");
+    QCOMPARE(log.lostEntry()->oldName, QStringLiteral("c.txt"));
     log.close();
-    QCOMPARE(folder.log(), utf8Lines({header(), "c.txt改名为d.txt！"}));
+    QCOMPARE(files.appends.size(), 3);
+    QCOMPARE(folder.log(), utf8Lines({header(), "a.txt改名为b.txt！"}));
+
+    // A new open starts afresh.
+    QVERIFY(log.open(folder.path(), fixedDateAndTime).has_value());
+    QVERIFY(!log.lostEntry());
+}
+
+void TestRenameLog::failureMessages()
+{
+    QCOMPARE(logUnavailableMessage("/照片/2024", ENOSPC),
+             QStringLiteral("无法在文件夹 /照片/2024 中写入改名日志 QuillmarkLog.txt（磁盘空间不足），"
+                            "没有改名任何文件。"));
+    QCOMPARE(lostEntryMessage("/照片/2024", LostEntry{"a.JPG", "n0.JPG", EDQUOT}),
+             QStringLiteral("无法在文件夹 /照片/2024 中写入改名日志 QuillmarkLog.txt（磁盘空间不足），"
+                            "a.JPG 改名为 n0.JPG 未记入日志，已停止改名。"));
 }
 
 QTEST_GUILESS_MAIN(TestRenameLog)

@@ -1,6 +1,7 @@
 #include "engine/renamerun.h"
 
 #include "enginefixture.h"
+#include "fullfilesystem.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -17,6 +18,14 @@ QString logUnavailableMessage(const QString &folder, const QString &reason)
 {
     return QStringLiteral("无法在文件夹 ") + folder + QStringLiteral(" 中写入改名日志 QuillmarkLog.txt（")
         + reason + QStringLiteral("），没有改名任何文件。");
+}
+
+QString lostEntryText(const QString &folder, const QString &oldName, const QString &newName,
+                      const QString &reason)
+{
+    return QStringLiteral("无法在文件夹 ") + folder + QStringLiteral(" 中写入改名日志 QuillmarkLog.txt（")
+        + reason + QStringLiteral("），") + oldName + QStringLiteral(" 改名为 ") + newName
+        + QStringLiteral(" 未记入日志，已停止改名。");
 }
 
 } // namespace
@@ -41,7 +50,11 @@ private slots:
     void logUnavailable_data();
     void logUnavailable();
     void headerThatCannotBeWritten();
-    void lostEntriesDoNotStopTheRun();
+    void lostEntryStopsTheRun_data();
+    void lostEntryStopsTheRun();
+    void fullDiskTakesTheLineBack_data();
+    void fullDiskTakesTheLineBack();
+    void fullFileSystem();
     void outcomeCounts();
     void systemEnvironmentRun();
 };
@@ -430,26 +443,161 @@ void TestRenameRun::headerThatCannotBeWritten()
     QCOMPARE(folder.files(), QStringList{"a.txt"});
 }
 
-void TestRenameRun::lostEntriesDoNotStopTheRun()
+void TestRenameRun::lostEntryStopsTheRun_data()
 {
+    QTest::addColumn<RenameMode>("mode");
+    QTest::addColumn<QString>("parameter"); // the search text, prefix or fill character
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("lostAppend"); // 0 is the header
+    QTest::addColumn<QStringList>("lostPair");
+    QTest::addColumn<QStringList>("filesAfter");
+    QTest::addColumn<QStringList>("entriesKept");
+    QTest::newRow("renamed entry: the file stays renamed, the next is not touched")
+        << RenameMode::Numbering << "n" << QStringList{"a.txt", "b.txt", "c.txt"} << 2
+        << QStringList{"b.txt", "n1.txt"} << QStringList{"c.txt", "n0.txt", "n1.txt"}
+        << QStringList{"a.txt改名为n0.txt！"};
+    QTest::newRow("duplicate entry")
+        << RenameMode::Fill << "0" << QStringList{"01.txt", "1.txt", "2.txt", "126.txt"} << 2
+        << QStringList{"1.txt", "001.txt"} << QStringList{"001.txt", "1.txt", "126.txt", "2.txt"}
+        << QStringList{"01.txt改名为001.txt！"};
+    QTest::newRow("illegal entry")
+        << RenameMode::Replace << "a" << QStringList{"a.txt", "ba.txt"} << 1
+        << QStringList{"a.txt", ".txt"} << QStringList{"a.txt", "ba.txt"} << QStringList{};
+    QTest::newRow("the first entry")
+        << RenameMode::Numbering << "n" << QStringList{"a.txt", "b.txt"} << 1
+        << QStringList{"a.txt", "n0.txt"} << QStringList{"b.txt", "n0.txt"} << QStringList{};
+}
+
+// Through the run's file seam: an entry that cannot be written stops the run at once.
+void TestRenameRun::lostEntryStopsTheRun()
+{
+    QFETCH(RenameMode, mode);
+    QFETCH(QString, parameter);
+    QFETCH(QStringList, names);
+    QFETCH(int, lostAppend);
+    QFETCH(QStringList, lostPair);
+    QFETCH(QStringList, filesAfter);
+    QFETCH(QStringList, entriesKept);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create(names));
+    RecordingFiles files;
+    files.failAppendsFrom = lostAppend;
+    RecordingRenameHost host;
+    files.mirror = &host.calls;
+    pointAt(host, folder, names);
+    host.mode = mode;
+    host.search = host.prefix = host.fill = parameter;
+
+    const RenameOutcome outcome = runWith(host, files);
+
+    QCOMPARE(outcome.end, RenameOutcome::End::EntryLost);
+    const QString message = lostEntryText(folder.path(), lostPair[0], lostPair[1], "磁盘空间不足");
+    QCOMPARE(host.messages.last(), message);
+    // Nothing is renamed after the lost entry; the run finishes and the window is usable.
+    const qsizetype lost = host.calls.lastIndexOf("files:append");
+    QCOMPARE(host.calls.mid(lost + 1), (QStringList{"message:" + message, "files:close",
+                                                    "refresh", "progress:0", "idle"}));
+    QCOMPARE(files.appends.size(), lostAppend + 1);
+    QCOMPARE(folder.files(), filesAfter);
+    QCOMPARE(folder.log(), utf8Lines(QStringList{header()} + entriesKept));
+}
+
+void TestRenameRun::fullDiskTakesTheLineBack_data()
+{
+    QTest::addColumn<qint64>("room"); // bytes the log may still grow by
+    QTest::addColumn<QStringList>("filesAfter");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("logAfter");
+    const QByteArray earlier = "earlier run\r\n";
+    QTest::newRow("the header goes out in part")
+        << qint64(5) << QStringList{"a.txt", "b.txt"}
+        << logUnavailableMessage("%1", "文件太大") << earlier;
+    QTest::newRow("the first entry goes out in part")
+        << qint64(utf8Lines({header()}).size() + 5) << QStringList{"b.txt", "n0.txt"}
+        << lostEntryText("%1", "a.txt", "n0.txt", "文件太大") << earlier + utf8Lines({header()});
+}
+
+// On the real disk, with a cap on the log's size: what went out of a line is taken back.
+void TestRenameRun::fullDiskTakesTheLineBack()
+{
+    QFETCH(qint64, room);
+    QFETCH(QStringList, filesAfter);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, logAfter);
     TestFolder folder;
     QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
     QVERIFY(folder.create({"a.txt", "b.txt"}));
-    RecordingFiles files;
-    files.failAppendsFrom = 1; // the header goes out, then the disk is full
+    {
+        QFile log(folder.filePath("QuillmarkLog.txt"));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write("earlier run\r\n");
+    }
     RecordingRenameHost host;
     pointAt(host, folder, {"a.txt", "b.txt"});
     host.mode = RenameMode::Numbering;
     host.prefix = "n";
+    {
+        const FileSizeCap cap(QFileInfo(folder.filePath("QuillmarkLog.txt")).size() + room);
+        QVERIFY(cap.isSet());
+        runOnDisk(host);
+    }
+    QCOMPARE(host.messages, QStringList{message.arg(folder.path())});
+    QCOMPARE(folder.files(), filesAfter);
+    QCOMPARE(folder.log(), logAfter);
+    QVERIFY(!host.busy);
 
-    const RenameOutcome outcome = runWith(host, files);
+    // With room again, the next run's header starts a line of its own.
+    RecordingRenameHost next;
+    pointAt(next, folder, {"b.txt"});
+    next.mode = RenameMode::Numbering;
+    next.prefix = "m";
+    runOnDisk(next);
+    QCOMPARE(folder.log(), logAfter + utf8Lines({header(), "b.txt改名为m0.txt！"}));
+}
 
-    QCOMPARE(outcome.end, RenameOutcome::End::Finished);
-    QCOMPARE(outcome.renamed, qsizetype(2));
-    QVERIFY(host.messages.isEmpty());
-    QCOMPARE(folder.files(), (QStringList{"n0.txt", "n1.txt"}));
-    QCOMPARE(folder.log(), utf8Lines({header()}));
-    QCOMPARE(host.calls.last(), QStringLiteral("idle"));
+// A real file system that fills up: the partial entry is taken back and the run stops.
+void TestRenameRun::fullFileSystem()
+{
+    const qint64 page = 4096;
+    SmallFileSystem disk(16 * page);
+    if (!disk.isMounted())
+        QSKIP(qPrintable("a small file system cannot be mounted here: " + disk.errorString()));
+    const QString path = disk.path();
+    for (const QString &name : {QStringLiteral("a.txt"), QStringLiteral("b.txt")}) {
+        QFile file(path + '/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    // The log's last page has room for the header and a few bytes more, and no page is free.
+    const QByteArray before = QByteArray(page - utf8Lines({header()}).size() - 6, 'x') + "\r\n";
+    {
+        QFile log(path + "/QuillmarkLog.txt");
+        QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        QCOMPARE(log.write(before), before.size());
+    }
+    {
+        QFile filler(path + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray chunk(int(page), 'f');
+        while (filler.write(chunk) == chunk.size()) {
+        }
+    }
+    RecordingRenameHost host;
+    host.folder = path;
+    host.names = {"a.txt", "b.txt"};
+    host.mode = RenameMode::Numbering;
+    host.prefix = "n";
+
+    const RenameOutcome outcome = runOnDisk(host);
+
+    QCOMPARE(host.messages,
+             QStringList{lostEntryText(path, "a.txt", "n0.txt", "磁盘空间不足")});
+    QCOMPARE(outcome.end, RenameOutcome::End::EntryLost);
+    QFile log(path + "/QuillmarkLog.txt");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll(), before + utf8Lines({header()}));
+    QVERIFY(QFileInfo::exists(path + "/n0.txt"));
+    QVERIFY(QFileInfo::exists(path + "/b.txt"));
 }
 
 void TestRenameRun::outcomeCounts()

@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "fullfilesystem.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +55,8 @@ private slots:
     void renameInFolderFailsForTooLongName();
     void renameMissingSourceFails();
     void appendFileAppendsAndCreates();
+    void appendGoesOutWholeOrNotAtAll_data();
+    void appendGoesOutWholeOrNotAtAll();
     void appendFileRefusesSymlink();
     void appendFileRefusesFolderAndMissingFolder();
     void probeTellsWithoutTouching();
@@ -218,6 +222,42 @@ void TestFiles::appendFileAppendsAndCreates()
         QCOMPARE(file->append("lost").error(), EBADF);
     }
     QCOMPARE(readFile(dir.filePath("日志.txt")), QByteArray("one\r\ntwo\r\nthree\r\n"));
+}
+
+void TestFiles::appendGoesOutWholeOrNotAtAll_data()
+{
+    QTest::addColumn<qint64>("room"); // bytes the disk still takes after the first line
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("part of the line fits") << qint64(3) << QByteArray("二行\r\n") << false;
+    QTest::newRow("nothing fits") << qint64(0) << QByteArray("two\r\n") << false;
+    QTest::newRow("the line fits exactly") << qint64(5) << QByteArray("two\r\n") << true;
+}
+
+void TestFiles::appendGoesOutWholeOrNotAtAll()
+{
+    QFETCH(qint64, room);
+    QFETCH(QByteArray, line);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    const QByteArray first = "one\r\n";
+    auto file = AppendFile::open(dir.path(), "log.txt");
+    QVERIFY(file.has_value());
+    QVERIFY(file->append(first).has_value());
+    {
+        const FileSizeCap cap(first.size() + room);
+        QVERIFY(cap.isSet());
+        const auto appended = file->append(line);
+        QCOMPARE(appended.has_value(), written);
+        if (!written)
+            QCOMPARE(appended.error(), EFBIG);
+    }
+    QCOMPARE(readFile(dir.filePath("log.txt")), written ? first + line : first);
+    // The next line starts where a whole line ended.
+    QVERIFY(file->append("three\r\n").has_value());
+    QCOMPARE(readFile(dir.filePath("log.txt")),
+             (written ? first + line : first) + "three\r\n");
 }
 
 void TestFiles::appendFileRefusesSymlink()

@@ -1,6 +1,7 @@
 // frmMain: its controls after the start-up sequence, the tab switch, the mode coupling, the
 // action button with its access keys, and the file pane's reactions inside the window.
 
+#include "fullfilesystem.h"
 #include "recordingmessages.h"
 
 #include "pane/drives.h"
@@ -281,6 +282,7 @@ private slots:
     void openingAFolderMovesTheFileList();
     void unreadableDriveFallsBackSilently();
     void exitClosesTheWindow();
+    void fullDiskStopsTheRunAndFreesTheWindow();
 };
 
 void TestMainWindow::cleanup()
@@ -1439,6 +1441,43 @@ void TestMainWindow::exitClosesTheWindow()
     QVERIFY(!f.window->isVisible());
     QVERIFY(f.messages.messages.isEmpty());
     QVERIFY(f.messages.questions.isEmpty());
+}
+
+void TestMainWindow::fullDiskStopsTheRunAndFreesTheWindow()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    const QStringList names{QString(100, u'a') + u".JPG"_s, QString(100, u'b') + u".JPG"_s};
+    QVERIFY(makeFiles(f.work(), names));
+    const QString logPath = f.work() + u"/QuillmarkLog.txt"_s;
+    const QByteArray earlier = "earlier\r\n";
+    {
+        QFile log(logPath);
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        QCOMPARE(log.write(earlier), earlier.size());
+    }
+    QVERIFY(f.start());
+    clickInto(f.get("optPrefix"));
+    QTest::keyClicks(f.get("txtPrefix"), u"n"_s);
+    {
+        // Room for the header (under 100 bytes), none for the first entry (over 200).
+        const FileSizeCap cap(earlier.size() + 100);
+        QVERIFY(cap.isSet());
+        clickInto(f.get("cmdTrim"));
+    }
+    QCOMPARE(f.messages.messages,
+             QStringList{u"无法在文件夹 "_s + f.work()
+                         + u" 中写入改名日志 QuillmarkLog.txt（文件太大），"_s + names[0]
+                         + u" 改名为 n0.JPG 未记入日志，已停止改名。"_s});
+    QCOMPARE(f.messages.parentEnabled, QList<bool>{false});
+    QVERIFY(f.window->isEnabled());
+    QCOMPARE(f.listed(), (QStringList{names[1], u"n0.JPG"_s}));
+    QFile log(logPath);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray content = log.readAll();
+    QVERIFY2(content.startsWith(earlier) && content.endsWith(" Quillmark Log:\r\n")
+                 && content.count('\n') == 2,
+             content.constData());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -49,3 +49,12 @@ QString logUnavailableMessage(const QString &folder, SystemError error)
         + renameLogName.toString() + QStringLiteral("（") + describeSystemError(error)
         + QStringLiteral("），没有改名任何文件。");
 }
+
+QString lostEntryMessage(const QString &folder, const QString &oldName, const QString &newName,
+                         SystemError error)
+{
+    return QStringLiteral("无法在文件夹 ") + folder + QStringLiteral(" 中写入改名日志 ")
+        + renameLogName.toString() + QStringLiteral("（") + describeSystemError(error)
+        + QStringLiteral("），") + oldName + QStringLiteral(" 改名为 ") + newName
+        + QStringLiteral(" 未记入日志，已停止改名。");
+}

@@ -10,3 +10,7 @@ QString describeSystemError(SystemError error);
 
 // A run that cannot write the folder's rename log renames nothing and says so.
 QString logUnavailableMessage(const QString &folder, SystemError error);
+
+// A run that could not write a file's entry to the rename log stops there and says which.
+QString lostEntryMessage(const QString &folder, const QString &oldName, const QString &newName,
+                         SystemError error);

@@ -1,5 +1,6 @@
 #include "engine/modestep.h"
 
+#include "engine/errortext.h"
 #include "platform/files.h"
 
 QString emptyNameMessage(const QString &name)
@@ -41,4 +42,16 @@ void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, const QStri
         ++outcome.failed;
         return;
     }
+}
+
+bool stopsAtLostEntry(RunHost &host, const RenameLog &log, const QString &folder,
+                      RenameOutcome &outcome)
+{
+    const auto &lost = log.lostEntry();
+    if (!lost)
+        return false;
+    // At most this one file is without its record.
+    host.showMessage(lostEntryMessage(folder, lost->oldName, lost->newName, lost->error));
+    outcome.end = RenameOutcome::End::EntryLost;
+    return true;
 }

@@ -30,3 +30,8 @@ void renameAndRecord(ModeContext &context, const QString &oldName, const QString
 // The same for a run without a mode (the undo).
 void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, const QString &folder,
                      RenameOutcome &outcome, const QString &oldName, const QString &newName);
+
+// After each file of a run: when its entry could not be written to the log, shows which and
+// why, ends the run's outcome as EntryLost and answers true; the run then renames nothing more.
+bool stopsAtLostEntry(RunHost &host, const RenameLog &log, const QString &folder,
+                      RenameOutcome &outcome);

@@ -1,7 +1,5 @@
 #include "engine/renamelog.h"
 
-#include "engine/errortext.h"
-
 #include <QStringBuilder>
 
 #include <cerrno>
@@ -39,19 +37,6 @@ QString illegalEntryLine(const QString &oldName, const QString &newName)
 QString failedEntryLine(const QString &oldName, const QString &newName)
 {
     return entryLine(oldName, newName, failedEnding);
-}
-
-QString logUnavailableMessage(const QString &folder, SystemError error)
-{
-    return u"无法在文件夹 " % folder % u" 中写入改名日志 " % renameLogName % u"（"
-        % describeSystemError(error) % u"），没有改名任何文件。";
-}
-
-QString lostEntryMessage(const QString &folder, const LostEntry &lost)
-{
-    return u"无法在文件夹 " % folder % u" 中写入改名日志 " % renameLogName % u"（"
-        % describeSystemError(lost.error) % u"），" % lost.oldName % u" 改名为 " % lost.newName
-        % u" 未记入日志，已停止改名。";
 }
 
 RenameLog::RenameLog(RunFiles &files, const CodePage &codePage)
@@ -93,8 +78,7 @@ void RenameLog::appendIllegal(const QString &oldName, const QString &newName)
 
 void RenameLog::appendHidden(const QString &oldName, const QString &newName)
 {
-    m_files.noteEntry(LogEntry::Hidden, oldName, newName);
-    (void)appendLine(illegalEntryLine(oldName, newName));
+    appendEntry(LogEntry::Hidden, oldName, newName, illegalEntryLine(oldName, newName));
 }
 
 void RenameLog::appendFailed(const QString &oldName, const QString &newName)

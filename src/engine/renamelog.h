@@ -38,11 +38,6 @@ struct LostEntry
     SystemError error = 0;
 };
 
-// The messages of a log that fails: it cannot be opened or take its header (nothing has been
-// renamed), or an entry is lost (the run stops there).
-QString logUnavailableMessage(const QString &folder, SystemError error);
-QString lostEntryMessage(const QString &folder, const LostEntry &lost);
-
 class RenameLog
 {
 public:

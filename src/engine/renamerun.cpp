@@ -1,5 +1,6 @@
 #include "engine/renamerun.h"
 
+#include "engine/errortext.h"
 #include "engine/fillmode.h"
 #include "engine/modestep.h"
 #include "engine/namehelpers.h"
@@ -88,12 +89,8 @@ RenameOutcome RenameFiles(RenameHost &host, const RunEnvironment &environment)
             numberingModeStep(context, name, position, listCount, scan);
         if (mode == RenameMode::Fill)
             fillModeStep(context, name, scan.longestNameLength);
-        if (const auto &lost = log.lostEntry()) {
-            // At most this one file is without its record; nothing more is renamed.
-            host.showMessage(lostEntryMessage(folder, *lost));
-            outcome.end = RenameOutcome::End::EntryLost;
+        if (stopsAtLostEntry(host, log, folder, outcome))
             break;
-        }
     }
 
     finish(host, log);

@@ -132,6 +132,8 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
             ++outcome.refused;
             break;
         }
+        if (stopsAtLostEntry(host, log, folder, outcome))
+            break;
     }
     log.close();
     endBusy(host);

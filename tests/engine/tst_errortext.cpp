@@ -12,6 +12,7 @@ private slots:
     void reasons_data();
     void reasons();
     void unknownErrorGivesItsNumber();
+    void logFailureMessages();
 };
 
 void TestErrorText::reasons_data()
@@ -44,6 +45,16 @@ void TestErrorText::unknownErrorGivesItsNumber()
 {
     QCOMPARE(describeSystemError(ENOEXEC), QStringLiteral("系统错误 ") + QString::number(ENOEXEC));
     QCOMPARE(describeSystemError(9999), QStringLiteral("系统错误 9999"));
+}
+
+void TestErrorText::logFailureMessages()
+{
+    QCOMPARE(logUnavailableMessage("/照片/2024", ENOSPC),
+             QStringLiteral("无法在文件夹 /照片/2024 中写入改名日志 QuillmarkLog.txt（磁盘空间不足），"
+                            "没有改名任何文件。"));
+    QCOMPARE(lostEntryMessage("/照片/2024", "a.JPG", "n0.JPG", EDQUOT),
+             QStringLiteral("无法在文件夹 /照片/2024 中写入改名日志 QuillmarkLog.txt（磁盘空间不足），"
+                            "a.JPG 改名为 n0.JPG 未记入日志，已停止改名。"));
 }
 
 QTEST_GUILESS_MAIN(TestErrorText)

@@ -18,7 +18,6 @@ private slots:
     void openFailureWritesNothing();
     void headerFailureClosesTheLog();
     void lostEntryIsKeptAndNothingFollows();
-    void failureMessages();
 };
 
 void TestRenameLog::lineTexts_data()
@@ -182,16 +181,6 @@ void TestRenameLog::lostEntryIsKeptAndNothingFollows()
     // A new open starts afresh.
     QVERIFY(log.open(folder.path(), fixedDateAndTime).has_value());
     QVERIFY(!log.lostEntry());
-}
-
-void TestRenameLog::failureMessages()
-{
-    QCOMPARE(logUnavailableMessage("/照片/2024", ENOSPC),
-             QStringLiteral("无法在文件夹 /照片/2024 中写入改名日志 QuillmarkLog.txt（磁盘空间不足），"
-                            "没有改名任何文件。"));
-    QCOMPARE(lostEntryMessage("/照片/2024", LostEntry{"a.JPG", "n0.JPG", EDQUOT}),
-             QStringLiteral("无法在文件夹 /照片/2024 中写入改名日志 QuillmarkLog.txt（磁盘空间不足），"
-                            "a.JPG 改名为 n0.JPG 未记入日志，已停止改名。"));
 }
 
 QTEST_GUILESS_MAIN(TestRenameLog)

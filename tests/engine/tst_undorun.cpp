@@ -56,6 +56,7 @@ private slots:
     void gbkCodePage();
     void logThatCannotBeRead();
     void logThatCannotBeWritten();
+    void lostEntryStopsTheUndo();
     void lastRunToUndoOffers_data();
     void lastRunToUndoOffers();
 };
@@ -317,6 +318,30 @@ void TestUndoRun::logThatCannotBeWritten()
     QCOMPARE(host.calls.last(), "idle");
     QCOMPARE(folder.files(), QStringList{"x.txt"});
     QCOMPARE(folder.log(), log);
+}
+
+void TestUndoRun::lostEntryStopsTheUndo()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"x.txt", "y.txt"}));
+    const QByteArray log = utf8Lines({header(), "a.txt改名为x.txt！", "b.txt改名为y.txt！"});
+    writeLog(folder, log);
+    RecordingFiles files;
+    files.failAppendsFrom = 1; // the undo's header goes out, its first entry does not
+    RecordingUndoHost host;
+    host.folder = folder.path();
+
+    const RenameOutcome outcome = undoWith(host, files);
+
+    QCOMPARE(outcome.end, RenameOutcome::End::EntryLost);
+    QCOMPARE(host.messages, QStringList{"无法在文件夹 " + folder.path()
+                                        + " 中写入改名日志 QuillmarkLog.txt（磁盘空间不足），"
+                                          "y.txt 改名为 b.txt 未记入日志，已停止改名。"});
+    QCOMPARE(host.calls.last(), "idle");
+    // Newest first: y.txt went back and lost its entry; x.txt was not touched after that.
+    QCOMPARE(folder.files(), (QStringList{"b.txt", "x.txt"}));
+    QCOMPARE(folder.log(), log + utf8Lines({undoHeader()}));
 }
 
 void TestUndoRun::lastRunToUndoOffers_data()

@@ -155,6 +155,7 @@ int exitStatus(const RenameOutcome &outcome)
 {
     switch (outcome.end) {
     case RenameOutcome::End::StoppedAtCheck:
+    case RenameOutcome::End::FolderBusy:
         return Stopped;
     case RenameOutcome::End::LogUnavailable:
     case RenameOutcome::End::EntryLost:

@@ -43,6 +43,11 @@ QString describeSystemError(SystemError error)
     }
 }
 
+QString runInProgressMessage()
+{
+    return QStringLiteral("另一个改名正在此文件夹中进行，请稍后再试。");
+}
+
 QString logUnavailableMessage(const QString &folder, SystemError error)
 {
     return QStringLiteral("无法在文件夹 ") + folder + QStringLiteral(" 中写入改名日志 ")

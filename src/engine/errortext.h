@@ -8,6 +8,9 @@
 // A short Chinese reason for a system error ("没有写入权限", "磁盘空间不足", ...).
 QString describeSystemError(SystemError error);
 
+// A second run on a folder while another one holds its log renames nothing.
+QString runInProgressMessage();
+
 // A run that cannot write the folder's rename log renames nothing and says so.
 QString logUnavailableMessage(const QString &folder, SystemError error);
 

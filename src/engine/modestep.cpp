@@ -15,19 +15,18 @@ QString collisionMessage(const QString &oldName, const QString &newName)
 
 void renameAndRecord(ModeContext &context, const QString &oldName, const QString &newName)
 {
-    renameAndRecord(context.host, context.files, context.log, context.folder, context.outcome,
-                    oldName, newName);
+    renameAndRecord(context.host, context.files, context.log, context.outcome, oldName, newName);
 }
 
-void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, const QString &folder,
-                     RenameOutcome &outcome, const QString &oldName, const QString &newName)
+void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome &outcome,
+                     const QString &oldName, const QString &newName)
 {
     if (isHiddenName(newName)) {
         log.appendHidden(oldName, newName);
         ++outcome.refused;
         return;
     }
-    switch (files.rename(folder, oldName, newName)) {
+    switch (files.rename(oldName, newName)) {
     case RenameResult::Renamed:
         log.appendRenamed(oldName, newName);
         ++outcome.renamed;
@@ -42,6 +41,18 @@ void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, const QStri
         ++outcome.failed;
         return;
     }
+}
+
+void reportLogRefusal(RunHost &host, const QString &folder, const LogRefusal &refusal,
+                      RenameOutcome &outcome)
+{
+    if (refusal.heldByAnotherRun) {
+        host.showMessage(runInProgressMessage());
+        outcome.end = RenameOutcome::End::FolderBusy;
+        return;
+    }
+    host.showMessage(logUnavailableMessage(folder, refusal.error));
+    outcome.end = RenameOutcome::End::LogUnavailable;
 }
 
 bool stopsAtLostEntry(RunHost &host, const RenameLog &log, const QString &folder,

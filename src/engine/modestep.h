@@ -28,8 +28,13 @@ QString collisionMessage(const QString &oldName, const QString &newName);
 // the failed entry.
 void renameAndRecord(ModeContext &context, const QString &oldName, const QString &newName);
 // The same for a run without a mode (the undo).
-void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, const QString &folder,
-                     RenameOutcome &outcome, const QString &oldName, const QString &newName);
+void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome &outcome,
+                     const QString &oldName, const QString &newName);
+
+// A run whose log would not open (RenameLog::open) says why and ends its outcome there:
+// FolderBusy or LogUnavailable.
+void reportLogRefusal(RunHost &host, const QString &folder, const LogRefusal &refusal,
+                      RenameOutcome &outcome);
 
 // After each file of a run: when its entry could not be written to the log, shows which and
 // why, ends the run's outcome as EntryLost and answers true; the run then renames nothing more.

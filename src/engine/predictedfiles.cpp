@@ -28,10 +28,9 @@ std::expected<void, SystemError> PredictedFiles::openLog(const QString &folder)
 
 std::expected<void, SystemError> PredictedFiles::appendLog(const QByteArray &) { return {}; }
 
-RenameResult PredictedFiles::rename(const QString &folder, const QString &from, const QString &to)
+RenameResult PredictedFiles::rename(const QString &from, const QString &to)
 {
-    useFolder(folder);
-    const RenameResult result = predictRename(folder, from, to, isPresent(from), isPresent(to));
+    const RenameResult result = predictRename(m_folder, from, to, isPresent(from), isPresent(to));
     if (result == RenameResult::Renamed) {
         m_changed.insert(from, false);
         m_changed.insert(to, true);

@@ -15,7 +15,7 @@ public:
     std::expected<void, SystemError> openLog(const QString &folder) override;
     std::expected<void, SystemError> appendLog(const QByteArray &bytes) override;
     void closeLog() override {}
-    RenameResult rename(const QString &folder, const QString &from, const QString &to) override;
+    RenameResult rename(const QString &from, const QString &to) override;
 
 private:
     void useFolder(const QString &folder);

@@ -46,17 +46,21 @@ RenameLog::RenameLog(RunFiles &files, const CodePage &codePage)
 
 RenameLog::~RenameLog() { close(); }
 
-std::expected<void, SystemError> RenameLog::open(const QString &folder,
-                                                 const QString &dateAndTime)
+std::expected<void, LogRefusal> RenameLog::open(const QString &folder,
+                                                const QString &dateAndTime)
 {
     close();
     m_lost.reset();
     if (auto opened = m_files.openLog(folder); !opened)
-        return opened;
+        return std::unexpected(LogRefusal{false, opened.error()});
     m_open = true;
+    if (m_files.lockLog() == LockResult::HeldElsewhere) {
+        close();
+        return std::unexpected(LogRefusal{true, 0});
+    }
     if (auto written = appendLine(logHeaderLine(dateAndTime)); !written) {
         close();
-        return written;
+        return std::unexpected(LogRefusal{false, written.error()});
     }
     return {};
 }

@@ -4,6 +4,8 @@
 // with CR LF. A line goes out whole or not at all, and a run renames nothing it cannot record:
 // a run (the rename run, or any other run that renames files of a folder) opens the log before
 // its first rename and stops at the first entry that cannot be written.
+// The open log is also the folder's lock: while one run holds it, a second run on the same
+// folder (another window, another command) is refused before it renames anything.
 
 #include "engine/runfiles.h"
 #include "platform/codepage.h"
@@ -38,6 +40,13 @@ struct LostEntry
     SystemError error = 0;
 };
 
+// Why a run could not start its block in the log.
+struct LogRefusal
+{
+    bool heldByAnotherRun = false; // another run holds the folder's log
+    SystemError error = 0;         // else why the log could not be opened or take its header
+};
+
 class RenameLog
 {
 public:
@@ -46,9 +55,11 @@ public:
     RenameLog(const RenameLog &) = delete;
     RenameLog &operator=(const RenameLog &) = delete;
 
-    // Opens the folder's log for appending and writes the header; on an error the log is
+    // Opens the folder (RunFiles::openLog) and its log for appending, locks the log for the
+    // run and writes the header. A log that another run holds refuses at once, with nothing
+    // written; a file system without locks does not stop the run. On a refusal the log is
     // closed again, and a header that went out in part has been taken back.
-    std::expected<void, SystemError> open(const QString &folder, const QString &dateAndTime);
+    std::expected<void, LogRefusal> open(const QString &folder, const QString &dateAndTime);
 
     // Entries go out one line, one append each. A line that cannot be written whole is taken
     // back, so the log still ends at a line end, and kept as the lost entry: from then on

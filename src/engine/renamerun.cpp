@@ -66,9 +66,8 @@ RenameOutcome RenameFiles(RenameHost &host, const RunEnvironment &environment)
     const QString folder = host.folderPath();
     RenameLog log(environment.files, environment.codePage);
     if (auto opened = log.open(folder, environment.dateAndTime()); !opened) {
-        host.showMessage(logUnavailableMessage(folder, opened.error()));
+        reportLogRefusal(host, folder, opened.error(), outcome);
         finish(host, log);
-        outcome.end = RenameOutcome::End::LogUnavailable;
         return outcome;
     }
 

@@ -20,8 +20,9 @@ struct RunEnvironment
 // How a run ended, for callers that need to tell (the command line's exit status).
 struct RenameOutcome
 {
-    // EntryLost: an entry could not be written to the log, and the run stopped right there.
-    enum class End { Finished, StoppedAtCheck, LogUnavailable, EntryLost };
+    // FolderBusy: another run held the folder's log, nothing was touched. EntryLost: an entry
+    // could not be written to the log, and the run stopped right there.
+    enum class End { Finished, StoppedAtCheck, FolderBusy, LogUnavailable, EntryLost };
     End end = End::Finished;
     qsizetype renamed = 0; // renamed entries written
     qsizetype refused = 0; // empty-name and collision refusals

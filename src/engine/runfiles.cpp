@@ -23,11 +23,20 @@ public:
     std::expected<void, SystemError> openLog(const QString &folder) override
     {
         closeLog();
-        auto opened = AppendFile::open(folder, renameLogName.toString());
+        auto openFolder = OpenFolder::open(folder);
+        if (!openFolder)
+            return std::unexpected(openFolder.error());
+        auto opened = AppendFile::open(*openFolder, renameLogName.toString());
         if (!opened)
             return std::unexpected(opened.error());
+        m_folder.emplace(std::move(*openFolder));
         m_log.emplace(std::move(*opened));
         return {};
+    }
+
+    LockResult lockLog() override
+    {
+        return m_log ? m_log->tryLock() : LockResult::Unsupported;
     }
 
     std::expected<void, SystemError> appendLog(const QByteArray &bytes) override
@@ -37,14 +46,19 @@ public:
         return m_log->append(bytes);
     }
 
-    void closeLog() override { m_log.reset(); }
-
-    RenameResult rename(const QString &folder, const QString &from, const QString &to) override
+    void closeLog() override
     {
-        return renameInFolder(folder, from, to);
+        m_log.reset();
+        m_folder.reset();
+    }
+
+    RenameResult rename(const QString &from, const QString &to) override
+    {
+        return m_folder ? m_folder->rename(from, to) : RenameResult::Failed;
     }
 
 private:
+    std::optional<OpenFolder> m_folder;
     std::optional<AppendFile> m_log;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // What a rename run does to the files of its folder. The disk's version renames and appends for
-// real; a dry run puts a prediction in its place.
+// real; a dry run puts a prediction in its place. A run opens its folder once, with the log, and
+// acts in that folder alone until it closes the log.
 
 #include "platform/files.h"
 
@@ -18,10 +19,17 @@ class RunFiles
 public:
     virtual ~RunFiles() = default;
 
-    // Opens the folder's rename log for appending, created when absent, never through a link.
+    // Opens the folder once, and in it the rename log for appending (created when absent, never
+    // through a link). Every rename until closeLog acts in that same folder, even when its path
+    // comes to name another folder meanwhile. AppendFile::open's errors, and OpenFolder::open's
+    // for the folder.
     virtual std::expected<void, SystemError> openLog(const QString &folder) = 0;
-    // Appends bytes to the open log at once; an error means the bytes are lost.
+    // Locks the open log for the run, until closeLog, without waiting (AppendFile::tryLock).
+    // Files that keep no lock (a dry run, which changes nothing) answer Unsupported.
+    virtual LockResult lockLog() { return LockResult::Unsupported; }
+    // Appends bytes to the open log at once, whole or not at all (AppendFile::append).
     virtual std::expected<void, SystemError> appendLog(const QByteArray &bytes) = 0;
+    // Closes the log and lets go of the folder.
     virtual void closeLog() = 0;
 
     // The folder's rename log as it stands (ENOENT when there is none) and the names of all
@@ -30,8 +38,8 @@ public:
     virtual std::expected<QByteArray, SystemError> readLog(const QString &folder);
     virtual std::expected<QStringList, SystemError> listEntries(const QString &folder);
 
-    // renameInFolder's contract.
-    virtual RenameResult rename(const QString &folder, const QString &from, const QString &to) = 0;
+    // renameInFolder's contract, in the folder openLog opened; Failed while no log is open.
+    virtual RenameResult rename(const QString &from, const QString &to) = 0;
 
     // Told of every entry the run writes to its log, as it writes it; the disk's files need not
     // listen, a dry run reports from it.

@@ -110,10 +110,9 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
     beginBusy(host);
     RenameLog log(files, environment.codePage);
     if (auto opened = log.open(folder, environment.dateAndTime()); !opened) {
-        host.showMessage(logUnavailableMessage(folder, opened.error()));
+        reportLogRefusal(host, folder, opened.error(), outcome);
         log.close();
         endBusy(host);
-        outcome.end = RenameOutcome::End::LogUnavailable;
         return outcome;
     }
     for (qsizetype position = 0; position < steps.size(); ++position) {
@@ -121,7 +120,7 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
         const UndoStep &step = steps[position];
         switch (step.kind) {
         case UndoStep::Kind::Restore:
-            renameAndRecord(host, files, log, folder, outcome, step.current, step.original);
+            renameAndRecord(host, files, log, outcome, step.current, step.original);
             break;
         case UndoStep::Kind::Missing:
             host.showMessage(missingFileMessage(step.current, step.original));

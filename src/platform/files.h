@@ -5,10 +5,14 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <cstdint>
 #include <expected>
 
 // An error of the system: an errno value (EACCES, ENOSPC, ...).
 using SystemError = int;
+
+// An open file or folder: a descriptor on POSIX, a HANDLE on Windows; -1 for none.
+using NativeHandle = std::intptr_t;
 
 // Names of the files (not folders) of a folder, unsorted, hidden ones left out (on POSIX the
 // names starting with "."). A symbolic link counts when it leads to a file.
@@ -59,12 +63,48 @@ enum class NoReplaceMethod { Atomic, HardLink, Placeholder };
 RenameResult renameInFolderBy(NoReplaceMethod method, const QString &folder, const QString &from,
                               const QString &to);
 
+// A folder opened once: every name given to it is taken in that same folder for as long as it
+// stays open, even when its path comes to name another folder meanwhile (the folder moved or
+// replaced, a link on the way switched). A run opens its folder once and acts only through it.
+class OpenFolder
+{
+public:
+    // The folder that path names now: ENOENT when nothing stands there, ENOTDIR when it is not
+    // a folder, the system's reason for any other refusal (EACCES, ...).
+    static std::expected<OpenFolder, SystemError> open(const QString &path);
+
+    OpenFolder(OpenFolder &&other) noexcept;
+    OpenFolder &operator=(OpenFolder &&other) noexcept;
+    ~OpenFolder();
+
+    // renameInFolder's contract, within this folder.
+    RenameResult rename(const QString &from, const QString &to) const;
+
+    NativeHandle handle() const { return m_handle; }
+
+private:
+    explicit OpenFolder(NativeHandle handle) : m_handle(handle) {}
+    NativeHandle m_handle = -1;
+};
+
+// What tryLock found.
+enum class LockResult {
+    Locked,        // this open holds the lock now, until it is closed
+    HeldElsewhere, // another open of the file holds it (another run, here or in another process)
+    Unsupported,   // the file system keeps no locks, or cannot take one now: go on without
+};
+
 // A file opened for appending, created when absent, never through a symbolic link.
 // Every append goes to the file at once (no buffer of its own), whole or not at all.
 class AppendFile
 {
 public:
+    // folder/name, and the same within an open folder: ELOOP when name is a symbolic link
+    // (dangling or not), EISDIR when it is a folder, EINVAL for another kind of entry or for a
+    // name that cannot stand in a folder, the system's reason for any other refusal.
     static std::expected<AppendFile, SystemError> open(const QString &folder, const QString &name);
+    static std::expected<AppendFile, SystemError> open(const OpenFolder &folder,
+                                                       const QString &name);
     // Whether appending to folder/name could start: the entry is a file that can be opened, or
     // absent in a folder that takes new files. Touches nothing.
     static std::expected<void, SystemError> probe(const QString &folder, const QString &name);
@@ -76,11 +116,16 @@ public:
     // Appends the bytes at the file's end. On an error (a full disk, a size limit) the bytes
     // that did go out are taken back, so the file ends where it ended before the call.
     std::expected<void, SystemError> append(const QByteArray &bytes);
+
+    // Takes an exclusive lock on the whole file without waiting. The lock is advisory: it keeps
+    // out only those who ask for it too (every run of this program). It lasts until close.
+    LockResult tryLock();
+
     void close();
 
 private:
-    explicit AppendFile(int fd) : m_fd(fd) {}
-    int m_fd = -1;
+    explicit AppendFile(NativeHandle fd) : m_fd(fd) {}
+    NativeHandle m_fd = -1;
 };
 
 // A file written whole beside its final name and moved into place only by commit(): until then

@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/file.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,24 +113,26 @@ bool noAtomicNoReplace(int error) { return error == EINVAL || error == ENOSYS; }
 // link answers these where the file system has no hard links.
 bool noHardLinks(int error) { return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP; }
 
-RenameResult renameAtomic(const QByteArray &from, const QByteArray &to, int &error)
+// The renames below take names relative to dirFd: bare names in an open folder, or full paths
+// with AT_FDCWD.
+RenameResult renameAtomic(int dirFd, const char *from, const char *to, int &error)
 {
-    if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    if (renameat2(dirFd, from, dirFd, to, RENAME_NOREPLACE) == 0)
         return RenameResult::Renamed;
     error = errno;
     return error == EEXIST ? RenameResult::Exists : RenameResult::Failed;
 }
 
 // A second name for the file, then the old one dropped: link() never replaces.
-RenameResult renameByHardLink(const QByteArray &from, const QByteArray &to, int &error)
+RenameResult renameByHardLink(int dirFd, const char *from, const char *to, int &error)
 {
-    if (linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), 0) != 0) {
+    if (linkat(dirFd, from, dirFd, to, 0) != 0) {
         error = errno;
         return error == EEXIST ? RenameResult::Exists : RenameResult::Failed;
     }
-    if (unlink(from.constData()) != 0) {
+    if (unlinkat(dirFd, from, 0) != 0) {
         error = errno;
-        unlink(to.constData());
+        unlinkat(dirFd, to, 0);
         return RenameResult::Failed;
     }
     return RenameResult::Renamed;
@@ -137,34 +140,65 @@ RenameResult renameByHardLink(const QByteArray &from, const QByteArray &to, int 
 
 // For file systems without either: claim the new name with an exclusive create, then move the
 // file over that empty claim, which is ours.
-RenameResult renameByPlaceholder(const QByteArray &from, const QByteArray &to, int &error)
+RenameResult renameByPlaceholder(int dirFd, const char *from, const char *to, int &error)
 {
-    const int fd = open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = openat(dirFd, to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = errno;
         return error == EEXIST ? RenameResult::Exists : RenameResult::Failed;
     }
     close(fd);
-    if (rename(from.constData(), to.constData()) != 0) {
+    if (renameat(dirFd, from, dirFd, to) != 0) {
         error = errno;
-        unlink(to.constData());
+        unlinkat(dirFd, to, 0);
         return RenameResult::Failed;
     }
     return RenameResult::Renamed;
 }
 
-RenameResult renameBy(NoReplaceMethod method, const QByteArray &from, const QByteArray &to,
+RenameResult renameBy(NoReplaceMethod method, int dirFd, const char *from, const char *to,
                       int &error)
 {
     switch (method) {
     case NoReplaceMethod::Atomic:
-        return renameAtomic(from, to, error);
+        return renameAtomic(dirFd, from, to, error);
     case NoReplaceMethod::HardLink:
-        return renameByHardLink(from, to, error);
+        return renameByHardLink(dirFd, from, to, error);
     case NoReplaceMethod::Placeholder:
-        return renameByPlaceholder(from, to, error);
+        return renameByPlaceholder(dirFd, from, to, error);
     }
     return RenameResult::Failed;
+}
+
+// Each way in turn, the next only where the file system lacks the one before.
+RenameResult renameNoReplace(int dirFd, const char *from, const char *to)
+{
+    int error = 0;
+    RenameResult result = renameAtomic(dirFd, from, to, error);
+    if (result != RenameResult::Failed || !noAtomicNoReplace(error))
+        return result;
+    result = renameByHardLink(dirFd, from, to, error);
+    if (result != RenameResult::Failed || !noHardLinks(error))
+        return result;
+    return renameByPlaceholder(dirFd, from, to, error);
+}
+
+// Opens dirFd/name for appending, never through a link.
+std::expected<int, SystemError> openForAppend(int dirFd, const char *name)
+{
+    // O_NONBLOCK keeps a FIFO of that name from hanging the open; it is refused just below.
+    const int fd = openat(dirFd, name,
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                          0666);
+    if (fd < 0)
+        return std::unexpected(errno);
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::unexpected(EINVAL);
+    }
+    fcntl(fd, F_SETFL, O_APPEND);
+    return fd;
 }
 
 // Writes every byte, or tells the error and how many bytes went out before it.
@@ -331,23 +365,57 @@ RenameResult renameInFolderBy(NoReplaceMethod method, const QString &folder, con
     if (!isBareName(from) || !isBareName(to))
         return RenameResult::Failed;
     int error = 0;
-    return renameBy(method, encodedPath(folder, from), encodedPath(folder, to), error);
+    return renameBy(method, AT_FDCWD, encodedPath(folder, from).constData(),
+                    encodedPath(folder, to).constData(), error);
 }
 
 RenameResult renameInFolder(const QString &folder, const QString &from, const QString &to)
 {
     if (!isBareName(from) || !isBareName(to))
         return RenameResult::Failed;
-    const QByteArray fromPath = encodedPath(folder, from);
-    const QByteArray toPath = encodedPath(folder, to);
-    int error = 0;
-    RenameResult result = renameAtomic(fromPath, toPath, error);
-    if (result != RenameResult::Failed || !noAtomicNoReplace(error))
-        return result;
-    result = renameByHardLink(fromPath, toPath, error);
-    if (result != RenameResult::Failed || !noHardLinks(error))
-        return result;
-    return renameByPlaceholder(fromPath, toPath, error);
+    return renameNoReplace(AT_FDCWD, encodedPath(folder, from).constData(),
+                           encodedPath(folder, to).constData());
+}
+
+// --- OpenFolder ---
+
+std::expected<OpenFolder, SystemError> OpenFolder::open(const QString &path)
+{
+    // O_PATH: a folder that may be written and entered but not listed still takes renames.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return std::unexpected(errno);
+    return OpenFolder(fd);
+}
+
+OpenFolder::OpenFolder(OpenFolder &&other) noexcept
+    : m_handle(std::exchange(other.m_handle, -1))
+{
+}
+
+OpenFolder &OpenFolder::operator=(OpenFolder &&other) noexcept
+{
+    if (this != &other) {
+        if (m_handle >= 0)
+            ::close(int(m_handle));
+        m_handle = std::exchange(other.m_handle, -1);
+    }
+    return *this;
+}
+
+OpenFolder::~OpenFolder()
+{
+    if (m_handle >= 0)
+        ::close(int(m_handle));
+}
+
+RenameResult OpenFolder::rename(const QString &from, const QString &to) const
+{
+    if (m_handle < 0 || !isBareName(from) || !isBareName(to))
+        return RenameResult::Failed;
+    return renameNoReplace(int(m_handle), QFile::encodeName(from).constData(),
+                           QFile::encodeName(to).constData());
 }
 
 // --- AppendFile ---
@@ -356,19 +424,21 @@ std::expected<AppendFile, SystemError> AppendFile::open(const QString &folder, c
 {
     if (!isBareName(name))
         return std::unexpected(EINVAL);
-    // O_NONBLOCK keeps a FIFO of that name from hanging the open; it is refused just below.
-    const int fd = ::open(encodedPath(folder, name).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                          0666);
-    if (fd < 0)
-        return std::unexpected(errno);
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    auto fd = openForAppend(AT_FDCWD, encodedPath(folder, name).constData());
+    if (!fd)
+        return std::unexpected(fd.error());
+    return AppendFile(*fd);
+}
+
+std::expected<AppendFile, SystemError> AppendFile::open(const OpenFolder &folder,
+                                                        const QString &name)
+{
+    if (!isBareName(name) || folder.handle() < 0)
         return std::unexpected(EINVAL);
-    }
-    fcntl(fd, F_SETFL, O_APPEND);
-    return AppendFile(fd);
+    auto fd = openForAppend(int(folder.handle()), QFile::encodeName(name).constData());
+    if (!fd)
+        return std::unexpected(fd.error());
+    return AppendFile(*fd);
 }
 
 std::expected<void, SystemError> AppendFile::probe(const QString &folder, const QString &name)
@@ -424,6 +494,20 @@ std::expected<void, SystemError> AppendFile::append(const QByteArray &bytes)
             }
     }
     return done;
+}
+
+LockResult AppendFile::tryLock()
+{
+    if (m_fd < 0)
+        return LockResult::Unsupported;
+    for (;;) {
+        if (flock(int(m_fd), LOCK_EX | LOCK_NB) == 0)
+            return LockResult::Locked;
+        if (errno == EWOULDBLOCK)
+            return LockResult::HeldElsewhere;
+        if (errno != EINTR)
+            return LockResult::Unsupported; // ENOLCK, EOPNOTSUPP, EINVAL: no locks here
+    }
 }
 
 void AppendFile::close()

@@ -2,6 +2,7 @@
 
 #include "fullfilesystem.h"
 #include "pane/filepattern.h"
+#include "platform/files.h"
 #include "programversion.h"
 
 #include <QDir>
@@ -526,6 +527,37 @@ private Q_SLOTS:
             ? QStringList{u"QuillmarkLog.txt"_s, names[1], u"n0.txt"_s}
             : QStringList{u"QuillmarkLog.txt"_s, names[0], names[1]};
         QCOMPARE(entries(dir.path()), after);
+    }
+
+    // While another run holds the folder's log, a rename or an undo on that folder refuses
+    // before it touches anything, with status 1; once it is let go, they run.
+    void secondRunAtOnceIsRefused()
+    {
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), {u"a.JPG"_s, u"b.JPG"_s});
+        const Result first = quillmark({u"rename"_s, dir.path(), u"--number"_s, u"n"_s});
+        QCOMPARE(first.status, 0);
+        const QString logPath = dir.filePath(u"QuillmarkLog.txt"_s);
+        const QString logBefore = contentOf(logPath);
+        {
+            auto otherRun = AppendFile::open(dir.path(), u"QuillmarkLog.txt"_s);
+            QVERIFY(otherRun.has_value());
+            QCOMPARE(otherRun->tryLock(), LockResult::Locked);
+            for (const QStringList &command :
+                 {QStringList{u"rename"_s, dir.path(), u"--number"_s, u"x"_s},
+                  QStringList{u"undo"_s, dir.path()}}) {
+                const Result r = quillmark(command);
+                QCOMPARE(r.status, 1);
+                QCOMPARE(r.out.last(), u"另一个改名正在此文件夹中进行，请稍后再试。"_s);
+                QCOMPARE(entries(dir.path()),
+                         (QStringList{u"QuillmarkLog.txt"_s, u"n0.JPG"_s, u"n1.JPG"_s}));
+                QCOMPARE(contentOf(logPath), logBefore);
+            }
+        }
+        const Result afterwards = quillmark({u"undo"_s, dir.path()});
+        QCOMPARE(afterwards.status, 0);
+        QCOMPARE(entries(dir.path()), (QStringList{u"QuillmarkLog.txt"_s, u"a.JPG"_s, u"b.JPG"_s}));
     }
 
     // A run killed half-way has logged every rename it finished: at most the one file it was

@@ -108,10 +108,10 @@ private:
     QTemporaryDir m_dir;
 };
 
-// A run's files that go to the disk and record every call: "open", "append", "close",
+// A run's files that go to the disk and record every call: "open", "lock", "append", "close",
 // "rename:<from>><to>", also into mirror (as "files:<call>") where a test sets one. Where a test
-// sets them, it refuses to open the log, to append from a given append on, or to rename to
-// particular names.
+// sets them, it refuses to open the log, answers the lock as given (a file system without locks,
+// another run holding it), fails appends from a given one on, or renames to particular names.
 class RecordingFiles : public RunFiles
 {
 public:
@@ -119,6 +119,7 @@ public:
     QStringList *mirror = nullptr;
     QList<QByteArray> appends;
     std::optional<SystemError> openError;
+    std::optional<LockResult> lockAnswer;
     qsizetype failAppendsFrom = -1; // the index of the first append to fail
     QStringList failRenamesTo;
 
@@ -128,6 +129,11 @@ public:
         if (openError)
             return std::unexpected(*openError);
         return m_disk->openLog(folder);
+    }
+    LockResult lockLog() override
+    {
+        record(QStringLiteral("lock"));
+        return lockAnswer ? *lockAnswer : m_disk->lockLog();
     }
     std::expected<void, SystemError> appendLog(const QByteArray &bytes) override
     {
@@ -143,12 +149,12 @@ public:
         record(QStringLiteral("close"));
         m_disk->closeLog();
     }
-    RenameResult rename(const QString &folder, const QString &from, const QString &to) override
+    RenameResult rename(const QString &from, const QString &to) override
     {
         record(QStringLiteral("rename:") + from + u'>' + to);
         if (failRenamesTo.contains(to))
             return RenameResult::Failed;
-        return m_disk->rename(folder, from, to);
+        return m_disk->rename(from, to);
     }
 
 private:

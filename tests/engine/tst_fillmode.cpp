@@ -134,7 +134,7 @@ void TestFillMode::equalLengthsRenameNothing()
 
     runWith(host, files);
 
-    QCOMPARE(files.calls, (QStringList{"open", "append", "close"}));
+    QCOMPARE(files.calls, (QStringList{"open", "lock", "append", "close"}));
     QVERIFY(host.messages.isEmpty());
     QCOMPARE(folder.log(), utf8Lines({header()}));
 }

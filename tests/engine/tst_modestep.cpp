@@ -75,9 +75,9 @@ void TestModeStep::outcomes()
     QCOMPARE(outcome.refused, refused);
     QCOMPARE(outcome.failed, failed);
     // The message is closed before the entry is written.
-    QStringList calls{"open", "append", "rename:旧.txt>" + newName, "append", "close"};
+    QStringList calls{"open", "lock", "append", "rename:旧.txt>" + newName, "append", "close"};
     if (!messages.isEmpty())
-        calls.insert(3, "message");
+        calls.insert(4, "message");
     QCOMPARE(files.calls, calls);
 }
 

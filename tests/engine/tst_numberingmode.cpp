@@ -219,7 +219,7 @@ void TestNumberingMode::excludedFilesTakeNoNumber()
 
     runWith(host, files);
 
-    QStringList calls{"open", "append"};
+    QStringList calls{"open", "lock", "append"};
     QStringList entries{header()};
     for (const QString &rename : renames) {
         calls << "rename:" + rename << "append";

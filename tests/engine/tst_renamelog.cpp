@@ -103,7 +103,7 @@ void TestRenameLog::oneAppendPerLine()
     QCOMPARE(folder.log(), utf8Lines({header(), "a.txt改名为b.txt！"}));
     log.appendFailed("c.txt", "d.txt");
     log.close();
-    QCOMPARE(files.calls, (QStringList{"open", "append", "append", "append", "close"}));
+    QCOMPARE(files.calls, (QStringList{"open", "lock", "append", "append", "append", "close"}));
     QCOMPARE(files.appends,
              (QList<QByteArray>{utf8Lines({header()}), utf8Lines({"a.txt改名为b.txt！"}),
                                 utf8Lines({"c.txt改名为d.txt，因出错未执行！"})}));
@@ -136,7 +136,7 @@ void TestRenameLog::openFailureWritesNothing()
     RenameLog log(files, utf8Page());
     const auto opened = log.open(folder.path(), fixedDateAndTime);
     QVERIFY(!opened.has_value());
-    QCOMPARE(opened.error(), EROFS);
+    QCOMPARE(opened.error().error, EROFS);
     log.appendRenamed("a.txt", "b.txt");
     log.close();
     QCOMPARE(files.calls, QStringList{"open"});
@@ -151,9 +151,9 @@ void TestRenameLog::headerFailureClosesTheLog()
     RenameLog log(files, utf8Page());
     const auto opened = log.open(folder.path(), fixedDateAndTime);
     QVERIFY(!opened.has_value());
-    QCOMPARE(opened.error(), ENOSPC);
+    QCOMPARE(opened.error().error, ENOSPC);
     log.appendRenamed("a.txt", "b.txt");
-    QCOMPARE(files.calls, (QStringList{"open", "append", "close"}));
+    QCOMPARE(files.calls, (QStringList{"open", "lock", "append", "close"}));
 }
 
 void TestRenameLog::lostEntryIsKeptAndNothingFollows()

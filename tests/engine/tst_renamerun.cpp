@@ -4,6 +4,7 @@
 #include "fullfilesystem.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
@@ -55,6 +56,10 @@ private slots:
     void fullDiskTakesTheLineBack_data();
     void fullDiskTakesTheLineBack();
     void fullFileSystem();
+    void secondRunAtOnceIsRefused();
+    void lockAnswers_data();
+    void lockAnswers();
+    void folderSwappedDuringTheRun();
     void outcomeCounts();
     void systemEnvironmentRun();
 };
@@ -186,7 +191,7 @@ void TestRenameRun::setUpLoopAndFinishInOrder()
     runWith(host, files);
 
     QCOMPARE(host.calls,
-             (QStringList{"busy", "progress:0", "yield", "files:open", "files:append",
+             (QStringList{"busy", "progress:0", "yield", "files:open", "files:lock", "files:append",
                           "progress:0", "files:rename:a.txt>n0.txt", "files:append",
                           "progress:50", "progress:100", "files:rename:c.txt>n1.txt",
                           "files:append", "files:close", "refresh", "progress:0", "idle"}));
@@ -437,7 +442,7 @@ void TestRenameRun::headerThatCannotBeWritten()
 
     QCOMPARE(outcome.end, RenameOutcome::End::LogUnavailable);
     QCOMPARE(host.calls,
-             (QStringList{"busy", "progress:0", "yield", "files:open", "files:append",
+             (QStringList{"busy", "progress:0", "yield", "files:open", "files:lock", "files:append",
                           "files:close", "message:" + logUnavailableMessage(folder.path(), "磁盘空间不足"),
                           "refresh", "progress:0", "idle"}));
     QCOMPARE(folder.files(), QStringList{"a.txt"});
@@ -598,6 +603,141 @@ void TestRenameRun::fullFileSystem()
     QCOMPARE(log.readAll(), before + utf8Lines({header()}));
     QVERIFY(QFileInfo::exists(path + "/n0.txt"));
     QVERIFY(QFileInfo::exists(path + "/b.txt"));
+}
+
+namespace {
+
+// A host that, at its first message, starts a second run on the same folder through the window
+// of another host, as a second window or command would, and keeps what that run did.
+class HostStartingASecondRun : public RecordingRenameHost
+{
+public:
+    RecordingRenameHost second;
+    RenameOutcome secondOutcome;
+    void showMessage(const QString &text) override
+    {
+        RecordingRenameHost::showMessage(text);
+        if (second.calls.isEmpty())
+            secondOutcome = runOnDisk(second);
+    }
+};
+
+} // namespace
+
+// Two runs at once on one folder: the second refuses before it renames anything; the first
+// goes on to its end.
+void TestRenameRun::secondRunAtOnceIsRefused()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"a.txt", "b.txt", "n0.txt", "c.dat"}));
+    HostStartingASecondRun host;
+    pointAt(host, folder, {"a.txt", "b.txt"}); // a.txt meets n0.txt: the message comes first
+    host.mode = RenameMode::Numbering;
+    host.prefix = "n";
+    pointAt(host.second, folder, {"c.dat"});
+    host.second.mode = RenameMode::Numbering;
+    host.second.prefix = "x";
+
+    const RenameOutcome outcome = runOnDisk(host);
+
+    QCOMPARE(host.second.calls, (QStringList{"busy", "progress:0", "yield",
+                                             "message:另一个改名正在此文件夹中进行，请稍后再试。",
+                                             "refresh", "progress:0", "idle"}));
+    QCOMPARE(host.secondOutcome.end, RenameOutcome::End::FolderBusy);
+    QCOMPARE(outcome.end, RenameOutcome::End::Finished);
+    QCOMPARE(folder.files(), (QStringList{"a.txt", "c.dat", "n0.txt", "n1.txt"}));
+    QCOMPARE(folder.log(), utf8Lines({header(), "a.txt改名为n0.txt，因重名未执行！",
+                                      "b.txt改名为n1.txt！"}));
+    // Once the first run has ended, the folder takes the next one.
+    runOnDisk(host.second);
+    QCOMPARE(folder.origin("x0.dat"), QStringLiteral("c.dat"));
+}
+
+Q_DECLARE_METATYPE(LockResult)
+
+void TestRenameRun::lockAnswers_data()
+{
+    QTest::addColumn<LockResult>("answer");
+    QTest::addColumn<bool>("renames");
+    QTest::newRow("locked") << LockResult::Locked << true;
+    QTest::newRow("a file system without locks") << LockResult::Unsupported << true;
+    QTest::newRow("held by another run") << LockResult::HeldElsewhere << false;
+}
+
+void TestRenameRun::lockAnswers()
+{
+    QFETCH(LockResult, answer);
+    QFETCH(bool, renames);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"a.txt"}));
+    RecordingFiles files;
+    files.lockAnswer = answer;
+    RecordingRenameHost host;
+    pointAt(host, folder, {"a.txt"});
+    host.mode = RenameMode::Numbering;
+    host.prefix = "n";
+
+    const RenameOutcome outcome = runWith(host, files);
+
+    QCOMPARE(files.calls.mid(0, 2), (QStringList{"open", "lock"}));
+    QCOMPARE(outcome.end, renames ? RenameOutcome::End::Finished : RenameOutcome::End::FolderBusy);
+    QCOMPARE(folder.files(), QStringList{renames ? "n0.txt" : "a.txt"});
+    QCOMPARE(folder.log(), renames ? utf8Lines({header(), "a.txt改名为n0.txt！"}) : QByteArray());
+    QCOMPARE(host.messages,
+             renames ? QStringList{} : QStringList{"另一个改名正在此文件夹中进行，请稍后再试。"});
+    QVERIFY(!host.busy);
+}
+
+namespace {
+
+// At its first message, another program moves the run's folder away and puts a new folder of
+// the same name and files in its place.
+class HostWhoseFolderIsSwapped : public RecordingRenameHost
+{
+public:
+    QString moved;
+    void showMessage(const QString &text) override
+    {
+        RecordingRenameHost::showMessage(text);
+        if (messages.size() > 1)
+            return;
+        QVERIFY(QDir().rename(folder, moved));
+        QVERIFY(QDir().mkdir(folder));
+        for (const QString &name : names) {
+            QFile file(folder + '/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+    }
+};
+
+} // namespace
+
+void TestRenameRun::folderSwappedDuringTheRun()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QTemporaryDir elsewhere;
+    QVERIFY2(elsewhere.isValid(), qPrintable(elsewhere.errorString()));
+    QVERIFY(folder.create({"a.txt", "b.txt", "n0.txt"}));
+    HostWhoseFolderIsSwapped host;
+    pointAt(host, folder, {"a.txt", "b.txt"});
+    host.moved = elsewhere.filePath("moved");
+    host.mode = RenameMode::Numbering;
+    host.prefix = "n";
+
+    runOnDisk(host);
+
+    // Everything after the swap happened in the folder the run opened, log and renames alike.
+    QStringList moved = QDir(host.moved).entryList(QDir::Files);
+    moved.sort();
+    QCOMPARE(moved, (QStringList{"QuillmarkLog.txt", "a.txt", "n0.txt", "n1.txt"}));
+    QFile log(host.moved + "/QuillmarkLog.txt");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll(), utf8Lines({header(), "a.txt改名为n0.txt，因重名未执行！",
+                                       "b.txt改名为n1.txt！"}));
+    QCOMPARE(folder.entries(), (QStringList{"a.txt", "b.txt"}));
 }
 
 void TestRenameRun::outcomeCounts()

@@ -174,7 +174,7 @@ void TestReplaceMode::unchangedNamesAreNotRenamed()
 
     const RenameOutcome outcome = runWith(host, files);
 
-    QCOMPARE(files.calls, (QStringList{"open", "append", "close"}));
+    QCOMPARE(files.calls, (QStringList{"open", "lock", "append", "close"}));
     QCOMPARE(folder.files(), (QStringList{"autocad.JPG", "photo.jpg"}));
     QCOMPARE(folder.log(), utf8Lines({header()}));
     QCOMPARE(outcome.renamed + outcome.refused + outcome.failed, qsizetype(0));

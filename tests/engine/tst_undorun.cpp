@@ -163,7 +163,7 @@ void TestUndoRun::questionFirstThenARun()
 
     QCOMPARE(host.calls,
              (QStringList{"question:撤销 2024/5/6 7:08:09 的改名（3 个文件）？", "busy",
-                          "progress:0", "yield", "files:open", "files:append", "progress:0",
+                          "progress:0", "yield", "files:open", "files:lock", "files:append", "progress:0",
                           "files:rename:z.txt>c.txt", "files:append", "progress:50",
                           "files:rename:y.txt>b.txt", "files:append", "progress:100",
                           "files:rename:x.txt>a.txt", "files:append", "files:close", "refresh",

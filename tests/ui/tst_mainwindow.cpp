@@ -6,6 +6,7 @@
 
 #include "pane/drives.h"
 #include "pane/folderpath.h"
+#include "platform/files.h"
 #include "ui/folderlist.h"
 #include "ui/helptext.h"
 #include "ui/mainwindow.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
 #include <QImage>
@@ -283,6 +285,7 @@ private slots:
     void unreadableDriveFallsBackSilently();
     void exitClosesTheWindow();
     void fullDiskStopsTheRunAndFreesTheWindow();
+    void runOfAnotherWindowKeepsTheFolder();
 };
 
 void TestMainWindow::cleanup()
@@ -1478,6 +1481,27 @@ void TestMainWindow::fullDiskStopsTheRunAndFreesTheWindow()
     QVERIFY2(content.startsWith(earlier) && content.endsWith(" Quillmark Log:\r\n")
                  && content.count('\n') == 2,
              content.constData());
+}
+
+// Another window (or command) is renaming in the folder: this one refuses and stays usable.
+void TestMainWindow::runOfAnotherWindowKeepsTheFolder()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(makeFiles(f.work(), {u"a.JPG"_s}));
+    auto otherRun = AppendFile::open(f.work(), u"QuillmarkLog.txt"_s);
+    QVERIFY(otherRun.has_value());
+    QCOMPARE(otherRun->tryLock(), LockResult::Locked);
+    QVERIFY(f.start());
+    clickInto(f.get("optPrefix"));
+    QTest::keyClicks(f.get("txtPrefix"), u"n"_s);
+
+    clickInto(f.get("cmdTrim"));
+
+    QCOMPARE(f.messages.messages, QStringList{u"另一个改名正在此文件夹中进行，请稍后再试。"_s});
+    QVERIFY(f.window->isEnabled());
+    QCOMPARE(f.listed(), QStringList{u"a.JPG"_s});
+    QCOMPARE(QFileInfo(f.work() + u"/QuillmarkLog.txt"_s).size(), 0);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -6,6 +6,8 @@
 
 QString describeSystemError(SystemError error)
 {
+    if (error == notRegularFileError)
+        return QStringLiteral("不是普通文件");
     switch (error) {
     case EACCES:
     case EPERM:

@@ -6,15 +6,10 @@
 
 FileNumber fileNumberAt(qsizetype position, qsizetype listCount, const PreScan &scan)
 {
-    FileNumber result{position, listCount - 1};
-    for (const qsizetype recorded : {scan.executablePosition, scan.logPosition}) {
-        if (recorded < 0)
-            continue;
-        --result.greatest;
-        if (position > recorded)
-            --result.number;
-    }
-    return result;
+    const QList<qsizetype> &excluded = scan.excludedPositions;
+    const qsizetype before = std::lower_bound(excluded.begin(), excluded.end(), position)
+        - excluded.begin();
+    return FileNumber{position - before, listCount - 1 - excluded.size()};
 }
 
 namespace {

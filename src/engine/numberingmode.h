@@ -1,6 +1,6 @@
 #pragma once
 // Numbering mode: the prefix and a zero-padded sequential number from 0, the extension kept.
-// The excluded files whose positions the pre-scan recorded take no number.
+// The excluded files take no number, and leave no gap in the numbers.
 
 #include "engine/modestep.h"
 #include "engine/prescan.h"
@@ -14,8 +14,8 @@ struct FileNumber
     qsizetype greatest = 0; // the same for every file of the run; sets the width
 };
 
-// The number of the file at position: its position less the recorded excluded files before
-// it; the greatest number is the list count less one and less the recorded excluded files.
+// The number of the file at position: its position less the excluded files before it; the
+// greatest number is the list count less one and less every excluded file.
 FileNumber fileNumberAt(qsizetype position, qsizetype listCount, const PreScan &scan);
 
 // prefix, the number padded with zeros to the width of the greatest number, the extension.

@@ -33,6 +33,8 @@ PreScan preScanList(const RenameHost &host, qsizetype listCount)
             scan.executablePosition = position;
         if (log)
             scan.logPosition = position;
+        if (executable || log)
+            scan.excludedPositions.append(position);
     }
     return scan;
 }

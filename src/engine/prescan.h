@@ -4,6 +4,7 @@
 
 #include "engine/runhost.h"
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -18,6 +19,9 @@ struct PreScan
     qsizetype longestNameLength = 0; // over the names that are not excluded
     qsizetype executablePosition = -1; // the last name passing the own-executable test
     qsizetype logPosition = -1; // the last name passing the log name test
+    // Every excluded name's position, in list order: two names may pass either test (the log
+    // name in two cases, several extensions of the program's name).
+    QList<qsizetype> excludedPositions;
 };
 
 PreScan preScanList(const RenameHost &host, qsizetype listCount);

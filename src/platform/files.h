@@ -11,6 +11,10 @@
 // An error of the system: an errno value (EACCES, ENOSPC, ...).
 using SystemError = int;
 
+// The one error that is no errno value: the entry is there, but it is neither a file nor a
+// folder (a FIFO, a device, a socket).
+inline constexpr SystemError notRegularFileError = -1000;
+
 // An open file or folder: a descriptor on POSIX, a HANDLE on Windows; -1 for none.
 using NativeHandle = std::intptr_t;
 
@@ -26,7 +30,8 @@ std::expected<QStringList, SystemError> listSubfolders(const QString &folder);
 std::expected<QStringList, SystemError> listAllEntries(const QString &folder);
 
 // The whole content of folder/name, never read through a symbolic link: ENOENT when the folder
-// holds no such entry, ELOOP for a link, EINVAL for anything but a file.
+// holds no such entry, ELOOP for a link, EISDIR for a folder, notRegularFileError for another
+// kind of entry, EINVAL for a name that cannot stand in a folder.
 std::expected<QByteArray, SystemError> readWholeFile(const QString &folder, const QString &name);
 
 // Whether the folder can be opened and read.
@@ -100,13 +105,14 @@ class AppendFile
 {
 public:
     // folder/name, and the same within an open folder: ELOOP when name is a symbolic link
-    // (dangling or not), EISDIR when it is a folder, EINVAL for another kind of entry or for a
-    // name that cannot stand in a folder, the system's reason for any other refusal.
+    // (dangling or not), EISDIR when it is a folder, notRegularFileError for another kind of
+    // entry (a FIFO, ...), EINVAL for a name that cannot stand in a folder, the system's reason
+    // for any other refusal.
     static std::expected<AppendFile, SystemError> open(const QString &folder, const QString &name);
     static std::expected<AppendFile, SystemError> open(const OpenFolder &folder,
                                                        const QString &name);
     // Whether appending to folder/name could start: the entry is a file that can be opened, or
-    // absent in a folder that takes new files. Touches nothing.
+    // absent in a folder that takes new files. Touches nothing. The errors of open.
     static std::expected<void, SystemError> probe(const QString &folder, const QString &name);
 
     AppendFile(AppendFile &&other) noexcept;

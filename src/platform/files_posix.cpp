@@ -183,6 +183,12 @@ RenameResult renameNoReplace(int dirFd, const char *from, const char *to)
     return renameByPlaceholder(dirFd, from, to, error);
 }
 
+// What an entry that is not a file is, as an error.
+SystemError notAFile(mode_t mode)
+{
+    return S_ISDIR(mode) ? EISDIR : notRegularFileError;
+}
+
 // Opens dirFd/name for appending, never through a link.
 std::expected<int, SystemError> openForAppend(int dirFd, const char *name)
 {
@@ -190,12 +196,15 @@ std::expected<int, SystemError> openForAppend(int dirFd, const char *name)
     const int fd = openat(dirFd, name,
                           O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                           0666);
-    if (fd < 0)
-        return std::unexpected(errno);
+    if (fd < 0) {
+        // ENXIO: a FIFO that no one reads, or a device that is not there.
+        return std::unexpected(errno == ENXIO ? notRegularFileError : errno);
+    }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const SystemError error = notAFile(st.st_mode);
         ::close(fd);
-        return std::unexpected(EINVAL);
+        return std::unexpected(error);
     }
     fcntl(fd, F_SETFL, O_APPEND);
     return fd;
@@ -283,8 +292,9 @@ std::expected<QByteArray, SystemError> readWholeFile(const QString &folder, cons
         return std::unexpected(errno);
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const SystemError error = notAFile(st.st_mode);
         ::close(fd);
-        return std::unexpected(EINVAL);
+        return std::unexpected(error);
     }
     QByteArray bytes;
     bytes.reserve(qsizetype(st.st_size));
@@ -451,7 +461,7 @@ std::expected<void, SystemError> AppendFile::probe(const QString &folder, const 
         if (S_ISLNK(st.st_mode))
             return std::unexpected(ELOOP);
         if (!S_ISREG(st.st_mode))
-            return std::unexpected(EINVAL);
+            return std::unexpected(notAFile(st.st_mode));
         const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK
                                                     | O_CLOEXEC);
         if (fd < 0)

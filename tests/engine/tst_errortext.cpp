@@ -25,6 +25,7 @@ void TestErrorText::reasons_data()
     QTest::newRow("ENOSPC") << ENOSPC << "磁盘空间不足";
     QTest::newRow("EDQUOT") << EDQUOT << "磁盘空间不足";
     QTest::newRow("EFBIG") << EFBIG << "文件太大";
+    QTest::newRow("not a regular file") << notRegularFileError << "不是普通文件";
     QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << "文件名太长";
     QTest::newRow("ELOOP") << ELOOP << "是符号链接";
     QTest::newRow("EINVAL") << EINVAL << "文件名不合法";

@@ -44,36 +44,37 @@ void TestNumberingMode::fileNumbers_data()
 {
     QTest::addColumn<qsizetype>("position");
     QTest::addColumn<qsizetype>("count");
-    QTest::addColumn<qsizetype>("executable");
-    QTest::addColumn<qsizetype>("log");
+    QTest::addColumn<QList<qsizetype>>("excluded");
     QTest::addColumn<qsizetype>("number");
     QTest::addColumn<qsizetype>("greatest");
-    auto row = [](const char *name, qsizetype position, qsizetype executable, qsizetype log,
+    auto row = [](const char *name, qsizetype position, QList<qsizetype> excluded,
                   qsizetype number, qsizetype greatest) {
-        QTest::newRow(name) << position << qsizetype(5) << executable << log << number
-                            << greatest;
+        QTest::newRow(name) << position << qsizetype(5) << excluded << number << greatest;
     };
-    row("none", 3, -1, -1, 3, 4);
-    row("log only, after it", 3, -1, 1, 2, 3);
-    row("log only, before it", 3, -1, 4, 3, 3);
-    row("executable only, after it", 2, 0, -1, 1, 3);
-    row("executable only, before it", 2, 4, -1, 2, 3);
-    row("both, after both", 4, 0, 1, 2, 2);
-    row("both, after executable, before log", 2, 0, 4, 1, 2);
-    row("both, before executable, after log", 2, 4, 0, 1, 2);
-    row("both, before both", 1, 3, 4, 1, 2);
-    row("both, first position", 0, 3, 4, 0, 2);
+    row("none", 3, {}, 3, 4);
+    row("log only, after it", 3, {1}, 2, 3);
+    row("log only, before it", 3, {4}, 3, 3);
+    row("executable only, after it", 2, {0}, 1, 3);
+    row("executable only, before it", 2, {4}, 2, 3);
+    row("both, after both", 4, {0, 1}, 2, 2);
+    row("both, after executable, before log", 2, {0, 4}, 1, 2);
+    row("both, before executable, after log", 2, {0, 4}, 1, 2);
+    row("both, before both", 1, {3, 4}, 1, 2);
+    row("both, first position", 0, {3, 4}, 0, 2);
+    row("three excluded, one before", 1, {0, 2, 3}, 0, 1);
+    row("three excluded, all before", 4, {0, 2, 3}, 1, 1);
 }
 
 void TestNumberingMode::fileNumbers()
 {
     QFETCH(qsizetype, position);
     QFETCH(qsizetype, count);
-    QFETCH(qsizetype, executable);
-    QFETCH(qsizetype, log);
+    QFETCH(QList<qsizetype>, excluded);
     QFETCH(qsizetype, number);
     QFETCH(qsizetype, greatest);
-    const FileNumber result = fileNumberAt(position, count, PreScan{0, executable, log});
+    PreScan scan;
+    scan.excludedPositions = excluded;
+    const FileNumber result = fileNumberAt(position, count, scan);
     QCOMPARE(result.number, number);
     QCOMPARE(result.greatest, greatest);
 }
@@ -196,9 +197,12 @@ void TestNumberingMode::excludedFilesTakeNoNumber_data()
     twelve.prepend("Quillmark.exe");
     twelve.append("QuillmarkLog.txt");
     QTest::newRow("12 names, executable first and log last: width 1") << twelve << tenRenames;
-    QTest::newRow("two executables: only the later one recorded")
+    QTest::newRow("two executables: both counted, no gap")
         << QStringList{"a.txt", "Quillmark.exe", "Quillmark.jpg", "b.txt"}
-        << QStringList{"a.txt>p0.txt", "b.txt>p2.txt"};
+        << QStringList{"a.txt>p0.txt", "b.txt>p1.txt"};
+    QTest::newRow("the log name in two cases: both counted, no gap")
+        << QStringList{"a.txt", "QuillmarkLog.txt", "b.txt", "quillmarklog.TXT", "c.txt"}
+        << QStringList{"a.txt>p0.txt", "b.txt>p1.txt", "c.txt>p2.txt"};
     QTest::newRow("executable after log, Chinese names")
         << QStringList{"QuillmarkLog.txt", "照片.jpg", "Quillmark", "文件.jpg"}
         << QStringList{"照片.jpg>p0.jpg", "文件.jpg>p1.jpg"};

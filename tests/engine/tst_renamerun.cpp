@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(RenameMode)
 
@@ -381,6 +382,7 @@ void TestRenameRun::logUnavailable_data()
     QTest::addColumn<QString>("kind"); // what stands where the log would be
     QTest::addColumn<QString>("reason");
     QTest::newRow("a folder") << "folder" << "是文件夹";
+    QTest::newRow("a FIFO") << "fifo" << "不是普通文件";
     QTest::newRow("a link to a file") << "link" << "是符号链接";
     QTest::newRow("a dangling link") << "dangling" << "是符号链接";
     QTest::newRow("the folder is gone") << "gone" << "文件夹不存在";
@@ -398,6 +400,9 @@ void TestRenameRun::logUnavailable()
     QString runFolder = folder.path();
     if (kind == "folder")
         QVERIFY(QDir(folder.path()).mkdir("QuillmarkLog.txt"));
+    else if (kind == "fifo")
+        QCOMPARE(mkfifo(QFile::encodeName(folder.filePath("QuillmarkLog.txt")).constData(), 0600),
+                 0);
     else if (kind == "link")
         QVERIFY(QFile::link(folder.filePath("target.txt"), folder.filePath("QuillmarkLog.txt")));
     else if (kind == "dangling")

@@ -294,7 +294,7 @@ void TestUndoRun::logThatCannotBeRead()
 
     QCOMPARE(outcome.end, RenameOutcome::End::LogUnavailable);
     QCOMPARE(host.calls, QStringList{"message:无法读取文件夹 " + folder.path()
-                                     + " 中的改名日志 QuillmarkLog.txt（文件名不合法），没有恢复任何文件。"});
+                                     + " 中的改名日志 QuillmarkLog.txt（是文件夹），没有恢复任何文件。"});
     QCOMPARE(folder.entries(), (QStringList{"QuillmarkLog.txt", "x.txt"}));
 }
 

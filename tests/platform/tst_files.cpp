@@ -9,6 +9,9 @@
 #include <QTest>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(NoReplaceMethod)
 Q_DECLARE_METATYPE(RenameResult)
@@ -59,6 +62,7 @@ private slots:
     void appendGoesOutWholeOrNotAtAll();
     void appendFileRefusesSymlink();
     void appendFileRefusesFolderAndMissingFolder();
+    void appendFileRefusesAFifo();
     void probeTellsWithoutTouching();
     void replacingFileReplacesLinkItself();
     void replacingFileDiscardedLeavesOldFile();
@@ -297,6 +301,22 @@ void TestFiles::appendFileRefusesFolderAndMissingFolder()
     QCOMPARE(entries(dir.filePath("log.txt")), QStringList{});
 }
 
+// Whether a program reads the FIFO or not, appending to it is refused for what it is, and
+// nothing waits.
+void TestFiles::appendFileRefusesAFifo()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    const QByteArray path = QFile::encodeName(dir.filePath("log.txt"));
+    QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    QCOMPARE(AppendFile::probe(dir.path(), "log.txt").error(), notRegularFileError);
+    QCOMPARE(AppendFile::open(dir.path(), "log.txt").error(), notRegularFileError);
+    const int reader = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    QCOMPARE(AppendFile::open(dir.path(), "log.txt").error(), notRegularFileError);
+    ::close(reader);
+}
+
 void TestFiles::probeTellsWithoutTouching()
 {
     QTemporaryDir dir;
@@ -383,7 +403,8 @@ void TestFiles::readWholeFileReadsFilesOnly_data()
     QTest::newRow("an empty file") << "empty.txt" << QByteArray() << 0;
     QTest::newRow("no such file") << "absent.txt" << QByteArray() << ENOENT;
     QTest::newRow("a link to the file") << "link.txt" << QByteArray() << ELOOP;
-    QTest::newRow("a folder") << "folder" << QByteArray() << EINVAL;
+    QTest::newRow("a folder") << "folder" << QByteArray() << EISDIR;
+    QTest::newRow("a FIFO") << "fifo" << QByteArray() << notRegularFileError;
     QTest::newRow("a name that cannot stand") << "../log.txt" << QByteArray() << EINVAL;
 }
 
@@ -398,6 +419,7 @@ void TestFiles::readWholeFileReadsFilesOnly()
     writeFile(dir.filePath("empty.txt"), "");
     QVERIFY(QFile::link(dir.filePath("log.txt"), dir.filePath("link.txt")));
     QVERIFY(QDir(dir.path()).mkdir("folder"));
+    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600), 0);
 
     const auto read = readWholeFile(dir.path(), name);
     if (error == 0) {

@@ -5,20 +5,26 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # The last line: the validators of the installed files, the package's library dependencies
-# (dpkg-shlibdeps) and the icon drawing's check.
+# (dpkg-shlibdeps) and the icon drawing's check; locales, for the tests under zh_CN.GBK.
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-wqy-microhei qt6-translations-l10n
-          desktop-file-utils appstream dpkg-dev python3)
+          desktop-file-utils appstream dpkg-dev python3 locales)
 
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
 if ((${#missing[@]})); then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing: ${missing[*]}"
     "${sudo[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The command-line tests run the program under the Chinese GBK locale as well.
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.gbk'; then
+    echo "Generating the zh_CN.GBK locale"
+    "${sudo[@]}" localedef -i zh_CN -f GBK zh_CN.GBK
 fi
 
 # sanitized-test builds apart, in build-asan/. QUILLMARK_WERROR=ON (as CI sets it) makes

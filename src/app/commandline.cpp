@@ -4,12 +4,15 @@
 #include "app/consolehosts.h"
 #include "app/printedprediction.h"
 #include "engine/emptylist.h"
+#include "engine/errortext.h"
 #include "engine/programname.h"
 #include "engine/renamerun.h"
 #include "engine/undorun.h"
 #include "list/filelistwriter.h"
 #include "pane/filepattern.h"
 #include "pane/filesnapshot.h"
+#include "platform/files.h"
+#include "platform/process.h"
 #include "pane/folderpath.h"
 #include "programversion.h"
 
@@ -402,8 +405,10 @@ Parsed parse(const Command &command, const QStringList &args)
 int runCommandLine(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // A reader that stops early ("| head -1") must not stop a run half-way.
+    keepRunningWhenOutputCloses();
     Console console;
-    QStringList args = app.arguments().mid(1);
+    QStringList args = commandLineArguments(argc, argv);
     const QString first = args.takeFirst();
     if (first == u"--version") {
         if (!args.isEmpty())
@@ -433,5 +438,15 @@ int runCommandLine(int argc, char **argv)
     }
     if (!parsed.error.isEmpty())
         return usageError(console, parsed.error);
-    return command->run(parsed.arguments, console);
+    Arguments arguments = parsed.arguments;
+    // The folder the system means by the path, for every command alike; a path that names no
+    // readable folder is the caller's mistake, not an empty folder.
+    const auto folder = resolveFolder(arguments.folder);
+    if (!folder) {
+        console.errorLine(u"quillmark: FOLDER "_s + arguments.folder + u": "_s
+                          + describeSystemError(folder.error()));
+        return Usage;
+    }
+    arguments.folder = *folder;
+    return command->run(arguments, console);
 }

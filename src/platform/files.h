@@ -37,6 +37,12 @@ std::expected<QByteArray, SystemError> readWholeFile(const QString &folder, cons
 // Whether the folder can be opened and read.
 bool canReadFolder(const QString &folder);
 
+// The folder a path names, as the system resolves it: relative to the working folder, each
+// symbolic link replaced by its target before a ".." after it is taken ("a/link/.." is the
+// parent of the link's target). ENOENT when nothing is there, ENOTDIR when it is not a folder,
+// or the reason it cannot be read (EACCES, ...).
+std::expected<QString, SystemError> resolveFolder(const QString &path);
+
 // Whether a file of that name is one the system hides (on POSIX, a name starting with "."):
 // such a file would drop out of every folder listing, this program's included.
 bool isHiddenName(QStringView name);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -323,6 +324,25 @@ bool canReadFolder(const QString &folder)
         return false;
     closedir(dir);
     return true;
+}
+
+std::expected<QString, SystemError> resolveFolder(const QString &path)
+{
+    char *resolved = realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!resolved)
+        return std::unexpected(errno);
+    const QByteArray bytes(resolved);
+    std::free(resolved);
+    struct stat st;
+    if (stat(bytes.constData(), &st) != 0)
+        return std::unexpected(errno);
+    if (!S_ISDIR(st.st_mode))
+        return std::unexpected(ENOTDIR);
+    DIR *dir = opendir(bytes.constData());
+    if (!dir)
+        return std::unexpected(errno);
+    closedir(dir);
+    return QFile::decodeName(bytes);
 }
 
 bool isHiddenName(QStringView name)

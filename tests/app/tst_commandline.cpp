@@ -14,7 +14,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "platform/codepage.h"
+
+#include <clocale>
 #include <functional>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -174,6 +178,34 @@ void compareDryAndRealRun(const QString &folder, const QStringList &args, int st
     });
     QCOMPARE(real.out, predictedMessages);
     QCOMPARE(realEntries, predictedEntries);
+}
+
+// The program under zh_CN.GBK, given its arguments as the GBK bytes a terminal of that locale
+// sends; its standard output read back as GBK. (QProcess would pass them as UTF-8: bash's
+// $'\xHH' quoting hands over the bytes themselves.)
+Result quillmarkInGbk(const QStringList &arguments)
+{
+    const CodePage gbk("GBK");
+    QString script = u"exec \"$0\""_s;
+    for (const QString &argument : arguments) {
+        script += u" $'"_s;
+        for (const char byte : gbk.encode(argument))
+            script += u"\\x"_s + QString::number(uchar(byte), 16).rightJustified(2, u'0');
+        script += u'\'';
+    }
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"LC_ALL"_s, u"zh_CN.GBK"_s);
+    process.setProcessEnvironment(env);
+    process.start(u"bash"_s, {u"-c"_s, script, qEnvironmentVariable("QUILLMARK_EXECUTABLE")});
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000))
+        return {};
+    Result r;
+    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    r.out = gbk.decode(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    r.err = gbk.decode(process.readAllStandardError());
+    return r;
 }
 
 } // namespace
@@ -702,9 +734,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
         const Result r = quillmark({u"undo"_s, dir.path() + u"/absent"_s});
-        QCOMPARE(r.status, 3);
-        QCOMPARE(r.out, QStringList{u"无法读取文件夹 "_s + dir.path()
-                                    + u"/absent（文件夹不存在），没有恢复任何文件。"_s});
+        // A FOLDER that is not there is the caller's mistake, for the undo as for the others.
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err, u"quillmark: FOLDER "_s + dir.path() + u"/absent: 文件夹不存在\n"_s);
     }
 
     // A run killed half-way: the undo takes back every rename it logged.
@@ -742,6 +775,184 @@ private Q_SLOTS:
             if (!kept.contains(name))
                 QCOMPARE(contentOf(dir.path() + u'/' + name), name);
         }
+    }
+
+    // FOLDER is the folder the system means: a link is followed before the ".." after it, as
+    // by cd and ls, for the rename, its dry run and the list alike.
+    void folderAsTheSystemResolvesIt()
+    {
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        const QString here = dir.path() + u"/here"_s, there = dir.path() + u"/there"_s;
+        QVERIFY(QDir().mkpath(here) && QDir().mkpath(there + u"/inner"_s));
+        makeFiles(here, {u"h.JPG"_s});
+        makeFiles(there, {u"t.JPG"_s});
+        QVERIFY(QFile::link(there + u"/inner"_s, here + u"/link"_s));
+        const QString path = u"here/link/.."_s; // relative, from the temporary folder
+
+        const Result dry = quillmark({u"rename"_s, path, u"--number"_s, u"x"_s, u"--dry-run"_s},
+                                     dir.path());
+        QCOMPARE(dry.status, 0);
+        QCOMPARE(dry.out, QStringList{u"t.JPG -> x0.JPG"_s});
+
+        const Result list = quillmark({u"list"_s, path, u"--name"_s, u"清单"_s}, dir.path());
+        QCOMPARE(list.status, 0);
+        QCOMPARE(contentOf(there + u"/清单.txt"_s), there + u"/*.JPG文件清单：\r\n1.t.JPG\r\n"_s);
+
+        const Result real = quillmark({u"rename"_s, path, u"--number"_s, u"x"_s}, dir.path());
+        QCOMPARE(real.status, 0);
+        QCOMPARE(entries(there),
+                 (QStringList{u"QuillmarkLog.txt"_s, u"inner"_s, u"x0.JPG"_s, u"清单.txt"_s}));
+        QCOMPARE(entries(here), (QStringList{u"h.JPG"_s, u"link"_s}));
+    }
+
+    // A FOLDER that names no folder that can be read: one line naming it and why, exit 2,
+    // nothing touched; never taken for an empty folder.
+    void folderThatCannotBeUsed_data()
+    {
+        QTest::addColumn<QString>("path"); // under the temporary folder
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("asNobody");
+        QTest::newRow("not there") << u"absent"_s << u"文件夹不存在"_s << false;
+        QTest::newRow("a file") << u"a.JPG"_s << u"路径中有一项不是文件夹"_s << false;
+        QTest::newRow("through a file") << u"a.JPG/.."_s << u"路径中有一项不是文件夹"_s << false;
+        QTest::newRow("a dangling link") << u"dangling"_s << u"文件夹不存在"_s << false;
+        QTest::newRow("a folder this user cannot read")
+            << u"closed"_s << u"没有权限"_s << true;
+    }
+    void folderThatCannotBeUsed()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        QFETCH(bool, asNobody);
+        if (asNobody && geteuid() != 0)
+            QSKIP("needs root, to run the program as a user the folder is closed to");
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner
+                                          | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+        makeFiles(dir.path(), {u"a.JPG"_s});
+        QVERIFY(QFile::link(dir.path() + u"/nowhere"_s, dir.path() + u"/dangling"_s));
+        QVERIFY(QDir().mkdir(dir.path() + u"/closed"_s));
+        QVERIFY(QFile::setPermissions(dir.path() + u"/closed"_s, QFile::ReadOwner
+                                          | QFile::WriteOwner | QFile::ExeOwner));
+        const QStringList wrapper = asNobody
+            ? QStringList{u"setpriv"_s, u"--reuid=nobody"_s, u"--regid=nogroup"_s,
+                          u"--clear-groups"_s}
+            : QStringList();
+        const QStringList before = entries(dir.path());
+        const QString folder = dir.path() + u'/' + path;
+        for (const QStringList &args :
+             {QStringList{u"rename"_s, folder, u"--number"_s, u"x"_s},
+              QStringList{u"rename"_s, folder, u"--number"_s, u"x"_s, u"--dry-run"_s},
+              QStringList{u"list"_s, folder, u"--name"_s, u"l"_s},
+              QStringList{u"undo"_s, folder}}) {
+            const Result r = quillmark(args, QString(), wrapper);
+            QCOMPARE(r.status, 2);
+            QVERIFY(r.out.isEmpty());
+            QCOMPARE(r.err, u"quillmark: FOLDER "_s + folder + u": "_s + reason + u'\n');
+        }
+        QCOMPARE(entries(dir.path()), before);
+    }
+
+    // A reader that takes the first line and goes ("| head -1") stops no run half-way: every
+    // file is renamed and logged, and the run keeps the status it earned.
+    void closedOutputNeverStopsARun()
+    {
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        // 5000 collisions print far more lines than a pipe holds, among 1000 renames.
+        QStringList names;
+        for (int i = 0; i < 6000; ++i)
+            names.append(u"a%1.JPG"_s.arg(i));
+        for (int i = 0; i < 5000; ++i)
+            names.append(u"b%1.JPG"_s.arg(i));
+        makeFiles(dir.path(), names);
+        QProcess process;
+        process.start(u"bash"_s,
+                      {u"-c"_s, u"\"$0\" \"$@\" | head -n 1; exit ${PIPESTATUS[0]}"_s,
+                       qEnvironmentVariable("QUILLMARK_EXECUTABLE"), u"rename"_s, dir.path(),
+                       u"--replace"_s, u"a"_s, u"b"_s});
+        QVERIFY(process.waitForFinished(120000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 3);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
+                 u"a0.JPG改名后与b0.JPG同名,故保留原名!\n"_s);
+        const QStringList logged = logEntries(dir.path());
+        QCOMPARE(logged.size(), 6000);
+        QCOMPARE(logged.filter(u"，因重名未执行！"_s).size(), 5000);
+        QStringList after = entries(dir.path());
+        QCOMPARE(after.size(), 11001);
+        after.removeIf([](const QString &name) { return !name.startsWith(u'b'); });
+        QCOMPARE(after.size(), 6000); // b0 to b5999
+    }
+
+    // Under zh_CN.GBK the arguments are read in the code page the output and the files are
+    // written in: Chinese works in every text and in FOLDER.
+    void chineseArgumentsUnderGbk_data()
+    {
+        QTest::addColumn<QStringList>("options"); // after the command and FOLDER
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("after"); // the folder's entries, the log aside
+        QTest::addColumn<QStringList>("out");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("written"); // a line of the log or the list file, read as GBK
+        const QStringList ab{u"a.JPG"_s, u"b.JPG"_s};
+        QTest::newRow("prefix") << QStringList{u"rename"_s, u"--number"_s, u"照片"_s} << ab
+                                << QStringList{u"照片0.JPG"_s, u"照片1.JPG"_s} << QStringList()
+                                << 0 << u"\r\nb.JPG改名为照片1.JPG！\r\n"_s;
+        QTest::newRow("search and replacement")
+            << QStringList{u"rename"_s, u"--replace"_s, u"照"_s, u"相"_s}
+            << QStringList{u"照a.JPG"_s, u"b.JPG"_s} << QStringList{u"b.JPG"_s, u"相a.JPG"_s}
+            << QStringList() << 0 << u"\r\n照a.JPG改名为相a.JPG！\r\n"_s;
+        QTest::newRow("fill") << QStringList{u"rename"_s, u"--fill"_s, u"零"_s}
+                              << QStringList{u"a.JPG"_s, u"bb.JPG"_s}
+                              << QStringList{u"bb.JPG"_s, u"零a.JPG"_s} << QStringList() << 0
+                              << u"\r\na.JPG改名为零a.JPG！\r\n"_s;
+        QTest::newRow("pattern") << QStringList{u"rename"_s, u"--pattern"_s, u"*.文"_s,
+                                                u"--number"_s, u"n"_s}
+                                 << QStringList{u"a.文"_s, u"b.JPG"_s}
+                                 << QStringList{u"b.JPG"_s, u"n0.文"_s} << QStringList() << 0
+                                 << u"\r\na.文改名为n0.文！\r\n"_s;
+        QTest::newRow("list name") << QStringList{u"list"_s, u"--name"_s, u"清单"_s} << ab
+                                   << QStringList{u"a.JPG"_s, u"b.JPG"_s, u"清单.txt"_s}
+                                   << QStringList() << 0 << u"/照片夹/*.JPG文件清单：\r\n"_s;
+        QTest::newRow("a message in GBK")
+            << QStringList{u"rename"_s, u"--number"_s, u"照片?"_s} << ab << ab
+            << QStringList{u"文件名不能包含下列任何字符 / \\ : * ? < > | \""_s} << 1 << QString();
+    }
+    void chineseArgumentsUnderGbk()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, out);
+        QFETCH(int, status);
+        QFETCH(QString, written);
+        locale_t gbkLocale = newlocale(LC_ALL_MASK, "zh_CN.GBK", locale_t(0));
+        QVERIFY2(gbkLocale, "the zh_CN.GBK locale is missing: build.sh generates it");
+        freelocale(gbkLocale);
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        const QString folder = dir.path() + u"/照片夹"_s; // FOLDER itself in Chinese
+        QVERIFY(QDir().mkdir(folder));
+        makeFiles(folder, files);
+
+        QStringList arguments = options;
+        arguments.insert(1, folder);
+        const Result r = quillmarkInGbk(arguments);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.out, out);
+        QCOMPARE(r.status, status);
+        QStringList left = entries(folder);
+        left.removeAll(u"QuillmarkLog.txt"_s);
+        QCOMPARE(left, after);
+        if (written.isEmpty())
+            return;
+        QFile file(folder + (options[0] == u"list"_s ? u"/清单.txt"_s : u"/QuillmarkLog.txt"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = CodePage("GBK").decode(file.readAll());
+        QVERIFY2(text.contains(written), qPrintable(text));
     }
 
     void listWritesAsksAndOverwrites()

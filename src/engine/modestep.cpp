@@ -1,5 +1,6 @@
 #include "engine/modestep.h"
 
+#include "engine/caserename.h"
 #include "engine/errortext.h"
 #include "platform/files.h"
 
@@ -26,7 +27,8 @@ void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutco
         ++outcome.refused;
         return;
     }
-    switch (files.rename(oldName, newName)) {
+    const RenameDone done = renameSeeingCase(files, oldName, newName);
+    switch (done.result) {
     case RenameResult::Renamed:
         log.appendRenamed(oldName, newName);
         ++outcome.renamed;
@@ -37,7 +39,11 @@ void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutco
         ++outcome.refused;
         return;
     case RenameResult::Failed:
-        log.appendFailed(oldName, newName);
+        // A file left under a temporary name is a rename all the same, and the log says so.
+        if (done.standsUnder != oldName)
+            log.appendRenamed(oldName, done.standsUnder);
+        else
+            log.appendFailed(oldName, newName);
         ++outcome.failed;
         return;
     }

@@ -21,7 +21,8 @@ struct ModeContext
 QString emptyNameMessage(const QString &name);
 QString collisionMessage(const QString &oldName, const QString &newName);
 
-// Renames oldName to newName in the folder, never replacing. A newName the system would hide
+// Renames oldName to newName in the folder, never replacing, a change of letter case alone on a
+// file system that ignores case included (renameSeeingCase). A newName the system would hide
 // (it would vanish from the list and from every later run) is refused first, with the illegal
 // entry and no message. The rename itself is the collision test: an existing newName shows the
 // collision message and writes the duplicate entry; any other failure shows nothing and writes

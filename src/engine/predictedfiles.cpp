@@ -1,5 +1,6 @@
 #include "engine/predictedfiles.h"
 
+#include "engine/caserename.h"
 #include "engine/renamelog.h"
 
 void PredictedFiles::useFolder(const QString &folder)
@@ -30,7 +31,12 @@ std::expected<void, SystemError> PredictedFiles::appendLog(const QByteArray &) {
 
 RenameResult PredictedFiles::rename(const QString &from, const QString &to)
 {
-    const RenameResult result = predictRename(m_folder, from, to, isPresent(from), isPresent(to));
+    // On a file system that ignores case, a new name in another case alone names the file
+    // itself: the real run renames it (in two steps), so the prediction sees no collision.
+    const bool toIsFromItself = differsInCaseOnly(from, to) && !m_changed.contains(from)
+        && !m_changed.contains(to) && ::isSameEntry(m_folder, from, to);
+    const RenameResult result =
+        predictRename(m_folder, from, to, isPresent(from), isPresent(to) && !toIsFromItself);
     if (result == RenameResult::Renamed) {
         m_changed.insert(from, false);
         m_changed.insert(to, true);

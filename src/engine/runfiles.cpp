@@ -57,6 +57,11 @@ public:
         return m_folder ? m_folder->rename(from, to) : RenameResult::Failed;
     }
 
+    bool isSameEntry(const QString &first, const QString &second) override
+    {
+        return m_folder && m_folder->isSameEntry(first, second);
+    }
+
 private:
     std::optional<OpenFolder> m_folder;
     std::optional<AppendFile> m_log;

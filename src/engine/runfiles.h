@@ -40,6 +40,14 @@ public:
 
     // renameInFolder's contract, in the folder openLog opened; Failed while no log is open.
     virtual RenameResult rename(const QString &from, const QString &to) = 0;
+    // isSameEntry's contract, in the folder openLog opened; false while no log is open. Files
+    // that cannot tell answer false.
+    virtual bool isSameEntry(const QString &first, const QString &second)
+    {
+        Q_UNUSED(first);
+        Q_UNUSED(second);
+        return false;
+    }
 
     // Told of every entry the run writes to its log, as it writes it; the disk's files need not
     // listen, a dry run reports from it.

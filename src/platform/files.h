@@ -50,6 +50,12 @@ bool isHiddenName(QStringView name);
 // Whether folder holds an entry of that name, of any kind (a dangling link counts).
 bool entryExists(const QString &folder, const QString &name);
 
+// Whether the two names stand for one and the same entry of folder: a name and itself, and on a
+// file system that ignores letter case (FAT, exFAT, NTFS) "IMG0.JPG" and "img0.JPG". Two hard
+// links of one file are two entries. False when either is absent or cannot stand in a folder.
+// Touches nothing.
+bool isSameEntry(const QString &folder, const QString &first, const QString &second);
+
 enum class RenameResult { Renamed, Exists, Failed };
 
 // Renames folder/from to folder/to and never replaces an existing entry: Exists when the folder
@@ -90,6 +96,8 @@ public:
 
     // renameInFolder's contract, within this folder.
     RenameResult rename(const QString &from, const QString &to) const;
+    // isSameEntry's contract, within this folder.
+    bool isSameEntry(const QString &first, const QString &second) const;
 
     NativeHandle handle() const { return m_handle; }
 

@@ -184,6 +184,20 @@ RenameResult renameNoReplace(int dirFd, const char *from, const char *to)
     return renameByPlaceholder(dirFd, from, to, error);
 }
 
+// One file under both names, and not through two hard links of it (a file with more than one
+// link may still be reached under two spellings of one name; that is left to a collision).
+bool sameEntryAt(int dirFd, const char *first, const char *second)
+{
+    struct stat a;
+    struct stat b;
+    if (fstatat(dirFd, first, &a, AT_SYMLINK_NOFOLLOW) != 0
+        || fstatat(dirFd, second, &b, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (std::strcmp(first, second) == 0)
+        return true;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && (S_ISDIR(a.st_mode) || a.st_nlink == 1);
+}
+
 // What an entry that is not a file is, as an error.
 SystemError notAFile(mode_t mode)
 {
@@ -358,6 +372,14 @@ bool entryExists(const QString &folder, const QString &name)
     return lstat(encodedPath(folder, name).constData(), &st) == 0;
 }
 
+bool isSameEntry(const QString &folder, const QString &first, const QString &second)
+{
+    if (!isBareName(first) || !isBareName(second))
+        return false;
+    return sameEntryAt(AT_FDCWD, encodedPath(folder, first).constData(),
+                       encodedPath(folder, second).constData());
+}
+
 RenameResult predictRename(const QString &folder, const QString &from, const QString &to,
                            bool fromPresent, bool toPresent)
 {
@@ -446,6 +468,14 @@ RenameResult OpenFolder::rename(const QString &from, const QString &to) const
         return RenameResult::Failed;
     return renameNoReplace(int(m_handle), QFile::encodeName(from).constData(),
                            QFile::encodeName(to).constData());
+}
+
+bool OpenFolder::isSameEntry(const QString &first, const QString &second) const
+{
+    if (m_handle < 0 || !isBareName(first) || !isBareName(second))
+        return false;
+    return sameEntryAt(int(m_handle), QFile::encodeName(first).constData(),
+                       QFile::encodeName(second).constData());
 }
 
 // --- AppendFile ---

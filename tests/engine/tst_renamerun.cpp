@@ -1,5 +1,6 @@
 #include "engine/renamerun.h"
 
+#include "caseinsensitivefiles.h"
 #include "enginefixture.h"
 #include "fullfilesystem.h"
 
@@ -61,6 +62,8 @@ private slots:
     void lockAnswers_data();
     void lockAnswers();
     void folderSwappedDuringTheRun();
+    void caseInsensitiveFileSystem_data();
+    void caseInsensitiveFileSystem();
     void outcomeCounts();
     void systemEnvironmentRun();
 };
@@ -743,6 +746,49 @@ void TestRenameRun::folderSwappedDuringTheRun()
     QCOMPARE(log.readAll(), utf8Lines({header(), "a.txt改名为n0.txt，因重名未执行！",
                                        "b.txt改名为n1.txt！"}));
     QCOMPARE(folder.entries(), (QStringList{"a.txt", "b.txt"}));
+}
+
+void TestRenameRun::caseInsensitiveFileSystem_data()
+{
+    QTest::addColumn<RenameMode>("mode");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("text"); // replacement or prefix
+    QTest::addColumn<QStringList>("filesAfter");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("numbering in another case renames each file itself")
+        << RenameMode::Numbering << "" << "img" << QStringList{"img0.JPG", "img1.JPG"}
+        << QStringList{"IMG0.JPG改名为img0.JPG！", "IMG1.JPG改名为img1.JPG！"};
+    QTest::newRow("replace passes over a change of case alone")
+        << RenameMode::Replace << "IMG" << "img" << QStringList{"IMG0.JPG", "IMG1.JPG"}
+        << QStringList{};
+}
+
+// Through a file layer that ignores case, as a camera card's does.
+void TestRenameRun::caseInsensitiveFileSystem()
+{
+    QFETCH(RenameMode, mode);
+    QFETCH(QString, search);
+    QFETCH(QString, text);
+    QFETCH(QStringList, filesAfter);
+    QFETCH(QStringList, entries);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"IMG0.JPG", "IMG1.JPG"}));
+    CaseInsensitiveFiles caseless;
+    RecordingRenameHost host;
+    pointAt(host, folder, {"IMG0.JPG", "IMG1.JPG"});
+    host.mode = mode;
+    host.search = search;
+    host.replacement = host.prefix = text;
+
+    const RenameOutcome outcome = runWith(host, caseless);
+
+    QCOMPARE(outcome.end, RenameOutcome::End::Finished);
+    QVERIFY(host.messages.isEmpty());
+    QCOMPARE(folder.files(), filesAfter);
+    QCOMPARE(folder.log(), utf8Lines(QStringList{header()} + entries));
+    if (entries.isEmpty())
+        QVERIFY(caseless.renames.isEmpty());
 }
 
 void TestRenameRun::outcomeCounts()

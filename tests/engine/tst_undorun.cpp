@@ -1,5 +1,6 @@
 #include "engine/undorun.h"
 
+#include "caseinsensitivefiles.h"
 #include "enginefixture.h"
 
 #include <QTest>
@@ -57,6 +58,7 @@ private slots:
     void logThatCannotBeRead();
     void logThatCannotBeWritten();
     void lostEntryStopsTheUndo();
+    void caseInsensitiveFileSystem();
     void lastRunToUndoOffers_data();
     void lastRunToUndoOffers();
 };
@@ -342,6 +344,32 @@ void TestUndoRun::lostEntryStopsTheUndo()
     // Newest first: y.txt went back and lost its entry; x.txt was not touched after that.
     QCOMPARE(folder.files(), (QStringList{"b.txt", "x.txt"}));
     QCOMPARE(folder.log(), log + utf8Lines({undoHeader()}));
+}
+
+// A run that changed letter case alone on a file system that ignores case is taken back the
+// same way.
+void TestUndoRun::caseInsensitiveFileSystem()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"IMG0.JPG"}));
+    CaseInsensitiveFiles caseless;
+    RecordingRenameHost run;
+    pointAt(run, folder, {"IMG0.JPG"});
+    run.mode = RenameMode::Numbering;
+    run.prefix = "img";
+    QCOMPARE(runWith(run, caseless).renamed, 1);
+    QCOMPARE(folder.files(), QStringList{"img0.JPG"});
+
+    RecordingUndoHost undo;
+    undo.folder = folder.path();
+    const RenameOutcome outcome = undoWith(undo, caseless);
+
+    QCOMPARE(outcome.end, RenameOutcome::End::Finished);
+    QCOMPARE(outcome.renamed, 1);
+    QVERIFY(undo.messages.isEmpty());
+    QCOMPARE(folder.files(), QStringList{"IMG0.JPG"});
+    QCOMPARE(folder.origin("IMG0.JPG"), QStringLiteral("IMG0.JPG"));
 }
 
 void TestUndoRun::lastRunToUndoOffers_data()

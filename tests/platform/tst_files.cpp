@@ -53,6 +53,8 @@ private slots:
     void neverReplacesByEachMethod_data();
     void neverReplacesByEachMethod();
     void renameInFolderRenamesAndRefuses();
+    void sameEntry_data();
+    void sameEntry();
     void renameInFolderRefusesNamesThatCannotStand_data();
     void renameInFolderRefusesNamesThatCannotStand();
     void renameInFolderFailsForTooLongName();
@@ -136,6 +138,39 @@ void TestFiles::neverReplacesByEachMethod()
         QVERIFY(QFileInfo(dir.filePath("乙.txt")).isDir());
     else
         QCOMPARE(QFileInfo(dir.filePath("乙.txt")).symLinkTarget(), dir.filePath("nowhere"));
+}
+
+void TestFiles::sameEntry_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("a name and itself") << "照片.JPG" << "照片.JPG" << true;
+    QTest::newRow("two files") << "照片.JPG" << "b.JPG" << false;
+    QTest::newRow("two names differing in case, two files here") << "b.JPG" << "B.JPG" << false;
+    QTest::newRow("two hard links of one file") << "照片.JPG" << "link.JPG" << false;
+    QTest::newRow("one absent") << "照片.JPG" << "absent.JPG" << false;
+    QTest::newRow("a name that cannot stand") << "照片.JPG" << "../照片.JPG" << false;
+}
+
+// Only a file system that ignores case can show one entry under two names; here (case kept)
+// the cases that must not count as one.
+void TestFiles::sameEntry()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, same);
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    for (const char *name : {"照片.JPG", "b.JPG", "B.JPG"})
+        writeFile(dir.filePath(QString::fromUtf8(name)), name);
+    QCOMPARE(::link(QFile::encodeName(dir.filePath("照片.JPG")).constData(),
+                    QFile::encodeName(dir.filePath("link.JPG")).constData()),
+             0);
+    QCOMPARE(isSameEntry(dir.path(), first, second), same);
+    const auto folder = OpenFolder::open(dir.path());
+    QVERIFY(folder.has_value());
+    QCOMPARE(folder->isSameEntry(first, second), same);
 }
 
 void TestFiles::renameInFolderRenamesAndRefuses()

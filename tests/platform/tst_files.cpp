@@ -73,6 +73,8 @@ private slots:
     void readWholeFileReadsFilesOnly();
     void predictRenameAgreesWithRename_data();
     void predictRenameAgreesWithRename();
+    void resolveFolderAsTheSystemDoes_data();
+    void resolveFolderAsTheSystemDoes();
 };
 
 void TestFiles::renameByEachMethod_data()
@@ -504,6 +506,49 @@ void TestFiles::predictRenameAgreesWithRename()
     QCOMPARE(predicted, result);
     QCOMPARE(entries(dir.path()), before);
     QCOMPARE(renameInFolder(dir.path(), from, to), predicted);
+}
+
+void TestFiles::resolveFolderAsTheSystemDoes_data()
+{
+    QTest::addColumn<QString>("path");     // under the temporary folder
+    QTest::addColumn<QString>("resolved"); // under the temporary folder; empty for an error
+    QTest::addColumn<int>("error");
+    QTest::newRow("a folder") << "here" << "here" << 0;
+    QTest::newRow("trailing slash and dot") << "here/./" << "here" << 0;
+    QTest::newRow("a link to a folder") << "here/link" << "there/inner" << 0;
+    QTest::newRow("a link, then ..") << "here/link/.." << "there" << 0;
+    QTest::newRow("a Chinese name") << "there/文件夹" << "there/文件夹" << 0;
+    QTest::newRow("nothing there") << "absent" << "" << ENOENT;
+    QTest::newRow("a file") << "here/a.txt" << "" << ENOTDIR;
+    QTest::newRow("through a file") << "here/a.txt/.." << "" << ENOTDIR;
+    QTest::newRow("a dangling link") << "here/dangling" << "" << ENOENT;
+    QTest::newRow("a link to itself") << "here/loop" << "" << ELOOP;
+}
+
+void TestFiles::resolveFolderAsTheSystemDoes()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, resolved);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    // The temporary folder itself may lie behind a link (/tmp on some systems).
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    QVERIFY(QDir().mkpath(root + "/here") && QDir().mkpath(root + "/there/inner")
+            && QDir().mkpath(root + "/there/文件夹"));
+    writeFile(root + "/here/a.txt", "a");
+    QVERIFY(QFile::link(root + "/there/inner", root + "/here/link"));
+    QVERIFY(QFile::link(root + "/nowhere", root + "/here/dangling"));
+    QVERIFY(QFile::link(root + "/here/loop", root + "/here/loop"));
+
+    const auto result = resolveFolder(root + u'/' + path);
+    if (error == 0) {
+        QVERIFY2(result.has_value(), qPrintable(QString::number(result.error())));
+        QCOMPARE(*result, root + u'/' + resolved);
+    } else {
+        QVERIFY(!result.has_value());
+        QCOMPARE(result.error(), error);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFiles)

@@ -14,13 +14,31 @@ QString collisionMessage(const QString &oldName, const QString &newName)
     return oldName + QStringLiteral("改名后与") + newName + QStringLiteral("同名,故保留原名!");
 }
 
+namespace {
+
+void showRefusal(RunHost &host, const QString &text, bool *silenced)
+{
+    if (!silenced)
+        host.showMessage(text);
+    else if (!*silenced)
+        *silenced = host.showRefusal(text);
+}
+
+} // namespace
+
+void showRefusal(ModeContext &context, const QString &text)
+{
+    showRefusal(context.host, text, &context.refusalsSilenced);
+}
+
 void renameAndRecord(ModeContext &context, const QString &oldName, const QString &newName)
 {
-    renameAndRecord(context.host, context.files, context.log, context.outcome, oldName, newName);
+    renameAndRecord(context.host, context.files, context.log, context.outcome, oldName, newName,
+                    &context.refusalsSilenced);
 }
 
 void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome &outcome,
-                     const QString &oldName, const QString &newName)
+                     const QString &oldName, const QString &newName, bool *refusalsSilenced)
 {
     if (isHiddenName(newName)) {
         log.appendHidden(oldName, newName);
@@ -34,7 +52,7 @@ void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutco
         ++outcome.renamed;
         return;
     case RenameResult::Exists:
-        host.showMessage(collisionMessage(oldName, newName));
+        showRefusal(host, collisionMessage(oldName, newName), refusalsSilenced);
         log.appendDuplicate(oldName, newName);
         ++outcome.refused;
         return;

@@ -16,10 +16,15 @@ struct ModeContext
     RenameLog &log;
     QString folder;
     RenameOutcome &outcome;
+    // The user asked to see no more refusal messages in this run.
+    bool refusalsSilenced = false;
 };
 
 QString emptyNameMessage(const QString &name);
 QString collisionMessage(const QString &oldName, const QString &newName);
+
+// Shows a refused file's message, unless the user asked for no more of them in this run.
+void showRefusal(ModeContext &context, const QString &text);
 
 // Renames oldName to newName in the folder, never replacing, a change of letter case alone on a
 // file system that ignores case included (renameSeeingCase). A newName the system would hide
@@ -28,9 +33,11 @@ QString collisionMessage(const QString &oldName, const QString &newName);
 // collision message and writes the duplicate entry; any other failure shows nothing and writes
 // the failed entry.
 void renameAndRecord(ModeContext &context, const QString &oldName, const QString &newName);
-// The same for a run without a mode (the undo).
+// The same for a run without a mode (the undo). With refusalsSilenced, the collision message
+// is a refusal message that the user may silence for the rest of the run; without, a plain one.
 void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome &outcome,
-                     const QString &oldName, const QString &newName);
+                     const QString &oldName, const QString &newName,
+                     bool *refusalsSilenced = nullptr);
 
 // A run whose log would not open (RenameLog::open) says why and ends its outcome there:
 // FolderBusy or LogUnavailable.

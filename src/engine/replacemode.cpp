@@ -35,7 +35,7 @@ void replaceModeStep(ModeContext &context, const QString &currentName)
     // Before the unchanged test: a name with an empty base name is refused even though it
     // would not change.
     if (newName.isEmpty()) {
-        context.host.showMessage(emptyNameMessage(currentName));
+        showRefusal(context, emptyNameMessage(currentName));
         context.log.appendIllegal(currentName, extension.toString());
         ++context.outcome.refused;
         return;

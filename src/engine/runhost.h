@@ -22,6 +22,15 @@ public:
     // A modal message (information icon, one OK button, the application title); returns when
     // the user has closed it.
     virtual void showMessage(const QString &text) = 0;
+    // The message about one refused file (its new name empty or taken), shown as showMessage
+    // shows it. A host may offer the user to see no more of them in this run, and returns
+    // true when the user asked so: the run then shows none for the rest of it and still logs
+    // every file. The first of a run is always shown.
+    virtual bool showRefusal(const QString &text)
+    {
+        showMessage(text);
+        return false;
+    }
     // The progress bar, 0 to 100.
     virtual void setProgress(float value) = 0;
     // Busy: the whole window disabled with the hourglass pointer; idle: enabled, normal pointer.

@@ -3,6 +3,7 @@
 #include "ui/apptitle.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -70,6 +71,14 @@ std::unique_ptr<QMessageBox> makeQuestionBox(QWidget *parent, const QString &tex
     return box;
 }
 
+std::unique_ptr<QMessageBox> makeRefusalBox(QWidget *parent, const QString &text)
+{
+    auto box = makeMessageBox(parent, text);
+    // A folder of thousands of colliding files would otherwise take thousands of presses.
+    box->setCheckBox(new QCheckBox(u"本次改名不再提示"_s, box.get()));
+    return box;
+}
+
 void MessageBoxService::showMessage(QWidget *parent, const QString &text)
 {
     runWithNormalPointer(*makeMessageBox(parent, text));
@@ -78,4 +87,11 @@ void MessageBoxService::showMessage(QWidget *parent, const QString &text)
 bool MessageBoxService::askYesNo(QWidget *parent, const QString &text)
 {
     return runWithNormalPointer(*makeQuestionBox(parent, text)) == QMessageBox::Yes;
+}
+
+bool MessageBoxService::showRefusal(QWidget *parent, const QString &text)
+{
+    const auto box = makeRefusalBox(parent, text);
+    runWithNormalPointer(*box);
+    return box->checkBox()->isChecked();
 }

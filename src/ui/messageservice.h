@@ -17,6 +17,9 @@ public:
     virtual void showMessage(QWidget *parent, const QString &text) = 0;
     // Question icon, Yes and No, No the default (Enter answers No); true for Yes.
     virtual bool askYesNo(QWidget *parent, const QString &text) = 0;
+    // A refused file's message: as showMessage, with the check box "本次改名不再提示",
+    // unchecked; true when the user checked it.
+    virtual bool showRefusal(QWidget *parent, const QString &text) = 0;
 };
 
 // Modal message boxes over the window.
@@ -25,8 +28,10 @@ class MessageBoxService : public MessageService
 public:
     void showMessage(QWidget *parent, const QString &text) override;
     bool askYesNo(QWidget *parent, const QString &text) override;
+    bool showRefusal(QWidget *parent, const QString &text) override;
 };
 
 // The boxes MessageBoxService runs, set up but not shown.
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget *parent, const QString &text);
 std::unique_ptr<QMessageBox> makeQuestionBox(QWidget *parent, const QString &text);
+std::unique_ptr<QMessageBox> makeRefusalBox(QWidget *parent, const QString &text);

@@ -33,6 +33,11 @@ void WindowHost::showMessage(const QString &text)
     m_messages->showMessage(m_controls.window, text);
 }
 
+bool WindowHost::showRefusal(const QString &text)
+{
+    return m_messages->showRefusal(m_controls.window, text);
+}
+
 void WindowHost::setProgress(float value)
 {
     if (!std::isfinite(value))

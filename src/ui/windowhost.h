@@ -45,6 +45,7 @@ public:
     qsizetype listCount() const override;
     QString listName(qsizetype position) const override;
     void showMessage(const QString &text) override;
+    bool showRefusal(const QString &text) override;
     void setProgress(float value) override;
     void setBusy(bool busy) override;
     void yieldOnce() override;

@@ -65,6 +65,8 @@ private slots:
     void caseInsensitiveFileSystem_data();
     void caseInsensitiveFileSystem();
     void outcomeCounts();
+    void refusalMessagesSilenced_data();
+    void refusalMessagesSilenced();
     void systemEnvironmentRun();
 };
 
@@ -814,6 +816,45 @@ void TestRenameRun::outcomeCounts()
     QCOMPARE(folder.log(), utf8Lines({header(), "1.txt改名为.txt，因非法未执行！",
                                       "x1.txt改名为x.txt，因重名未执行！", "y1.txt改名为y.txt！",
                                       "z1.txt改名为z.txt，因出错未执行！"}));
+}
+
+void TestRenameRun::refusalMessagesSilenced_data()
+{
+    QTest::addColumn<bool>("silence");
+    QTest::newRow("every refused file shown") << false;
+    QTest::newRow("no more after the first, asked for") << true;
+}
+
+// Once the user asks for no more refusal messages, the run shows none for the rest of it, and
+// still logs every refused file; the next run shows its first one again.
+void TestRenameRun::refusalMessagesSilenced()
+{
+    QFETCH(bool, silence);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    const QStringList names{"1.txt", "x.txt", "x1.txt", "y.txt", "y1.txt", "z1.txt"};
+    QVERIFY(folder.create(names));
+    RecordingRenameHost host;
+    pointAt(host, folder, names);
+    host.mode = RenameMode::Replace;
+    host.search = "1";
+    host.silenceRefusals = silence;
+    const QStringList refusals{"1.txt改名后为空名,故保留原名!", "x1.txt改名后与x.txt同名,故保留原名!",
+                               "y1.txt改名后与y.txt同名,故保留原名!"};
+
+    runOnDisk(host);
+    QCOMPARE(host.messages, silence ? refusals.mid(0, 1) : refusals);
+    const QByteArray entries = utf8Lines({"1.txt改名为.txt，因非法未执行！",
+                                          "x1.txt改名为x.txt，因重名未执行！",
+                                          "y1.txt改名为y.txt，因重名未执行！",
+                                          "z1.txt改名为z.txt！"});
+    QCOMPARE(folder.log(), utf8Lines({header()}) + entries);
+
+    host.messages.clear();
+    host.names = folder.files();
+    host.names.removeAll("QuillmarkLog.txt");
+    runOnDisk(host);
+    QCOMPARE(host.messages, silence ? refusals.mid(0, 1) : refusals);
 }
 
 void TestRenameRun::systemEnvironmentRun()

@@ -63,6 +63,13 @@ public:
     QString prefixText() const override { return prefix; }
     QString fillText() const override { return fill; }
     QString ownName() const override { return own; }
+    // Answers each refusal message as the user who asks to see no more of them would.
+    bool silenceRefusals = false;
+    bool showRefusal(const QString &text) override
+    {
+        showMessage(text);
+        return silenceRefusals;
+    }
 };
 
 class RecordingUndoHost : public Recording<UndoHost>

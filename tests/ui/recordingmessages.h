@@ -17,6 +17,9 @@ public:
     QStringList messages;
     QStringList questions;
     bool answerYes = false;
+    // Refusal messages go to messages too; checkNoMore answers each as the check box would.
+    int refusals = 0;
+    bool checkNoMore = false;
     QPointer<QWidget> lastParent;
     // Whether the window took input while each message or question was up.
     QList<bool> parentEnabled;
@@ -33,6 +36,12 @@ public:
         note(parent);
         questions.append(text);
         return answerYes;
+    }
+    bool showRefusal(QWidget *parent, const QString &text) override
+    {
+        ++refusals;
+        showMessage(parent, text);
+        return checkNoMore;
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "ui/messageservice.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -39,6 +40,9 @@ private slots:
     void boxDuringARunShowsTheNormalPointer();
     void askYesNo_data();
     void askYesNo();
+    void refusalBox();
+    void showRefusal_data();
+    void showRefusal();
 };
 
 void TestMessageService::cleanup()
@@ -148,6 +152,40 @@ void TestMessageService::askYesNo()
     MessageBoxService service;
     pressInModalBox(Qt::Key(key));
     QCOMPARE(service.askYesNo(nullptr, u"清单.txt 已存在，是否覆盖？"_s), yes);
+}
+
+void TestMessageService::refusalBox()
+{
+    QWidget window;
+    const auto box = makeRefusalBox(&window, u"x1.txt改名后与x.txt同名,故保留原名!"_s);
+    QCOMPARE(box->windowTitle(), u"Quillmark"_s);
+    QCOMPARE(box->icon(), QMessageBox::Information);
+    QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box->button(QMessageBox::Ok)->text(), u"确定"_s);
+    QVERIFY(box->checkBox());
+    QCOMPARE(box->checkBox()->text(), u"本次改名不再提示"_s);
+    QVERIFY(!box->checkBox()->isChecked());
+}
+
+void TestMessageService::showRefusal_data()
+{
+    QTest::addColumn<bool>("check");
+    QTest::newRow("OK alone: more to come") << false;
+    QTest::newRow("check box clicked, then OK: no more") << true;
+}
+
+void TestMessageService::showRefusal()
+{
+    QFETCH(bool, check);
+    MessageBoxService service;
+    QTimer::singleShot(0, [check] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        if (check)
+            QTest::mouseClick(box->checkBox(), Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QCOMPARE(service.showRefusal(nullptr, u"cad.JPG改名后为空名,故保留原名!"_s), check);
 }
 
 QTEST_MAIN(TestMessageService)

@@ -11,7 +11,9 @@
 #include "ui/filelistmodel.h"
 #include "ui/filelistview.h"
 #include "ui/folderlist.h"
+#include "ui/drivelist.h"
 #include "ui/helptext.h"
+#include "ui/optionbutton.h"
 #include "ui/pushbutton.h"
 #include "ui/textbox.h"
 #include "ui/twips.h"
@@ -129,11 +131,13 @@ void MainWindow::setMessageService(MessageService *messages)
 
 void MainWindow::buildControls()
 {
-    m_driTrim = placed(new QComboBox(this), "driTrim", 120, 120, 2175, 315);
+    m_driTrim = placed(new DriveList(this), "driTrim", 120, 120, 2175, 315);
     {
         const QSignalBlocker quiet(m_driTrim);
-        for (const Volume &volume : m_drives.volumes())
+        for (const Volume &volume : m_drives.volumes()) {
             m_driTrim->addItem(driveLabel(volume), volume.root);
+            m_driTrim->setItemData(m_driTrim->count() - 1, driveLabel(volume), Qt::ToolTipRole);
+        }
         // No drive until the start-up sequence picks one, so that picking it is a change.
         m_driTrim->setCurrentIndex(-1);
     }
@@ -162,14 +166,14 @@ void MainWindow::buildControls()
     // The frames are not the tab strip's pages: they lie over its page area, and the tab
     // switch shows one and hides the other.
     m_frmRename = placed(new QGroupBox(this), "frmRename", 2400, 420, 2370, 2475);
-    m_optReplace = placed(new QRadioButton(u"左栏内字符替换为右栏"_s, m_frmRename), "optReplace",
+    m_optReplace = placed(new OptionButton(u"左栏内字符替换为右栏"_s, m_frmRename), "optReplace",
                           120, 240, 2100, 195);
     m_txtReplaceS = placed(new TextBox(m_frmRename), "txtReplaceS", 120, 600, 1035, 285);
     m_txtReplaceT = placed(new TextBox(m_frmRename), "txtReplaceT", 1200, 600, 1035, 285);
-    m_optPrefix = placed(new QRadioButton(u"加词头对文件顺序编号"_s, m_frmRename), "optPrefix",
+    m_optPrefix = placed(new OptionButton(u"加词头对文件顺序编号"_s, m_frmRename), "optPrefix",
                          120, 960, 2100, 195);
     m_txtPrefix = placed(new TextBox(m_frmRename), "txtPrefix", 120, 1320, 2115, 285);
-    m_optFill = placed(new QRadioButton(u"用以下字符补齐文件名"_s, m_frmRename), "optFill", 120,
+    m_optFill = placed(new OptionButton(u"用以下字符补齐文件名"_s, m_frmRename), "optFill", 120,
                        1680, 2100, 195);
     m_txtFill = placed(new TextBox(m_frmRename), "txtFill", 120, 2040, 2115, 285);
     m_optReplace->setChecked(true);
@@ -177,9 +181,9 @@ void MainWindow::buildControls()
     m_frmBill = placed(new QGroupBox(this), "frmBill", 2400, 420, 2370, 2475);
     m_labName = placed(new QLabel(u"清单文本存为："_s, m_frmBill), "labName", 120, 390, 1260, 195);
     m_txtName = placed(new TextBox(m_frmBill), "txtName", 1320, 360, 915, 285);
-    m_optPostfix = placed(new QRadioButton(u"清单中文件名带后缀"_s, m_frmBill), "optPostfix", 60,
+    m_optPostfix = placed(new OptionButton(u"清单中文件名带后缀"_s, m_frmBill), "optPostfix", 60,
                           1170, 2055, 255);
-    m_optNo = placed(new QRadioButton(u"清单中文件名不带后缀"_s, m_frmBill), "optNo", 60, 1920,
+    m_optNo = placed(new OptionButton(u"清单中文件名不带后缀"_s, m_frmBill), "optNo", 60, 1920,
                      2175, 195);
     m_optPostfix->setChecked(true);
     m_frmBill->hide();

@@ -7,6 +7,7 @@
 #include "pane/drives.h"
 #include "pane/folderpath.h"
 #include "platform/files.h"
+#include "ui/drivelist.h"
 #include "ui/folderlist.h"
 #include "ui/helptext.h"
 #include "ui/mainwindow.h"
@@ -271,6 +272,7 @@ private slots:
     void everyControlHasAName();
     void folderThatCannotBeOpened();
     void renameRunThroughTheWindow();
+    void noMoreRefusalsThisRun();
     void listRunThroughTheWindow();
     void inputDuringARunNeverActsAfterIt_data();
     void inputDuringARunNeverActsAfterIt();
@@ -286,6 +288,10 @@ private slots:
     void exitClosesTheWindow();
     void fullDiskStopsTheRunAndFreesTheWindow();
     void runOfAnotherWindowKeepsTheFolder();
+    void teardownReachesNoReaction();
+    void optionButtonsDrawnWhole_data();
+    void optionButtonsDrawnWhole();
+    void longDriveLabelsElided();
 };
 
 void TestMainWindow::cleanup()
@@ -1118,6 +1124,31 @@ void TestMainWindow::renameRunThroughTheWindow()
     QCOMPARE(f.get<QLineEdit>("txtReplaceT")->text(), u"b"_s);
 }
 
+// A folder full of collisions: the user checks "本次改名不再提示" on the first box, the rest of
+// the run shows none, the log holds every refused file, and the next run asks again.
+void TestMainWindow::noMoreRefusalsThisRun()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QStringList names;
+    for (int i = 0; i < 20; ++i)
+        names << u"a%1.JPG"_s.arg(i) << u"b%1.JPG"_s.arg(i);
+    QVERIFY(makeFiles(f.work(), names));
+    QVERIFY(f.start());
+    f.get<QLineEdit>("txtReplaceS")->setText(u"a"_s);
+    f.get<QLineEdit>("txtReplaceT")->setText(u"b"_s);
+    f.messages.checkNoMore = true;
+
+    clickInto(f.get("cmdTrim"));
+    QCOMPARE(f.messages.refusals, 1);
+    QFile log(f.work() + u"/QuillmarkLog.txt"_s);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll().count("因重名未执行"), 20);
+
+    clickInto(f.get("cmdTrim"));
+    QCOMPARE(f.messages.refusals, 2);
+}
+
 void TestMainWindow::listRunThroughTheWindow()
 {
     Fixture f;
@@ -1502,6 +1533,96 @@ void TestMainWindow::runOfAnotherWindowKeepsTheFolder()
     QVERIFY(f.window->isEnabled());
     QCOMPARE(f.listed(), QStringList{u"a.JPG"_s});
     QCOMPARE(QFileInfo(f.work() + u"/QuillmarkLog.txt"_s).size(), 0);
+}
+
+// A pattern typed to match an item, the focus still in the box, and the window goes: losing the
+// focus, the box reports the item as picked while the window is being torn down. Nothing of
+// the window may run then (the sanitizer build of this test tells).
+void TestMainWindow::teardownReachesNoReaction()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+    auto *pattern = f.get<QComboBox>("comPostfix");
+    pattern->lineEdit()->setFocus();
+    pattern->lineEdit()->selectAll();
+    QTest::keyClicks(pattern->lineEdit(), u"*.txt"_s);
+    QSignalSpy picked(pattern, &QComboBox::activated);
+    f.window.reset();
+    QCOMPARE(picked.count(), 1);
+}
+
+void TestMainWindow::optionButtonsDrawnWhole_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<qreal>("scale");
+    for (const char *button : {"optReplace", "optPrefix", "optFill", "optPostfix", "optNo"}) {
+        for (qreal scale : {1.0, 1.5})
+            QTest::addRow("%s at %g", button, scale) << QString::fromLatin1(button) << scale;
+    }
+}
+
+// The circle of each option button lies whole inside the button: as tall as it is wide, not
+// cut flat at the bottom.
+void TestMainWindow::optionButtonsDrawnWhole()
+{
+    QFETCH(QString, button);
+    QFETCH(qreal, scale);
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+    clickTab(f.get<QTabWidget>("TabFunction"), button == u"optPostfix" || button == u"optNo");
+    auto *option = f.get<QRadioButton>(button.toLatin1());
+    QVERIFY(option->isVisible());
+
+    const QColor background(255, 0, 255);
+    QImage image(option->size() * scale, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(background);
+    option->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+
+    QStyleOptionButton styleOption;
+    styleOption.initFrom(option);
+    const int textLeft =
+        option->style()->subElementRect(QStyle::SE_RadioButtonContents, &styleOption, option).left();
+    QRect circle;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < int(textLeft * scale) && x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != background)
+                circle |= QRect(x, y, 1, 1);
+        }
+    }
+    QVERIFY(!circle.isEmpty());
+    QVERIFY2(circle.height() >= circle.width(),
+             qPrintable(u"%1 x %2 device pixels"_s.arg(circle.width()).arg(circle.height())));
+}
+
+void TestMainWindow::longDriveLabelsElided()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    const QString longRoot = f.dir.filePath(u"一个名字很长很长的移动硬盘卷标/备份/照片"_s);
+    QVERIFY(QDir().mkpath(longRoot));
+    const QList<Volume> volumes{{u"/"_s, u"ext4"_s}, {f.drive(), u"ext4"_s},
+                                {toFolderPath(longRoot), u"exfat"_s}};
+    f.window = std::make_unique<MainWindow>(Drives(volumes, f.work(), f.ownFolder()));
+    f.window->setMessageService(&f.messages);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    auto *drives = f.get<DriveList>("driTrim");
+
+    // A short label is shown whole.
+    drives->setCurrentIndex(drives->findData(u"/"_s));
+    QCOMPARE(drives->currentText(), u"/  [ext4]"_s);
+    QCOMPARE(drives->shownText(), drives->currentText());
+    drives->setCurrentIndex(drives->findData(toFolderPath(longRoot)));
+    const QString full = drives->currentText();
+    const QString shown = drives->shownText();
+    QVERIFY(shown != full);
+    QVERIFY(shown.contains(u'…'));
+    QVERIFY(shown.endsWith(u"[exfat]"_s));
+    QVERIFY(drives->fontMetrics().horizontalAdvance(shown) < drives->width());
+    QCOMPARE(drives->itemData(drives->currentIndex(), Qt::ToolTipRole).toString(), full);
 }
 
 QTEST_MAIN(TestMainWindow)

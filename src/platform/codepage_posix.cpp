@@ -5,11 +5,35 @@
 #include <clocale>
 #include <iconv.h>
 #include <langinfo.h>
+#include <unordered_map>
 
 // One iconv descriptor, reset before every conversion. The program converts on one thread only.
 struct CodePage::Converter
 {
     iconv_t cd = reinterpret_cast<iconv_t>(-1);
+    // Whether every ASCII unit becomes its own single byte, as in GBK and most code pages.
+    bool asciiAsItself = false;
+    // Each other unit's bytes once iconv has given them, where they may be joined to others as
+    // they are: one to four bytes of 0x80 and above, or the "?" of a unit it cannot represent (a
+    // stateful code page's escapes are not, and surrogates go to iconv in pairs). Empty when
+    // they may not. A log line is mostly ASCII names around a few Chinese characters: this way
+    // iconv sees each character once per run instead of every line.
+    mutable std::unordered_map<char16_t, QByteArray> unitBytes;
+
+    const QByteArray &bytesOf(char16_t unit) const
+    {
+        auto found = unitBytes.find(unit);
+        if (found != unitBytes.end())
+            return found->second;
+        QByteArray bytes;
+        append(QStringView(&unit, 1), bytes);
+        const bool joinable = bytes == "?"
+            || (!bytes.isEmpty() && bytes.size() <= 4
+                && std::all_of(bytes.begin(), bytes.end(),
+                               [](char b) { return static_cast<unsigned char>(b) >= 0x80; }));
+        return unitBytes.emplace(unit, joinable ? bytes : QByteArray()).first->second;
+    }
+
     Converter(const char *to, const char *from) : cd(iconv_open(to, from)) {}
     ~Converter()
     {
@@ -18,6 +42,45 @@ struct CodePage::Converter
     }
     bool ok() const { return cd != reinterpret_cast<iconv_t>(-1); }
     void reset() const { iconv(cd, nullptr, nullptr, nullptr, nullptr); }
+
+    // Appends the bytes of units (UTF-16 to the code page) to out: one "?" for each unit that
+    // cannot be represented, and at the end the converter back in its first state (a stateful
+    // code page's shift back written), so that ASCII bytes may follow.
+    void append(QStringView units, QByteArray &out) const
+    {
+        reset();
+        const qsizetype start = out.size();
+        out.resize(start + units.size() * 4 + 16);
+        char *in = const_cast<char *>(reinterpret_cast<const char *>(units.utf16()));
+        size_t inLeft = size_t(units.size()) * 2;
+        char *dst = out.data() + start;
+        size_t outLeft = size_t(out.size() - start);
+        auto grow = [&] {
+            const qsizetype used = dst - out.data();
+            out.resize(out.size() * 2);
+            dst = out.data() + used;
+            outLeft = size_t(out.size() - used);
+        };
+        while (inLeft > 0) {
+            if (iconv(cd, &in, &inLeft, &dst, &outLeft) != size_t(-1))
+                break;
+            if (errno == E2BIG) {
+                grow();
+                continue;
+            }
+            // An unrepresentable unit (or a lone surrogate): one "?" for it, then go on.
+            if (outLeft == 0)
+                grow();
+            *dst++ = '?';
+            --outLeft;
+            in += 2;
+            inLeft -= 2;
+            reset();
+        }
+        while (iconv(cd, nullptr, nullptr, &dst, &outLeft) == size_t(-1) && errno == E2BIG)
+            grow();
+        out.resize(dst - out.data());
+    }
 };
 
 namespace {
@@ -99,6 +162,17 @@ CodePage::CodePage(const QByteArray &name)
         return;
     m_toBytes = std::make_unique<Converter>(name.constData(), "UTF-16LE");
     m_toText = std::make_unique<Converter>("UTF-16LE", name.constData());
+    if (m_toBytes->ok()) {
+        char16_t ascii[128];
+        QByteArray expected(128, Qt::Uninitialized);
+        for (int c = 0; c < 128; ++c) {
+            ascii[c] = char16_t(c);
+            expected[c] = char(c);
+        }
+        QByteArray bytes;
+        m_toBytes->append(QStringView(ascii, 128), bytes);
+        m_toBytes->asciiAsItself = bytes == expected;
+    }
 }
 
 CodePage::~CodePage() = default;
@@ -117,37 +191,32 @@ QByteArray CodePage::encode(QStringView text) const
     if (!isValid())
         return QByteArray(text.size(), '?');
 
-    m_toBytes->reset();
     QByteArray out;
-    out.resize(text.size() * 4 + 16);
-    char *in = const_cast<char *>(reinterpret_cast<const char *>(text.utf16()));
-    size_t inLeft = size_t(text.size()) * 2;
-    char *dst = out.data();
-    size_t outLeft = size_t(out.size());
-    while (inLeft > 0) {
-        if (iconv(m_toBytes->cd, &in, &inLeft, &dst, &outLeft) != size_t(-1))
-            break;
-        if (errno == E2BIG) {
-            const qsizetype used = dst - out.data();
-            out.resize(out.size() * 2);
-            dst = out.data() + used;
-            outLeft = size_t(out.size() - used);
-            continue;
+    if (m_toBytes->asciiAsItself) {
+        // Each unit gives at most four bytes here (see bytesOf), written straight in.
+        out.resize(text.size() * 4);
+        char *at = out.data();
+        bool joined = true;
+        for (const QChar c : text) {
+            const char16_t unit = c.unicode();
+            if (unit < 0x80) {
+                *at++ = char(unit);
+                continue;
+            }
+            const QByteArray *bytes = isSurrogate(unit) ? nullptr : &m_toBytes->bytesOf(unit);
+            if (!bytes || bytes->isEmpty()) {
+                joined = false;
+                break;
+            }
+            at = std::copy(bytes->begin(), bytes->end(), at);
         }
-        // An unrepresentable unit (or a lone surrogate): one "?" for it, then go on.
-        if (outLeft == 0) {
-            const qsizetype used = dst - out.data();
-            out.resize(out.size() * 2);
-            dst = out.data() + used;
-            outLeft = size_t(out.size() - used);
+        if (joined) {
+            out.truncate(at - out.constData());
+            return out;
         }
-        *dst++ = '?';
-        --outLeft;
-        in += 2;
-        inLeft -= 2;
-        m_toBytes->reset();
+        out.clear();
     }
-    out.resize(dst - out.data());
+    m_toBytes->append(text, out);
     return out;
 }
 

@@ -40,6 +40,20 @@ void TestCodePage::encodes_data()
     QTest::newRow("GBK CR LF kept") << QByteArray("GBK") << "行\r\n"
                                     << QByteArray("\xd0\xd0\r\n");
     QTest::newRow("empty") << QByteArray("GBK") << "" << QByteArray();
+    QTest::newRow("GBK log line, ASCII around Chinese")
+        << QByteArray("GBK") << "a.JPG改名为nuv1.JPG！"
+        << QByteArray("a.JPG\xb8\xc4\xc3\xfb\xce\xaanuv1.JPG\xa3\xa1");
+    QTest::newRow("GBK Chinese first and last, unrepresentable inside")
+        << QByteArray("GBK") << "改x한y！" << QByteArray("\xb8\xc4x?y\xa3\xa1");
+    QTest::newRow("GBK one character again and again, one unrepresentable twice")
+        << QByteArray("GBK") << "名a名한名한" << QByteArray("\xc3\xfb" "a\xc3\xfb?\xc3\xfb?");
+    QTest::newRow("GB18030 emoji whole") << QByteArray("GB18030") << "x😀y"
+                                         << QByteArray("x\x94\x39\xfc\x36y");
+    // A stateful code page shifts back before the ASCII that follows.
+    QTest::newRow("ISO-2022-JP shifts back") << QByteArray("ISO-2022-JP") << "a日b"
+                                             << QByteArray("a\x1b$BF|\x1b(Bb");
+    QTest::newRow("ISO-2022-JP ends shifted back") << QByteArray("ISO-2022-JP") << "日"
+                                                   << QByteArray("\x1b$BF|\x1b(B");
 }
 
 void TestCodePage::encodes()

@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -43,11 +45,40 @@ QByteArray encodedPath(const QString &folder, const QString &name)
 
 // A bare name that can stand in a folder. Anything else must not reach a system call: a "/"
 // would move the file elsewhere, and a NUL would cut the name short.
-bool isBareName(const QString &name)
+bool isBareName(QStringView name)
 {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/')
-        && !name.contains(QChar(0));
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](QChar c) { return c == u'/' || c.isNull(); });
 }
+
+// A bare name's file system bytes (UTF-8, as QFile::encodeName gives them) with their NUL, on
+// the stack for any name a folder can hold: a run asks this twice for every file.
+class EncodedName
+{
+public:
+    explicit EncodedName(QStringView name)
+    {
+        char *buffer = m_inline;
+        if (name.size() * 3 + 1 > qsizetype(sizeof m_inline)) {
+            m_large.resize(name.size() * 3 + 1);
+            buffer = m_large.data();
+        }
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        *utf8.appendToBuffer(buffer, name) = '\0';
+        m_bytes = buffer;
+    }
+    EncodedName(const EncodedName &) = delete;
+    EncodedName &operator=(const EncodedName &) = delete;
+
+    const char *constData() const { return m_bytes; }
+
+private:
+    char m_inline[1024];
+    QByteArray m_large;
+    const char *m_bytes = nullptr;
+};
 
 // Whether the process may act on files it does not own (CAP_FOWNER in its effective set), as
 // the sticky bit asks of a rename.
@@ -466,8 +497,8 @@ RenameResult OpenFolder::rename(const QString &from, const QString &to) const
 {
     if (m_handle < 0 || !isBareName(from) || !isBareName(to))
         return RenameResult::Failed;
-    return renameNoReplace(int(m_handle), QFile::encodeName(from).constData(),
-                           QFile::encodeName(to).constData());
+    return renameNoReplace(int(m_handle), EncodedName(from).constData(),
+                           EncodedName(to).constData());
 }
 
 bool OpenFolder::isSameEntry(const QString &first, const QString &second) const

@@ -59,6 +59,8 @@ private slots:
     void renameInFolderRefusesNamesThatCannotStand();
     void renameInFolderFailsForTooLongName();
     void renameMissingSourceFails();
+    void openFolderRenamesWithin_data();
+    void openFolderRenamesWithin();
     void appendFileAppendsAndCreates();
     void appendGoesOutWholeOrNotAtAll_data();
     void appendGoesOutWholeOrNotAtAll();
@@ -231,6 +233,53 @@ void TestFiles::renameInFolderFailsForTooLongName()
     const QString tooLong = QString(86, QChar(u'名')) + ".txt"; // 3 bytes each in UTF-8: 262
     QCOMPARE(renameInFolder(dir.path(), "a.txt", tooLong), RenameResult::Failed);
     QCOMPARE(entries(dir.path()), QStringList{"a.txt"});
+}
+
+void TestFiles::openFolderRenamesWithin_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<RenameResult>("result");
+    QTest::newRow("free name") << "a.txt" << "c.txt" << RenameResult::Renamed;
+    QTest::newRow("Chinese names") << "照片.JPG" << "相片01.JPG" << RenameResult::Renamed;
+    QTest::newRow("taken name") << "a.txt" << "b.txt" << RenameResult::Exists;
+    QTest::newRow("255 bytes fit") << "a.txt" << QString(255, u'n') << RenameResult::Renamed;
+    QTest::newRow("85 Chinese characters, 255 bytes")
+        << "a.txt" << QString(85, QChar(u'名')) << RenameResult::Renamed;
+    QTest::newRow("86 Chinese characters, 258 bytes")
+        << "a.txt" << QString(86, QChar(u'名')) << RenameResult::Failed;
+    QTest::newRow("far too long, 4 000 bytes")
+        << "a.txt" << QString(1000, u'x') + QString(1000, QChar(u'名')) << RenameResult::Failed;
+    QTest::newRow("absent file") << "x.txt" << "c.txt" << RenameResult::Failed;
+    QTest::newRow("separator") << "a.txt" << "sub/c.txt" << RenameResult::Failed;
+    QTest::newRow("parent") << "a.txt" << ".." << RenameResult::Failed;
+    QTest::newRow("NUL") << "a.txt" << QString("c") + QChar(0) + "d" << RenameResult::Failed;
+}
+
+void TestFiles::openFolderRenamesWithin()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(RenameResult, result);
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    for (const char *name : {"a.txt", "b.txt", "照片.JPG"})
+        writeFile(dir.filePath(QString::fromUtf8(name)), name);
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    const QStringList before = entries(dir.path());
+    auto folder = OpenFolder::open(dir.path());
+    QVERIFY(folder.has_value());
+
+    QCOMPARE(folder->rename(from, to), result);
+    QStringList expected = before;
+    if (result == RenameResult::Renamed) {
+        expected.removeOne(from);
+        expected.append(to);
+        expected.sort();
+        QCOMPARE(readFile(dir.filePath(to)), from.toUtf8());
+    }
+    QCOMPARE(entries(dir.path()), expected);
+    QVERIFY(entries(dir.filePath("sub")).isEmpty());
 }
 
 void TestFiles::renameMissingSourceFails()

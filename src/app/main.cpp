@@ -1,10 +1,12 @@
 // Without arguments the program opens its window; with arguments it runs one headless command.
 
 #include "app/commandline.h"
+#include "platform/process.h"
 #include "ui/windowapp.h"
 
 int main(int argc, char **argv)
 {
+    keepRunningAtFileSizeLimit();
     if (argc > 1)
         return runCommandLine(argc, argv);
     return runWindow(argc, argv);

@@ -12,3 +12,7 @@ QStringList commandLineArguments(int argc, char **argv);
 // From here on, writing to an output whose reader has gone (a pipe closed early, as by
 // "| head -1") is a failed write, not the end of the process.
 void keepRunningWhenOutputCloses();
+
+// From here on, a write past the process's file size limit is a failed write ("文件太大"), which
+// a run reports and stops at, not the end of the process. For the window and the command line.
+void keepRunningAtFileSizeLimit();

@@ -17,3 +17,8 @@ void keepRunningWhenOutputCloses()
 {
     std::signal(SIGPIPE, SIG_IGN);
 }
+
+void keepRunningAtFileSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}

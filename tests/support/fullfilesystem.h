@@ -40,11 +40,13 @@ private:
     bool m_set = false;
 };
 
-// The same cap for a child process started later, from its start.
+// The same cap for a child process started later, from its start. The child's signal for a
+// write past the cap keeps its default action (the end of the process) unless the program
+// itself sets it otherwise.
 inline void capChildFileSize(QProcess &process, qint64 bytes)
 {
     process.setChildProcessModifier([bytes] {
-        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_DFL);
         rlimit cap{rlim_t(bytes), rlim_t(bytes)};
         setrlimit(RLIMIT_FSIZE, &cap);
     });

@@ -58,7 +58,12 @@ std::expected<void, LogRefusal> RenameLog::open(const QString &folder,
         close();
         return std::unexpected(LogRefusal{true, 0});
     }
-    if (auto written = appendLine(logHeaderLine(dateAndTime)); !written) {
+    // A log left in the middle of a line (an older program on a full disk, a file edited by
+    // hand) has that line ended first, so the header starts a line of its own.
+    const QString header = m_files.logEndsAtLineEnd()
+        ? logHeaderLine(dateAndTime)
+        : QStringLiteral("\r\n") + logHeaderLine(dateAndTime);
+    if (auto written = appendLine(header); !written) {
         close();
         return std::unexpected(LogRefusal{false, written.error()});
     }

@@ -39,6 +39,8 @@ public:
         return m_log ? m_log->tryLock() : LockResult::Unsupported;
     }
 
+    bool logEndsAtLineEnd() override { return !m_log || m_log->endsAtLineEnd(); }
+
     std::expected<void, SystemError> appendLog(const QByteArray &bytes) override
     {
         if (!m_log)

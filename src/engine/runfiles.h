@@ -27,6 +27,9 @@ public:
     // Locks the open log for the run, until closeLog, without waiting (AppendFile::tryLock).
     // Files that keep no lock (a dry run, which changes nothing) answer Unsupported.
     virtual LockResult lockLog() { return LockResult::Unsupported; }
+    // Whether the open log is empty or ends at a line end (AppendFile::endsAtLineEnd); files that
+    // cannot tell answer true.
+    virtual bool logEndsAtLineEnd() { return true; }
     // Appends bytes to the open log at once, whole or not at all (AppendFile::append).
     virtual std::expected<void, SystemError> appendLog(const QByteArray &bytes) = 0;
     // Closes the log and lets go of the folder.

@@ -137,6 +137,10 @@ public:
     // that did go out are taken back, so the file ends where it ended before the call.
     std::expected<void, SystemError> append(const QByteArray &bytes);
 
+    // Whether the file is empty or its last byte is a line feed; true also where that cannot be
+    // told (a file that grants writing but not reading).
+    bool endsAtLineEnd() const;
+
     // Takes an exclusive lock on the whole file without waiting. The lock is advisory: it keeps
     // out only those who ask for it too (every run of this program). It lasts until close.
     LockResult tryLock();

@@ -239,9 +239,11 @@ SystemError notAFile(mode_t mode)
 std::expected<int, SystemError> openForAppend(int dirFd, const char *name)
 {
     // O_NONBLOCK keeps a FIFO of that name from hanging the open; it is refused just below.
-    const int fd = openat(dirFd, name,
-                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                          0666);
+    // Read access too where the file grants it, to tell how it ends (endsAtLineEnd).
+    const int flags = O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = openat(dirFd, name, O_RDWR | flags, 0666);
+    if (fd < 0 && errno == EACCES)
+        fd = openat(dirFd, name, O_WRONLY | flags, 0666);
     if (fd < 0) {
         // ENXIO: a FIFO that no one reads, or a device that is not there.
         return std::unexpected(errno == ENXIO ? notRegularFileError : errno);
@@ -585,6 +587,17 @@ std::expected<void, SystemError> AppendFile::append(const QByteArray &bytes)
             }
     }
     return done;
+}
+
+bool AppendFile::endsAtLineEnd() const
+{
+    struct stat st;
+    if (m_fd < 0 || fstat(int(m_fd), &st) != 0 || st.st_size == 0)
+        return true;
+    char last = 0;
+    if (pread(int(m_fd), &last, 1, st.st_size - 1) != 1)
+        return true; // opened for writing only: cannot tell
+    return last == '\n';
 }
 
 LockResult AppendFile::tryLock()

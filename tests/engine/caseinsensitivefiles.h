@@ -26,6 +26,7 @@ public:
         return m_disk->openLog(folder);
     }
     LockResult lockLog() override { return m_disk->lockLog(); }
+    bool logEndsAtLineEnd() override { return m_disk->logEndsAtLineEnd(); }
     std::expected<void, SystemError> appendLog(const QByteArray &bytes) override
     {
         return m_disk->appendLog(bytes);

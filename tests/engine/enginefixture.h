@@ -135,6 +135,7 @@ public:
         record(QStringLiteral("lock"));
         return lockAnswer ? *lockAnswer : m_disk->lockLog();
     }
+    bool logEndsAtLineEnd() override { return m_disk->logEndsAtLineEnd(); }
     std::expected<void, SystemError> appendLog(const QByteArray &bytes) override
     {
         record(QStringLiteral("append"));

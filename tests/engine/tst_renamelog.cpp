@@ -14,6 +14,7 @@ private slots:
     void exactBytes_data();
     void exactBytes();
     void oneAppendPerLine();
+    void appendsAfterExistingContent_data();
     void appendsAfterExistingContent();
     void openFailureWritesNothing();
     void headerFailureClosesTheLog();
@@ -111,20 +112,36 @@ void TestRenameLog::oneAppendPerLine()
     QCOMPARE(files.appends.size(), 3);
 }
 
+void TestRenameLog::appendsAfterExistingContent_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray header = "d t Quillmark Log:\r\n";
+    QTest::newRow("no log yet") << QByteArray() << header;
+    QTest::newRow("an earlier run") << QByteArray("earlier run\r\n")
+                                    << "earlier run\r\n" + header;
+    QTest::newRow("lines ended by LF alone") << QByteArray("edited\n") << "edited\n" + header;
+    // Left in the middle of a line: the line is ended before the header, nothing is lost.
+    QTest::newRow("half a line") << QByteArray("earlier run\r\na.txt改名")
+                                 << "earlier run\r\na.txt改名\r\n" + header;
+}
+
 void TestRenameLog::appendsAfterExistingContent()
 {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
     TestFolder folder;
     QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
-    {
+    if (!before.isEmpty()) {
         QFile old(folder.filePath("QuillmarkLog.txt"));
         QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("earlier run\r\n");
+        QCOMPARE(old.write(before), before.size());
     }
     const std::unique_ptr<RunFiles> files = makeDiskFiles();
     RenameLog log(*files, utf8Page());
     QVERIFY(log.open(folder.path(), "d t").has_value());
     log.close();
-    QCOMPARE(folder.log(), QByteArray("earlier run\r\nd t Quillmark Log:\r\n"));
+    QCOMPARE(folder.log(), after);
 }
 
 void TestRenameLog::openFailureWritesNothing()

@@ -15,7 +15,8 @@ QByteArrayView lineBefore(const QByteArray &log, qsizetype start, qsizetype end)
 
 } // namespace
 
-std::optional<LogBlock> lastLogBlock(const QByteArray &log, const CodePage &codePage)
+std::optional<LogBlock> lastLogBlock(const QByteArray &log, const CodePage &codePage,
+                                     bool fromLineStart)
 {
     // The header is found in the bytes, so that only the last block is decoded however long
     // the log has grown. Its ending is ASCII, and a line end byte is never part of a
@@ -28,6 +29,8 @@ std::optional<LogBlock> lastLogBlock(const QByteArray &log, const CodePage &code
         const qsizetype start = newline + 1;
         // An unended last line (a run killed while writing it) is a line like any other.
         const QByteArrayView line = lineBefore(log, start, lineEnd);
+        if (start == 0 && !fromLineStart)
+            break;
         if (line.endsWith(headerEnding)) {
             LogBlock block;
             block.dateAndTime =

@@ -21,8 +21,10 @@ struct LogBlock
 };
 
 // The block after the last header line of a log's bytes, decoded in the code page the log is
-// written in; none when the log holds no header line.
-std::optional<LogBlock> lastLogBlock(const QByteArray &log, const CodePage &codePage);
+// written in; none when the log holds no header line. For the end of a log (fromLineStart
+// false) the first line may be the end of a longer one and is never taken for a header.
+std::optional<LogBlock> lastLogBlock(const QByteArray &log, const CodePage &codePage,
+                                     bool fromLineStart = true);
 
 // What one entry line says: its kind by its ending, and the line less that ending (the old
 // name, "改名为" and the new name). No kind when the line has none of the entry forms.

@@ -5,9 +5,10 @@
 #include <cerrno>
 #include <optional>
 
-std::expected<QByteArray, SystemError> RunFiles::readLog(const QString &folder)
+std::expected<QByteArray, SystemError> RunFiles::readLogEnd(const QString &folder,
+                                                            qint64 maxBytes)
 {
-    return readWholeFile(folder, renameLogName.toString());
+    return readFileEnd(folder, renameLogName.toString(), maxBytes);
 }
 
 std::expected<QStringList, SystemError> RunFiles::listEntries(const QString &folder)

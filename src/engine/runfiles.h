@@ -35,10 +35,11 @@ public:
     // Closes the log and lets go of the folder.
     virtual void closeLog() = 0;
 
-    // The folder's rename log as it stands (ENOENT when there is none) and the names of all
-    // the folder's entries: what an undo reads before it renames anything. The disk and a dry
-    // run both read the real folder.
-    virtual std::expected<QByteArray, SystemError> readLog(const QString &folder);
+    // The last maxBytes bytes of the folder's rename log as it stands (readFileEnd's contract;
+    // ENOENT when there is none) and the names of all the folder's entries: what an undo reads
+    // before it renames anything. The disk and a dry run both read the real folder.
+    virtual std::expected<QByteArray, SystemError> readLogEnd(const QString &folder,
+                                                              qint64 maxBytes);
     virtual std::expected<QStringList, SystemError> listEntries(const QString &folder);
 
     // renameInFolder's contract, in the folder openLog opened; Failed while no log is open.

@@ -24,17 +24,23 @@ QString folderUnreadableMessage(const QString &folder, SystemError error)
         + describeSystemError(error) + QStringLiteral("），没有恢复任何文件。");
 }
 
-// The log's last block; none when there is no log or no header in it.
+// The log's last block; none when there is no log or no header in it. The log is never trimmed,
+// so it is read from its end, further back only until its last header line is whole.
 std::expected<std::optional<LogBlock>, SystemError>
 readLastBlock(RunFiles &files, const QString &folder, const CodePage &codePage)
 {
-    const auto log = files.readLog(folder);
-    if (!log) {
-        if (log.error() == ENOENT)
-            return std::optional<LogBlock>();
-        return std::unexpected(log.error());
+    for (qint64 wanted = qint64(1) << 16;; wanted *= 8) {
+        const auto end = files.readLogEnd(folder, wanted);
+        if (!end) {
+            if (end.error() == ENOENT)
+                return std::optional<LogBlock>();
+            return std::unexpected(end.error());
+        }
+        const bool whole = end->size() < wanted;
+        std::optional<LogBlock> block = lastLogBlock(*end, codePage, whole);
+        if (block || whole)
+            return block;
     }
-    return lastLogBlock(*log, codePage);
 }
 
 } // namespace

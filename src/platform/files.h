@@ -29,10 +29,12 @@ std::expected<QStringList, SystemError> listSubfolders(const QString &folder);
 // name could collide with.
 std::expected<QStringList, SystemError> listAllEntries(const QString &folder);
 
-// The whole content of folder/name, never read through a symbolic link: ENOENT when the folder
+// The last maxBytes bytes of folder/name, all of it when it is shorter (so fewer bytes than
+// asked for are the whole file), never read through a symbolic link: ENOENT when the folder
 // holds no such entry, ELOOP for a link, EISDIR for a folder, notRegularFileError for another
 // kind of entry, EINVAL for a name that cannot stand in a folder.
-std::expected<QByteArray, SystemError> readWholeFile(const QString &folder, const QString &name);
+std::expected<QByteArray, SystemError> readFileEnd(const QString &folder, const QString &name,
+                                                   qint64 maxBytes);
 
 // Whether the folder can be opened and read.
 bool canReadFolder(const QString &folder);

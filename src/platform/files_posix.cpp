@@ -6,7 +6,6 @@
 #include <QStringEncoder>
 
 #include <algorithm>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -329,9 +328,10 @@ std::expected<FolderListing, SystemError> readFolder(const QString &folder)
     return listing;
 }
 
-std::expected<QByteArray, SystemError> readWholeFile(const QString &folder, const QString &name)
+std::expected<QByteArray, SystemError> readFileEnd(const QString &folder, const QString &name,
+                                                   qint64 maxBytes)
 {
-    if (!isBareName(name))
+    if (!isBareName(name) || maxBytes < 0)
         return std::unexpected(EINVAL);
     // O_NONBLOCK keeps a FIFO of that name from hanging the open; it is refused just below.
     const int fd = ::open(encodedPath(folder, name).constData(),
@@ -340,15 +340,22 @@ std::expected<QByteArray, SystemError> readWholeFile(const QString &folder, cons
         return std::unexpected(errno);
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const SystemError error = notAFile(st.st_mode);
+        const SystemError error = fstat(fd, &st) != 0 ? errno : notAFile(st.st_mode);
+        ::close(fd);
+        return std::unexpected(error);
+    }
+    const qint64 start = std::max<qint64>(0, qint64(st.st_size) - maxBytes);
+    if (start > 0 && lseek(fd, off_t(start), SEEK_SET) < 0) {
+        const int error = errno;
         ::close(fd);
         return std::unexpected(error);
     }
     QByteArray bytes;
-    bytes.reserve(qsizetype(st.st_size));
+    bytes.reserve(qsizetype(qint64(st.st_size) - start));
     char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    while (bytes.size() < maxBytes) {
+        const size_t wanted = size_t(std::min<qint64>(qint64(sizeof buffer), maxBytes - bytes.size()));
+        const ssize_t n = ::read(fd, buffer, wanted);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {

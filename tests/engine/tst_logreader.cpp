@@ -18,6 +18,7 @@ private slots:
     void lastBlock_data();
     void lastBlock();
     void lastBlockInGbk();
+    void endOfALogNeverStartsWithAHeader();
     void entryLines_data();
     void entryLines();
     void writtenLinesReadBack_data();
@@ -92,6 +93,21 @@ void TestLogReader::lastBlockInGbk()
     QVERIFY(block);
     QCOMPARE(block->dateAndTime, "2024-05-07 09:10");
     QCOMPARE(block->entryLines, (QStringList{"照片.jpg改名为相片.jpg！", "a.jpg改名为??.jpg！"}));
+}
+
+void TestLogReader::endOfALogNeverStartsWithAHeader()
+{
+    // The end of a log may begin inside a header line: what is there is not the whole header.
+    const QByteArray end = utf8Lines({"7:08:09 Quillmark Log:", "a.txt改名为b.txt！"});
+    QVERIFY(!lastLogBlock(end, utf8Page(), false));
+    const auto block = lastLogBlock(end, utf8Page(), true);
+    QVERIFY(block);
+    QCOMPARE(block->dateAndTime, "7:08:09");
+    // A later header in the same end is whole.
+    const auto later = lastLogBlock(end + utf8Lines({header(), "c.txt改名为d.txt！"}), utf8Page(),
+                                    false);
+    QVERIFY(later);
+    QCOMPARE(later->entryLines, QStringList{"c.txt改名为d.txt！"});
 }
 
 void TestLogReader::entryLines_data()

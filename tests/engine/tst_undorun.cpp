@@ -55,6 +55,7 @@ private slots:
     void nothingToUndo();
     void filesLeftAloneAreReportedAndTheRestRestored();
     void gbkCodePage();
+    void longLastBlockReadFromTheLogsEnd();
     void logThatCannotBeRead();
     void logThatCannotBeWritten();
     void lostEntryStopsTheUndo();
@@ -281,6 +282,33 @@ void TestUndoRun::gbkCodePage()
     QVERIFY(folder.log().endsWith(gbkPage().encode(undoHeader() + "\r\n相片乙.jpg改名为相片a.jpg！\r\n"
                                                    "照片乙.jpg改名为照片a.jpg！\r\n")));
 
+}
+
+void TestUndoRun::longLastBlockReadFromTheLogsEnd()
+{
+    // A last block of far more bytes than the log's end first read, after an older block.
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QStringList lines{"2024/1/1 0:00:00 Quillmark Log:", "old.txt改名为older.txt！", header()};
+    QStringList files;
+    for (int i = 0; i < 4000; ++i) {
+        const QString name = QStringLiteral("img%1.txt").arg(i, 4, 10, QLatin1Char('0'));
+        files.append(name);
+        lines.append(QStringLiteral("照片%1.txt改名为").arg(i) + name + QStringLiteral("！"));
+    }
+    QVERIFY(folder.create(files + QStringList{"older.txt"}));
+    writeLog(folder, utf8Lines(lines));
+    QVERIFY(folder.log().size() > 2 * 65536); // more than the first read of the end
+    RecordingUndoHost host;
+    host.folder = folder.path();
+
+    const RenameOutcome outcome = undoOnDisk(host);
+
+    QCOMPARE(host.questions, QStringList{"撤销 2024/5/6 7:08:09 的改名（4000 个文件）？"});
+    QCOMPARE(outcome.renamed, 4000);
+    QCOMPARE(folder.origin("照片0.txt"), "img0000.txt");
+    QCOMPARE(folder.origin("照片3999.txt"), "img3999.txt");
+    QCOMPARE(folder.origin("older.txt"), "older.txt");
 }
 
 void TestUndoRun::logThatCannotBeRead()

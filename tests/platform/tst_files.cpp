@@ -71,8 +71,8 @@ private slots:
     void replacingFileReplacesLinkItself();
     void replacingFileDiscardedLeavesOldFile();
     void listsFilesAndSubfolders();
-    void readWholeFileReadsFilesOnly_data();
-    void readWholeFileReadsFilesOnly();
+    void readFileEndReadsFilesOnly_data();
+    void readFileEndReadsFilesOnly();
     void predictRenameAgreesWithRename_data();
     void predictRenameAgreesWithRename();
     void resolveFolderAsTheSystemDoes_data();
@@ -480,23 +480,29 @@ void TestFiles::listsFilesAndSubfolders()
     QCOMPARE(*all, (QStringList{".hidden", "b.txt", "dangling", "link.txt", "子文件夹", "文件.JPG"}));
 }
 
-void TestFiles::readWholeFileReadsFilesOnly_data()
+void TestFiles::readFileEndReadsFilesOnly_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("content"); // empty: an error
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<QByteArray>("content"); // when error is 0
     QTest::addColumn<int>("error");
-    QTest::newRow("a file") << "log.txt" << QByteArray("a\r\n\xb8\xc4") << 0;
-    QTest::newRow("an empty file") << "empty.txt" << QByteArray() << 0;
-    QTest::newRow("no such file") << "absent.txt" << QByteArray() << ENOENT;
-    QTest::newRow("a link to the file") << "link.txt" << QByteArray() << ELOOP;
-    QTest::newRow("a folder") << "folder" << QByteArray() << EISDIR;
-    QTest::newRow("a FIFO") << "fifo" << QByteArray() << notRegularFileError;
-    QTest::newRow("a name that cannot stand") << "../log.txt" << QByteArray() << EINVAL;
+    const QByteArray log("a\r\n\xb8\xc4");
+    QTest::newRow("a file, all of it") << "log.txt" << qint64(100) << log << 0;
+    QTest::newRow("a file, exactly its size") << "log.txt" << qint64(log.size()) << log << 0;
+    QTest::newRow("a file, its last bytes") << "log.txt" << qint64(3) << log.right(3) << 0;
+    QTest::newRow("an empty file") << "empty.txt" << qint64(10) << QByteArray() << 0;
+    QTest::newRow("no such file") << "absent.txt" << qint64(10) << QByteArray() << ENOENT;
+    QTest::newRow("a link to the file") << "link.txt" << qint64(10) << QByteArray() << ELOOP;
+    QTest::newRow("a folder") << "folder" << qint64(10) << QByteArray() << EISDIR;
+    QTest::newRow("a FIFO") << "fifo" << qint64(10) << QByteArray() << notRegularFileError;
+    QTest::newRow("a name that cannot stand") << "../log.txt" << qint64(10) << QByteArray()
+                                              << EINVAL;
 }
 
-void TestFiles::readWholeFileReadsFilesOnly()
+void TestFiles::readFileEndReadsFilesOnly()
 {
     QFETCH(QString, name);
+    QFETCH(qint64, maxBytes);
     QFETCH(QByteArray, content);
     QFETCH(int, error);
     QTemporaryDir dir;
@@ -507,7 +513,7 @@ void TestFiles::readWholeFileReadsFilesOnly()
     QVERIFY(QDir(dir.path()).mkdir("folder"));
     QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600), 0);
 
-    const auto read = readWholeFile(dir.path(), name);
+    const auto read = readFileEnd(dir.path(), name, maxBytes);
     if (error == 0) {
         QVERIFY(read.has_value());
         QCOMPARE(*read, content);

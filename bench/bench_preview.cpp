@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <cstdio>
+
 namespace {
 
 class BenchHost final : public RenameHost
@@ -47,16 +49,19 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int count = 300000;
-    const int runs = 5;
-    QTemporaryDir dir;
-    QStringList names;
+    const int runs = bench::rounds();
+    bench::Scratch dir(bench::diskBase());
+    bench::Names names;
     names.reserve(count);
-    for (int i = 0; i < count; ++i)
-        names.append(QStringLiteral("IMG_%1.JPG").arg(i, 6, 10, QLatin1Char('0')));
-    bench::makeFiles(dir.path(), names);
+    char name[32];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(name, sizeof name, "IMG_%06d.JPG", i);
+        names.emplace_back(name);
+    }
+    dir.fill(names);
     FileSnapshot files;
     files.setPattern(QStringLiteral("*.JPG"));
-    files.setFolder(dir.path());
+    files.setFolder(dir.qpath());
     BenchHost host(files);
 
     std::vector<double> list, predict, open, scroll, dryRun;
@@ -81,18 +86,20 @@ int main(int argc, char **argv)
             }
         }));
         delete dialog;
-        dryRun.push_back(bench::timeCommand(bench::quillmark(),
-                                            {QStringLiteral("rename"), dir.path(),
-                                             QStringLiteral("--replace"), QStringLiteral("IMG"),
-                                             QStringLiteral("照片"), QStringLiteral("--dry-run")},
-                                            dir.path()));
+        dryRun.push_back(bench::run({bench::quillmark(), "rename", dir.path(), "--replace", "IMG",
+                                     "照片", "--dry-run"},
+                                    dir.path(), "C.UTF-8")
+                             .seconds);
     }
-    const double floor = bench::fastest(list);
+    auto fastest = [](const std::vector<double> &values) {
+        return *std::min_element(values.begin(), values.end());
+    };
+    const double floor = fastest(list);
     std::printf("preview of a replace run over %d files (%lld rows), fastest of %d\n", count,
                 static_cast<long long>(rows), runs);
     std::printf("%-44s %10s %8s\n", "", "seconds", "ratio");
     auto line = [&](const char *what, const std::vector<double> &values) {
-        const double s = bench::fastest(values);
+        const double s = fastest(values);
         std::printf("%-44s %10.4f %8.2f\n", what, s, s / floor);
     };
     line("file list read (floor)", list);
@@ -101,6 +108,6 @@ int main(int argc, char **argv)
     line("100 scroll steps top to bottom, painted", scroll);
     line("command line dry run, whole process", dryRun);
     std::printf("%-44s %10.4f\n", "preview opened: prediction + dialog",
-                bench::fastest(predict) + bench::fastest(open));
+                fastest(predict) + fastest(open));
     return 0;
 }

@@ -5,16 +5,26 @@
 
 void PredictedFiles::useFolder(const QString &folder)
 {
-    if (folder == m_folder)
+    if (folder == m_folder && m_predictor)
         return;
     m_folder = folder;
     m_changed.clear();
+    // What the folder tells and what it holds, asked once: a run over a large folder would
+    // otherwise ask the system several times for every file.
+    m_predictor.emplace(folder);
+    m_listed.reset();
+    if (m_predictor->comparesNamesExactly()) {
+        if (const auto names = listAllEntries(folder))
+            m_listed.emplace(names->cbegin(), names->cend());
+    }
 }
 
 bool PredictedFiles::isPresent(const QString &name) const
 {
     const auto changed = m_changed.constFind(name);
-    return changed != m_changed.cend() ? *changed : entryExists(m_folder, name);
+    if (changed != m_changed.cend())
+        return *changed;
+    return m_listed ? m_listed->contains(name) : entryExists(m_folder, name);
 }
 
 std::expected<void, SystemError> PredictedFiles::openLog(const QString &folder)
@@ -31,12 +41,14 @@ std::expected<void, SystemError> PredictedFiles::appendLog(const QByteArray &) {
 
 RenameResult PredictedFiles::rename(const QString &from, const QString &to)
 {
+    if (!m_predictor)
+        return RenameResult::Failed; // no log opened, so no folder
     // On a file system that ignores case, a new name in another case alone names the file
     // itself: the real run renames it (in two steps), so the prediction sees no collision.
     const bool toIsFromItself = differsInCaseOnly(from, to) && !m_changed.contains(from)
         && !m_changed.contains(to) && ::isSameEntry(m_folder, from, to);
     const RenameResult result =
-        predictRename(m_folder, from, to, isPresent(from), isPresent(to) && !toIsFromItself);
+        m_predictor->predict(from, to, isPresent(from), isPresent(to) && !toIsFromItself);
     if (result == RenameResult::Renamed) {
         m_changed.insert(from, false);
         m_changed.insert(to, true);

@@ -7,7 +7,9 @@
 #include "engine/runfiles.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
+#include <optional>
 
 class PredictedFiles : public RunFiles
 {
@@ -22,6 +24,10 @@ private:
     bool isPresent(const QString &name) const;
 
     QString m_folder;
+    std::optional<RenamePredictor> m_predictor;
+    // The folder's entries as the run starts, where its file system compares names exactly;
+    // elsewhere each name is asked of the file system as the run reaches it.
+    std::optional<QSet<QString>> m_listed;
     // The names the run would have changed so far: true where it would have put an entry
     // (the log, a new name), false where it would have freed one. Every other name is as the
     // folder holds it now.

@@ -76,6 +76,31 @@ RenameResult renameInFolder(const QString &folder, const QString &from, const QS
 RenameResult predictRename(const QString &folder, const QString &from, const QString &to,
                            bool fromPresent, bool toPresent);
 
+// predictRename for the many renames of one run in one folder: what the folder itself tells
+// (its file system's name length, whether it lets this process change it) is asked once, when
+// the predictor is made, and stands for the whole run.
+class RenamePredictor
+{
+public:
+    explicit RenamePredictor(const QString &folder);
+
+    RenameResult predict(const QString &from, const QString &to, bool fromPresent,
+                         bool toPresent) const;
+
+    // Whether the folder's file system tells names apart by every character, case included,
+    // so that a name a listing of the folder lacks is a name it does not hold. False where it
+    // folds case (FAT, exFAT, NTFS, SMB shares, case-folding folders) or cannot tell.
+    bool comparesNamesExactly() const { return m_exactNames; }
+
+private:
+    QString m_folder;
+    long m_nameMax = -1;     // bytes; -1 when the file system sets no limit
+    bool m_changeable = false; // write and search permission, and the folder could be read
+    bool m_sticky = false;
+    unsigned m_owner = 0;
+    bool m_exactNames = false;
+};
+
 // The ways renameInFolder can keep from replacing, tried in this order where a file system
 // refuses the one before. Exposed for the tests.
 enum class NoReplaceMethod { Atomic, HardLink, Placeholder };

@@ -13,9 +13,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace {
@@ -88,6 +91,37 @@ bool mayActOnOthersFiles()
     if (syscall(SYS_capget, &header, data) != 0)
         return geteuid() == 0;
     return (data[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
+}
+
+// Whether the file system of the folder compares names byte by byte. The file systems that
+// fold case say so by their type, and ext4 and f2fs by a flag on a folder made to fold case.
+bool namesCompareExactly(const QByteArray &folder)
+{
+    struct statfs fs;
+    if (statfs(folder.constData(), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x4d44:     // FAT
+    case 0x2011bab0: // exFAT
+    case 0x5346544e: // NTFS
+    case 0x65735546: // FUSE (ntfs-3g, exFAT and others): the file system behind it is unknown
+    case 0xff534d42: // CIFS
+    case 0xfe534d42: // SMB2
+    case 0x517b:     // SMB
+    case 0x482b:     // HFS+
+    case 0x4858:     // HFS
+    case 0x9660:     // ISO 9660
+        return false;
+    default:
+        break;
+    }
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    const bool folds = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_CASEFOLD_FL);
+    ::close(fd);
+    return !folds;
 }
 
 enum class EntryKind { File, Folder, Other, Any };
@@ -420,35 +454,50 @@ bool isSameEntry(const QString &folder, const QString &first, const QString &sec
                        encodedPath(folder, second).constData());
 }
 
-RenameResult predictRename(const QString &folder, const QString &from, const QString &to,
-                           bool fromPresent, bool toPresent)
+RenamePredictor::RenamePredictor(const QString &folder) : m_folder(folder)
+{
+    const QByteArray folderBytes = QFile::encodeName(folder);
+    m_nameMax = pathconf(folderBytes.constData(), _PC_NAME_MAX);
+    // Write and search permission on the folder, by the effective ids as the rename itself is
+    // judged; a read-only file system answers here too.
+    struct stat folderStat;
+    m_changeable = faccessat(AT_FDCWD, folderBytes.constData(), W_OK | X_OK, AT_EACCESS) == 0
+        && stat(folderBytes.constData(), &folderStat) == 0;
+    if (m_changeable) {
+        m_sticky = (folderStat.st_mode & S_ISVTX) != 0;
+        m_owner = folderStat.st_uid;
+    }
+    m_exactNames = namesCompareExactly(folderBytes);
+}
+
+RenameResult RenamePredictor::predict(const QString &from, const QString &to, bool fromPresent,
+                                      bool toPresent) const
 {
     if (!isBareName(from) || !isBareName(to))
         return RenameResult::Failed;
-    const QByteArray folderBytes = QFile::encodeName(folder);
-    const long nameMax = pathconf(folderBytes.constData(), _PC_NAME_MAX);
-    if (nameMax > 0 && QFile::encodeName(to).size() > nameMax)
+    if (m_nameMax > 0 && QFile::encodeName(to).size() > m_nameMax)
         return RenameResult::Failed;
     if (!fromPresent)
         return RenameResult::Failed;
     if (toPresent)
         return RenameResult::Exists;
-    // Write and search permission on the folder, by the effective ids as the rename itself is
-    // judged; a read-only file system answers here too.
-    if (faccessat(AT_FDCWD, folderBytes.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+    if (!m_changeable)
         return RenameResult::Failed;
-    struct stat folderStat;
-    if (stat(folderBytes.constData(), &folderStat) != 0)
-        return RenameResult::Failed;
-    if (folderStat.st_mode & S_ISVTX) {
+    if (m_sticky) {
         struct stat fileStat;
-        if (lstat(encodedPath(folder, from).constData(), &fileStat) != 0)
+        if (lstat(encodedPath(m_folder, from).constData(), &fileStat) != 0)
             return RenameResult::Failed;
         const uid_t self = geteuid();
-        if (fileStat.st_uid != self && folderStat.st_uid != self && !mayActOnOthersFiles())
+        if (fileStat.st_uid != self && m_owner != self && !mayActOnOthersFiles())
             return RenameResult::Failed;
     }
     return RenameResult::Renamed;
+}
+
+RenameResult predictRename(const QString &folder, const QString &from, const QString &to,
+                           bool fromPresent, bool toPresent)
+{
+    return RenamePredictor(folder).predict(from, to, fromPresent, toPresent);
 }
 
 RenameResult renameInFolderBy(NoReplaceMethod method, const QString &folder, const QString &from,

@@ -555,10 +555,15 @@ void TestFiles::predictRenameAgreesWithRename()
     QVERIFY(QDir().mkdir(dir.filePath("d")));
     const QStringList before = entries(dir.path());
 
-    const RenameResult predicted = predictRename(dir.path(), from, to,
-                                                 entryExists(dir.path(), from),
-                                                 entryExists(dir.path(), to));
+    const bool fromPresent = entryExists(dir.path(), from);
+    const bool toPresent = entryExists(dir.path(), to);
+    const RenameResult predicted = predictRename(dir.path(), from, to, fromPresent, toPresent);
     QCOMPARE(predicted, result);
+    // The predictor of a whole run in the folder answers the same.
+    const RenamePredictor predictor(dir.path());
+    QCOMPARE(predictor.predict(from, to, fromPresent, toPresent), result);
+    // A temporary folder's file system tells "A.txt" from "a.txt".
+    QVERIFY(predictor.comparesNamesExactly());
     QCOMPARE(entries(dir.path()), before);
     QCOMPARE(renameInFolder(dir.path(), from, to), predicted);
 }

@@ -18,6 +18,8 @@ struct LogBlock
 {
     QString dateAndTime;    // the header less " Quillmark Log:"
     QStringList entryLines; // without their line ends, in the order written, empty lines left out
+
+    bool operator==(const LogBlock &) const = default;
 };
 
 // The block after the last header line of a log's bytes, decoded in the code page the log is

@@ -88,29 +88,39 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
     const QString folder = host.folderPath();
     const QString ownName = host.ownName();
 
-    // The folder first: a folder that is not there has no log either, and must say so.
-    const auto entries = files.listEntries(folder);
-    if (!entries) {
-        host.showMessage(folderUnreadableMessage(folder, entries.error()));
-        outcome.end = RenameOutcome::End::LogUnavailable;
-        return outcome;
-    }
-    const auto block = readLastBlock(files, folder, environment.codePage);
-    if (!block) {
-        host.showMessage(logUnreadableMessage(folder, block.error()));
-        outcome.end = RenameOutcome::End::LogUnavailable;
-        return outcome;
-    }
-    const QList<UndoStep> steps =
-        *block ? planUndo(**block, *entries, environment.codePage, ownName) : QList<UndoStep>();
-    if (steps.isEmpty()) {
-        host.showMessage(nothingToUndoMessage());
-        outcome.end = RenameOutcome::End::StoppedAtCheck;
-        return outcome;
-    }
-    if (!host.askYesNo(undoQuestion(LastRun{(*block)->dateAndTime, steps.size()}))) {
-        outcome.end = RenameOutcome::End::StoppedAtCheck;
-        return outcome;
+    // The user answers about one block of the log. Another window or command may finish a run
+    // in the folder meanwhile; the log is read again after the answer, and a block that is not
+    // the one answered for is asked about anew. The lock the log takes below keeps it so.
+    std::optional<LogBlock> answered;
+    QList<UndoStep> steps;
+    for (;;) {
+        // The folder first: a folder that is not there has no log either, and must say so.
+        const auto entries = files.listEntries(folder);
+        if (!entries) {
+            host.showMessage(folderUnreadableMessage(folder, entries.error()));
+            outcome.end = RenameOutcome::End::LogUnavailable;
+            return outcome;
+        }
+        const auto block = readLastBlock(files, folder, environment.codePage);
+        if (!block) {
+            host.showMessage(logUnreadableMessage(folder, block.error()));
+            outcome.end = RenameOutcome::End::LogUnavailable;
+            return outcome;
+        }
+        steps = *block ? planUndo(**block, *entries, environment.codePage, ownName)
+                       : QList<UndoStep>();
+        if (steps.isEmpty()) {
+            host.showMessage(nothingToUndoMessage());
+            outcome.end = RenameOutcome::End::StoppedAtCheck;
+            return outcome;
+        }
+        if (answered == *block)
+            break;
+        if (!host.askYesNo(undoQuestion(LastRun{(*block)->dateAndTime, steps.size()}))) {
+            outcome.end = RenameOutcome::End::StoppedAtCheck;
+            return outcome;
+        }
+        answered = *block;
     }
 
     beginBusy(host);

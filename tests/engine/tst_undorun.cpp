@@ -5,6 +5,9 @@
 
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 Q_DECLARE_METATYPE(RenameMode)
 
 namespace {
@@ -51,6 +54,7 @@ private slots:
     void secondUndoRedoes();
     void questionFirstThenARun();
     void answerNoChangesNothing();
+    void aRunFinishedWhileAskingIsAskedAbout();
     void nothingToUndo_data();
     void nothingToUndo();
     void filesLeftAloneAreReportedAndTheRestRestored();
@@ -193,6 +197,48 @@ void TestUndoRun::answerNoChangesNothing()
     QVERIFY(files.calls.isEmpty());
     QCOMPARE(folder.log(), log);
     QCOMPARE(folder.files(), QStringList{"x.txt"});
+}
+
+// Another window finishes a run in the folder while the question is up: the undo asks again,
+// about that run, and takes back only what the user said Yes to.
+void TestUndoRun::aRunFinishedWhileAskingIsAskedAbout()
+{
+    class AnotherRunMeanwhile : public RecordingUndoHost
+    {
+    public:
+        std::function<void()> meanwhile;
+        bool askYesNo(const QString &text) override
+        {
+            if (meanwhile)
+                std::exchange(meanwhile, nullptr)();
+            return RecordingUndoHost::askYesNo(text);
+        }
+    };
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"a.txt", "b.txt"}));
+    RecordingRenameHost first;
+    pointAt(first, folder, {"a.txt"});
+    first.search = "a";
+    first.replacement = "x";
+    runOnDisk(first);
+    AnotherRunMeanwhile host;
+    host.folder = folder.path();
+    host.meanwhile = [&] {
+        RecordingRenameHost second;
+        pointAt(second, folder, {"b.txt"});
+        second.search = "b";
+        second.replacement = "y";
+        const std::unique_ptr<RunFiles> files = makeDiskFiles();
+        RenameFiles(second, RunEnvironment{*files, utf8Page(), [] { return QStringLiteral("2024/5/6 7:30:00"); }});
+    };
+
+    const RenameOutcome outcome = undoOnDisk(host);
+
+    QCOMPARE(host.questions, (QStringList{"撤销 2024/5/6 7:08:09 的改名（1 个文件）？",
+                                          "撤销 2024/5/6 7:30:00 的改名（1 个文件）？"}));
+    QCOMPARE(outcome.renamed, 1);
+    QCOMPARE(folder.files(), (QStringList{"b.txt", "x.txt"}));
 }
 
 void TestUndoRun::nothingToUndo_data()

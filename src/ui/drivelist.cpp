@@ -7,6 +7,8 @@
 DriveList::DriveList(QWidget *parent) : QComboBox(parent)
 {
     view()->setTextElideMode(Qt::ElideMiddle);
+    // The whole label is a hover away, shortened or not.
+    connect(this, &QComboBox::currentTextChanged, this, &QWidget::setToolTip);
 }
 
 QRect DriveList::labelRect(const QStyleOptionComboBox &option) const

@@ -1,6 +1,7 @@
 #pragma once
 // The drive list: a combo box whose label, when it does not fit, is shortened in the middle
-// with "…" (the start of the path and the volume's type stay), not cut off at the edge.
+// with "…" (the start of the path and the volume's type stay), not cut off at the edge; the
+// whole label is its tooltip.
 
 #include <QComboBox>
 

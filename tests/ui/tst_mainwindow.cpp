@@ -1623,6 +1623,7 @@ void TestMainWindow::longDriveLabelsElided()
     QVERIFY(shown.endsWith(u"[exfat]"_s));
     QVERIFY(drives->fontMetrics().horizontalAdvance(shown) < drives->width());
     QCOMPARE(drives->itemData(drives->currentIndex(), Qt::ToolTipRole).toString(), full);
+    QCOMPARE(drives->toolTip(), full);
 }
 
 QTEST_MAIN(TestMainWindow)

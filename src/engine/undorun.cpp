@@ -93,9 +93,9 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
     // the one answered for is asked about anew. The lock the log takes below keeps it so.
     std::optional<LogBlock> answered;
     QList<UndoStep> steps;
+    std::expected<QStringList, SystemError> entries = files.listEntries(folder);
     for (;;) {
         // The folder first: a folder that is not there has no log either, and must say so.
-        const auto entries = files.listEntries(folder);
         if (!entries) {
             host.showMessage(folderUnreadableMessage(folder, entries.error()));
             outcome.end = RenameOutcome::End::LogUnavailable;
@@ -107,6 +107,14 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
             outcome.end = RenameOutcome::End::LogUnavailable;
             return outcome;
         }
+        // Every run starts a block of its own: the same block, and no run came in between.
+        if (answered && answered == *block)
+            break;
+        if (answered) {
+            entries = files.listEntries(folder);
+            if (!entries)
+                continue; // reported above
+        }
         steps = *block ? planUndo(**block, *entries, environment.codePage, ownName)
                        : QList<UndoStep>();
         if (steps.isEmpty()) {
@@ -114,8 +122,6 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
             outcome.end = RenameOutcome::End::StoppedAtCheck;
             return outcome;
         }
-        if (answered == *block)
-            break;
         if (!host.askYesNo(undoQuestion(LastRun{(*block)->dateAndTime, steps.size()}))) {
             outcome.end = RenameOutcome::End::StoppedAtCheck;
             return outcome;

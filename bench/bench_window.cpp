@@ -66,7 +66,9 @@ int main(int argc, char **argv)
         return 1;
 
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    inotify_add_watch(watch, big.path().c_str(), IN_OPEN);
+    // Closes too: inotify folds an event into an identical one just before it, so two opens in a
+    // row would count as one.
+    inotify_add_watch(watch, big.path().c_str(), IN_OPEN | IN_CLOSE_NOWRITE);
     int opens = 0;
     const char *locale = std::getenv("LC_ALL");
     std::vector<double> shown, listed, ratios;

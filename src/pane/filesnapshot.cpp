@@ -103,7 +103,10 @@ QString FileSnapshot::name(qsizetype position) const
     if (position < 0 || position >= count())
         return QString();
     const NameInBlock &entry = m_names[size_t(position)];
-    return QString::fromUtf8(m_block.constData() + entry.start, entry.length);
+    const char *bytes = m_block.constData() + entry.start;
+    // ASCII, the common case, widens byte for byte: cheaper than decoding.
+    return entry.ascii ? QString::fromLatin1(bytes, entry.length)
+                       : QString::fromUtf8(bytes, entry.length);
 }
 
 QStringList FileSnapshot::names() const

@@ -196,12 +196,38 @@ void appendUnitKey(QByteArray &key, char16_t unit)
     key.append(char(unit & 0x3F));
 }
 
-void sortFoldedAscii(const QByteArray &block, std::vector<NameInBlock> &names)
+void sortFoldedBytes(const QByteArray &block, std::vector<NameInBlock> &names)
 {
     sortWeighted(block, names, [](unsigned char c) { return int(asciiLower(c)); });
 }
 
-// Some name is not ASCII: every name gets its folded key for the sort's length.
+// Whether the names' bytes, their ASCII letters folded, are already in the order of their folded
+// code units: every character beyond ASCII is its own folded form (Chinese characters are), and
+// the names do not hold both characters beyond 16 bits and ones from U+E000 to U+FFFF, the only
+// characters whose UTF-8 order differs from their UTF-16 order. So most Chinese names sort as
+// bytes too, with no key made for them.
+bool bytesInUnitOrder(const QByteArray &block, const std::vector<NameInBlock> &names)
+{
+    bool beyond16Bits = false, fromE000 = false;
+    for (const NameInBlock &name : names) {
+        if (name.ascii)
+            continue;
+        const QList<uint> characters =
+            QString::fromUtf8(bytesOf(block, name), name.length).toUcs4();
+        for (const uint c : characters) {
+            if (c < 0x80)
+                continue;
+            if (QChar::toCaseFolded(char32_t(c)) != c)
+                return false;
+            beyond16Bits = beyond16Bits || c > 0xFFFF;
+            fromE000 = fromE000 || (c >= 0xE000 && c <= 0xFFFF);
+        }
+    }
+    return !(beyond16Bits && fromE000);
+}
+
+// Some name's bytes are not in its folded units' order: every name gets its folded key for the
+// sort's length.
 void sortFoldedKeyed(const QByteArray &block, std::vector<NameInBlock> &names)
 {
     struct Keyed
@@ -353,8 +379,8 @@ void sortNames(const QByteArray &block, std::vector<NameInBlock> &names)
     const QCollator collator = listCollator();
     // The C locale has no collation of its own and Qt's ignores the case setting there.
     if (isCLocale(collator)) {
-        if (std::all_of(names.begin(), names.end(), [](const NameInBlock &n) { return n.ascii; }))
-            sortFoldedAscii(block, names);
+        if (bytesInUnitOrder(block, names))
+            sortFoldedBytes(block, names);
         else
             sortFoldedKeyed(block, names);
         return;

@@ -81,6 +81,10 @@ void TestNameOrder::sameOrderAsTheRule_data()
         {"accented and sharp letters", u"aAeEéÉèÈßSsẞ"_s},
         {"letters folding into ASCII", u"kK\u212Aså\u212B"_s}, // Kelvin sign, Angstrom sign
         {"chinese and latin", u"照片报告文件aAzZ_1"_s},
+        {"chinese and beyond 16 bits", u"照片aA\U0001F600\U00020000"_s},
+        {"chinese and private use", u"照片aA\uE000\uFF5E"_s},
+        {"chinese, private use and beyond 16 bits", u"照a\uE000\U0001F600"_s},
+        {"chinese and letters with case beyond 16 bits", u"照a\U00010400\U00010428"_s},
         {"full-width and half-width", u"ａＡaA１1"_s},
         {"beyond 16 bits", u"a\U0001F600\U0001D400\uFF21\uE000"_s},
     };

@@ -294,15 +294,18 @@ public:
     {
     }
 
-    bool inOrder(const NameInBlock &a, const NameInBlock &b)
+    // a before b, or the same name.
+    bool inOrder(const NameInBlock &a, const NameInBlock &b) { return compare(a, b) <= 0; }
+
+private:
+    int compare(const NameInBlock &a, const NameInBlock &b)
     {
         const QStringView ua = m_decoder.decode(view(a), a.ascii, m_first);
         const QStringView ub = m_decoder.decode(view(b), b.ascii, m_second);
         const int byLocale = m_collator.compare(ua, ub);
-        return byLocale != 0 ? byLocale < 0 : ua.compare(ub) <= 0;
+        return byLocale != 0 ? byLocale : ua.compare(ub);
     }
 
-private:
     QByteArrayView view(const NameInBlock &name) const
     {
         return QByteArrayView(bytesOf(m_block, name), name.length);

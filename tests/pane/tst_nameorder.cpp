@@ -13,6 +13,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <iterator>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +67,7 @@ private slots:
     void sameOrderAsTheRule_data();
     void sameOrderAsTheRule();
     void snapshotOfAFolderInTheSameOrder();
+    void namesThatAreNotUtf8InTheOrderOfTheirText();
 };
 
 void TestNameOrder::sameOrderAsTheRule_data()
@@ -126,6 +130,33 @@ void TestNameOrder::snapshotOfAFolderInTheSameOrder()
         snapshot.setPattern(u"*.jpg"_s);
         snapshot.setFolder(dir.path());
         QCOMPARE(snapshot.names(), byTheRule(names));
+    }
+}
+
+void TestNameOrder::namesThatAreNotUtf8InTheOrderOfTheirText()
+{
+    // The file system holds bytes: names that are no valid UTF-8 are listed as Qt decodes them
+    // and sorted as that text.
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    const char *names[] = {"x\xff.jpg",         "y\xc3.jpg",       "z\xed\xa0\x80.jpg",
+                           "w\xf4\x90\x80\x80.jpg", "v\xc0\xaf.jpg",   "u\xe6\x96.jpg",
+                           "\xe7\x85\xa7.jpg",   "a.jpg",          "\xf0\x9f\x98\x80.jpg"};
+    for (const char *name : names) {
+        const int fd = ::open((folder + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    for (const char *locale : {"C", "en_US", "zh_CN"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        FileSnapshot snapshot;
+        snapshot.setPattern(u"*.jpg"_s);
+        snapshot.setFolder(dir.path());
+        QCOMPARE(snapshot.count(), qsizetype(std::size(names)));
+        QCOMPARE(snapshot.names(), byTheRule(snapshot.names()));
+        for (qsizetype i = 0; i < snapshot.count(); ++i)
+            QVERIFY(snapshot.names().contains(QString::fromUtf8(names[i])));
     }
 }
 

@@ -4,6 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# The Windows build has its own tools and folder (build-windows/).
+case "${1:-}" in
+    windows | windows-test) exec packaging/windows/build.sh "$1" ;;
+esac
+
 # The last line: the validators of the installed files, the package's library dependencies
 # (dpkg-shlibdeps) and the icon drawing's check; locales, for the tests under zh_CN.GBK.
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-wqy-microhei qt6-translations-l10n
@@ -50,5 +55,5 @@ case "$mode" in
         export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
         export UBSAN_OPTIONS=print_stacktrace=1
         cd build-asan && exec ctest --output-on-failure -j "$(nproc)" ;;
-    *) echo "usage: $0 [run|test|sanitized-test|package]" >&2; exit 2 ;;
+    *) echo "usage: $0 [run|test|sanitized-test|package|windows|windows-test]" >&2; exit 2 ;;
 esac

@@ -1,41 +1,28 @@
 #include "app/console.h"
 
-#include "platform/codepage.h"
+#include "platform/terminal.h"
 
 #include <cstdio>
-#include <unistd.h>
 
-namespace {
+Console::Console() : m_progressShown(isTerminal(StandardStream::Error)) {}
 
-void writeLine(FILE *stream, const QString &text)
-{
-    const QByteArray bytes = CodePage::system().encode(text) + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
+void Console::line(const QString &text) { writeText(StandardStream::Output, text + u'\n'); }
 
-} // namespace
-
-Console::Console() : m_progressShown(isatty(STDERR_FILENO)) {}
-
-void Console::line(const QString &text) { writeLine(stdout, text); }
-
-void Console::errorLine(const QString &text) { writeLine(stderr, text); }
+void Console::errorLine(const QString &text) { writeText(StandardStream::Error, text + u'\n'); }
 
 void Console::progress(int percent)
 {
     if (!m_progressShown || percent == m_lastPercent)
         return;
     m_lastPercent = percent;
-    std::fprintf(stderr, "\r%3d%%", percent);
-    std::fflush(stderr);
+    char figure[16];
+    std::snprintf(figure, sizeof figure, "\r%3d%%", percent);
+    writeText(StandardStream::Error, QString::fromLatin1(figure));
 }
 
 void Console::done()
 {
-    if (m_lastPercent >= 0) {
-        std::fputc('\n', stderr);
-        std::fflush(stderr);
-    }
+    if (m_lastPercent >= 0)
+        writeText(StandardStream::Error, QStringLiteral("\n"));
     m_lastPercent = -1;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Standard output and error as the headless command line writes them: one line at a time, in
-// the system's code page, flushed at once so lines keep their order.
+// Standard output and error as the headless command line writes them: one line at a time, as
+// the terminal shows text (see platform/terminal.h), written at once so lines keep their order.
 
 #include <QString>
 

@@ -2,12 +2,15 @@
 
 #include "app/commandline.h"
 #include "platform/process.h"
+#include "platform/terminal.h"
 #include "ui/windowapp.h"
 
 int main(int argc, char **argv)
 {
     keepRunningAtFileSizeLimit();
-    if (argc > 1)
+    if (argc > 1) {
+        useParentConsole();
         return runCommandLine(argc, argv);
+    }
     return runWindow(argc, argv);
 }

@@ -15,7 +15,9 @@ QString describeSystemError(SystemError error)
     case EROFS:
         return QStringLiteral("磁盘只读");
     case ENOSPC:
+#ifdef EDQUOT // POSIX only: a disk quota
     case EDQUOT:
+#endif
         return QStringLiteral("磁盘空间不足");
     case EFBIG:
         return QStringLiteral("文件太大");

@@ -16,7 +16,7 @@ bool liesUnder(const QString &path, const QString &root)
 {
     if (isRootFolder(root))
         return path.startsWith(root);
-    return path == root || (path.startsWith(root) && path.at(root.size()) == u'/');
+    return path == root || path.startsWith(joinPath(root, QString()));
 }
 
 } // namespace
@@ -31,14 +31,18 @@ Drives::Drives(QList<Volume> volumes, const QString &processFolder, const QStrin
 {
     for (Volume &volume : m_volumes)
         volume.root = toFolderPath(volume.root);
+    // On POSIX "/"; on Windows the drive of the system, which is always among the drives.
+    const QString base = fallbackFolder();
     if (std::none_of(m_volumes.begin(), m_volumes.end(),
-                     [](const Volume &v) { return v.root == u"/"; }))
-        m_volumes.prepend({u"/"_s, QString()});
+                     [&](const Volume &v) { return v.root == base; }))
+        m_volumes.prepend({base, QString()});
 
     const QString process = toFolderPath(processFolder);
     const qsizetype processDrive = driveOf(process);
     for (qsizetype drive = 0; drive < m_volumes.size(); ++drive)
-        m_working.append(drive == processDrive ? process : m_volumes[drive].root);
+        m_working.append(drive == processDrive
+                             ? process
+                             : toFolderPath(driveWorkingFolder(m_volumes[drive].root)));
     m_ownDrive = driveOf(ownFolder);
 }
 
@@ -69,7 +73,7 @@ Drives::Change Drives::change(qsizetype drive, const QString &shownFolder) const
     if (!working.isEmpty() && canReadFolder(working)) {
         folder = working;
     } else if (folder.isEmpty()) {
-        folder = canReadFolder(root(drive)) ? root(drive) : u"/"_s;
+        folder = canReadFolder(root(drive)) ? root(drive) : fallbackFolder();
     }
     return {folder, driveOf(folder)};
 }

@@ -1,22 +1,21 @@
 #include "pane/folderpath.h"
 
-#include <QDir>
+#include "platform/paths.h"
 
-QString toFolderPath(const QString &path)
-{
-    QString clean = QDir::cleanPath(QDir::current().absoluteFilePath(path));
-    // cleanPath keeps a ".." that climbs above the root ("/../srv"); the root is its own parent.
-    while (clean == u"/.." || clean.startsWith(u"/../"))
-        clean.remove(0, 3);
-    return clean.isEmpty() ? QStringLiteral("/") : clean;
-}
+QString toFolderPath(const QString &path) { return absoluteCleanPath(path); }
 
-bool isRootFolder(const QString &folderPath)
-{
-    return folderPath.endsWith(u'/');
-}
+bool isRootFolder(const QString &folderPath) { return folderPath.endsWith(folderSeparator()); }
 
 QString joinPath(const QString &folderPath, const QString &name)
 {
-    return isRootFolder(folderPath) ? folderPath + name : folderPath + u'/' + name;
+    return isRootFolder(folderPath) ? folderPath + name : folderPath + folderSeparator() + name;
 }
+
+QString folderRoot(const QString &folderPath) { return pathRoot(folderPath); }
+
+QStringList foldersBelowRoot(const QString &folderPath)
+{
+    return folderPath.mid(pathRoot(folderPath).size()).split(folderSeparator(), Qt::SkipEmptyParts);
+}
+
+QString fallbackFolder() { return systemRoot(); }

@@ -1,14 +1,24 @@
 #pragma once
-// The folder path format of the file pane: absolute, with no trailing separator except at the
-// root, and the one way a file's full path is joined from it.
+// The folder path format of the file pane: absolute, in the system's separators ("/srv/photos",
+// "C:\Photos"), with no trailing separator except at a root ("/", "C:\"), and the one way a
+// file's full path is joined from it.
 
 #include <QString>
+#include <QStringList>
 
 // Any path, relative ones taken from the process's working folder, in the folder path format.
 QString toFolderPath(const QString &path);
 
-// Whether the folder path is the root of the file system (ends in the separator).
+// Whether the folder path is a root (ends in the separator).
 bool isRootFolder(const QString &folderPath);
 
 // folder + separator + name, the separator left out where the folder already ends in one.
 QString joinPath(const QString &folderPath, const QString &name);
+
+// The root the folder lies under ("/", "C:\") and the names of the folders below it down to
+// the folder itself, outermost first.
+QString folderRoot(const QString &folderPath);
+QStringList foldersBelowRoot(const QString &folderPath);
+
+// A folder that is always there, where the pane starts when nothing else can be read.
+QString fallbackFolder();

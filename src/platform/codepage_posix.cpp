@@ -1,4 +1,5 @@
 #include "platform/codepage.h"
+#include "platform/utf8_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -100,51 +101,6 @@ QByteArray localeCodeset()
     if (name.isEmpty() || name == "ANSI_X3.4-1968" || name == "ASCII" || name == "US-ASCII")
         return "UTF-8";
     return name;
-}
-
-bool isSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDFFF; }
-
-void appendUtf8(QByteArray &out, char32_t c)
-{
-    if (c < 0x80) {
-        out.append(char(c));
-    } else if (c < 0x800) {
-        out.append(char(0xC0 | (c >> 6)));
-        out.append(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.append(char(0xE0 | (c >> 12)));
-        out.append(char(0x80 | ((c >> 6) & 0x3F)));
-        out.append(char(0x80 | (c & 0x3F)));
-    } else {
-        out.append(char(0xF0 | (c >> 18)));
-        out.append(char(0x80 | ((c >> 12) & 0x3F)));
-        out.append(char(0x80 | ((c >> 6) & 0x3F)));
-        out.append(char(0x80 | (c & 0x3F)));
-    }
-}
-
-QByteArray encodeUtf8(QStringView text)
-{
-    // Without surrogates Qt's own encoder gives the same bytes, much faster.
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); }))
-        return text.toUtf8();
-    QByteArray out;
-    out.reserve(text.size() * 3);
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = text[i].unicode();
-        if (!isSurrogate(u)) {
-            appendUtf8(out, u);
-        } else if (u <= 0xDBFF && i + 1 < n && text[i + 1].unicode() >= 0xDC00
-                   && text[i + 1].unicode() <= 0xDFFF) {
-            const char16_t low = text[i + 1].unicode();
-            appendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (low - 0xDC00));
-            ++i;
-        } else {
-            out.append('?');
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -253,18 +209,4 @@ QString CodePage::decode(const QByteArray &bytes) const
     }
     out.resize((dst - reinterpret_cast<char *>(out.data())) / 2);
     return out;
-}
-
-int CodePage::charCode(char16_t unit) const
-{
-    if (isSurrogate(unit))
-        return '?';
-    const QChar c(unit);
-    const QByteArray bytes = encode(QStringView(&c, 1));
-    if (bytes.isEmpty())
-        return '?';
-    if (bytes.size() == 1)
-        return static_cast<unsigned char>(bytes[0]);
-    return static_cast<int16_t>((static_cast<unsigned char>(bytes[0]) << 8)
-                                | static_cast<unsigned char>(bytes[1]));
 }

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <expected>
 
-// An error of the system: an errno value (EACCES, ENOSPC, ...).
+// An error of the system: an errno value (EACCES, ENOSPC, ...); Windows codes are mapped to
+// the nearest of them.
 using SystemError = int;
 
 // The one error that is no errno value: the entry is there, but it is neither a file nor a
@@ -19,7 +20,8 @@ inline constexpr SystemError notRegularFileError = -1000;
 using NativeHandle = std::intptr_t;
 
 // Names of the files (not folders) of a folder, unsorted, hidden ones left out (on POSIX the
-// names starting with "."). A symbolic link counts when it leads to a file.
+// names starting with "."; on Windows those with the hidden or the system attribute). A
+// symbolic link counts when it leads to a file.
 std::expected<QStringList, SystemError> listFiles(const QString &folder);
 
 // Names of the subfolders of a folder, unsorted, hidden ones left out.
@@ -62,8 +64,9 @@ enum class RenameResult { Renamed, Exists, Failed };
 
 // Renames folder/from to folder/to and never replaces an existing entry: Exists when the folder
 // already holds an entry named to (as the file system compares names), Failed for every other
-// failure. A name that cannot stand in a folder (empty, ".", "..", holding "/" or NUL) fails
-// without touching anything.
+// failure. A name that cannot stand in a folder (empty, ".", "..", holding "/" or NUL; on
+// Windows also "\", ":", a character the system refuses, a trailing "." or space, which the
+// system would trim, or a device name such as CON) fails without touching anything.
 RenameResult renameInFolder(const QString &folder, const QString &from, const QString &to);
 
 // What renameInFolder(folder, from, to) would answer, with whether from and to are present
@@ -196,11 +199,11 @@ public:
     std::expected<void, SystemError> commit();
 
 private:
-    ReplacingFile(int dirFd, int fd, QByteArray tempName, QByteArray finalName);
+    ReplacingFile(NativeHandle dirFd, NativeHandle fd, QByteArray tempName, QByteArray finalName);
     std::expected<void, SystemError> flush();
     void discard();
-    int m_dirFd = -1;
-    int m_fd = -1;
+    NativeHandle m_dirFd = -1;
+    NativeHandle m_fd = -1;
     QByteArray m_tempName;
     QByteArray m_finalName;
     QByteArray m_buffer;

@@ -711,7 +711,8 @@ std::expected<ReplacingFile, SystemError> ReplacingFile::create(const QString &f
     return std::unexpected(EEXIST);
 }
 
-ReplacingFile::ReplacingFile(int dirFd, int fd, QByteArray tempName, QByteArray finalName)
+ReplacingFile::ReplacingFile(NativeHandle dirFd, NativeHandle fd, QByteArray tempName,
+                             QByteArray finalName)
     : m_dirFd(dirFd), m_fd(fd), m_tempName(std::move(tempName)), m_finalName(std::move(finalName))
 {
 }

@@ -74,6 +74,8 @@ QList<Volume> volumesFromMountTable(const QByteArray &table)
     return volumes;
 }
 
+QString driveWorkingFolder(const QString &root) { return root; }
+
 QList<Volume> mountedVolumes()
 {
     QFile mounts(u"/proc/self/mounts"_s);

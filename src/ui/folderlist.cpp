@@ -99,7 +99,7 @@ void FolderList::fill()
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
 
-    QString path = u"/"_s;
+    QString path = folderRoot(m_folder);
     auto addLine = [&](const QString &name, const QString &target, int level, const QIcon &icon) {
         auto *line = new QListWidgetItem(icon, name, this);
         line->setData(pathRole, target);
@@ -108,8 +108,8 @@ void FolderList::fill()
         line->setToolTip(target);
         return line;
     };
-    QListWidgetItem *current = addLine(u"/"_s, path, 1, openIcon);
-    const QStringList parts = m_folder.split(u'/', Qt::SkipEmptyParts);
+    QListWidgetItem *current = addLine(path, path, 1, openIcon);
+    const QStringList parts = foldersBelowRoot(m_folder);
     for (qsizetype depth = 0; depth < parts.size(); ++depth) {
         path = joinPath(path, parts[depth]);
         current = addLine(parts[depth], path, int(depth) + 2, openIcon);

@@ -5,31 +5,14 @@
 #include "ui/qttexts.h"
 #include "programversion.h"
 
+#include "platform/session.h"
+
 #include <QApplication>
 
 #include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-bool set(const char *variable)
-{
-    const char *value = std::getenv(variable);
-    return value && *value;
-}
-
-// A platform named outright (offscreen, vnc, ...) needs no display; the desktop ones need an
-// X or a Wayland server to talk to.
-bool displayAvailable()
-{
-    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
-
-} // namespace
-
 int runWindow(int argc, char **argv)
 {
-    if (!displayAvailable()) {
+    if (!windowSystemAvailable()) {
         // Named as it was started, so the line can be typed again as it stands.
         const char *self = argc > 0 && argv[0] && *argv[0] ? argv[0] : "quillmark";
         std::fprintf(stderr,

@@ -19,8 +19,10 @@
 #include <clocale>
 #include <functional>
 #include <locale.h>
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -470,6 +472,9 @@ private Q_SLOTS:
     // folder is open to everyone: the dry run says so, and the real run fails and logs it.
     void dryRunPredictsStickyFolderRefusals()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("POSIX only: Windows folders have no sticky bit, and its users no setpriv");
+#else
         if (geteuid() != 0)
             QSKIP("needs root, to leave files of one user in another user's way");
         QTemporaryDir dir;
@@ -490,6 +495,7 @@ private Q_SLOTS:
         QCOMPARE(logEntries(folder), (QStringList{u"a.txt改名为img0.txt，因出错未执行！"_s,
                                       u"b.txt改名为img1.txt，因出错未执行！"_s}));
         QCOMPARE(entries(folder), (QStringList{u"QuillmarkLog.txt"_s, u"a.txt"_s, u"b.txt"_s}));
+#endif
     }
 
     void logThatCannotBeOpenedRenamesNothing()

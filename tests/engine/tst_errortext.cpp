@@ -23,7 +23,9 @@ void TestErrorText::reasons_data()
     QTest::newRow("EPERM") << EPERM << "没有权限";
     QTest::newRow("EROFS") << EROFS << "磁盘只读";
     QTest::newRow("ENOSPC") << ENOSPC << "磁盘空间不足";
+#ifdef EDQUOT // POSIX only
     QTest::newRow("EDQUOT") << EDQUOT << "磁盘空间不足";
+#endif
     QTest::newRow("EFBIG") << EFBIG << "文件太大";
     QTest::newRow("not a regular file") << notRegularFileError << "不是普通文件";
     QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << "文件名太长";
@@ -53,7 +55,7 @@ void TestErrorText::logFailureMessages()
     QCOMPARE(logUnavailableMessage("/照片/2024", ENOSPC),
              QStringLiteral("无法在文件夹 /照片/2024 中写入改名日志 QuillmarkLog.txt（磁盘空间不足），"
                             "没有改名任何文件。"));
-    QCOMPARE(lostEntryMessage("/照片/2024", "a.JPG", "n0.JPG", EDQUOT),
+    QCOMPARE(lostEntryMessage("/照片/2024", "a.JPG", "n0.JPG", ENOSPC),
              QStringLiteral("无法在文件夹 /照片/2024 中写入改名日志 QuillmarkLog.txt（磁盘空间不足），"
                             "a.JPG 改名为 n0.JPG 未记入日志，已停止改名。"));
 }

@@ -2,12 +2,14 @@
 // Two ways a test meets a full disk on real files: a cap on the size of the files a process may
 // write (writes past it fail with EFBIG, and a write across it goes out only in part, as on a
 // disk that fills up), and a small memory file system mounted for the test (needs the right to
-// mount; a test without it skips).
+// mount; a test without it skips). POSIX only: on Windows neither can be set up, and isSet()
+// and isMounted() say so.
 
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -89,3 +91,25 @@ private:
     QString m_error;
     bool m_mounted = false;
 };
+
+#else // no file size cap and no memory file system to mount
+
+class FileSizeCap
+{
+public:
+    explicit FileSizeCap(qint64) {}
+    bool isSet() const { return false; }
+};
+
+inline void capChildFileSize(QProcess &, qint64) {}
+
+class SmallFileSystem
+{
+public:
+    explicit SmallFileSystem(qint64) {}
+    bool isMounted() const { return false; }
+    QString errorString() const { return QStringLiteral("no memory file system on this system"); }
+    QString path() const { return QString(); }
+};
+
+#endif

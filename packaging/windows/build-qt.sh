@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Builds Qt 6 for Windows x64 once, from Debian's own qt6-base source package, with mingw-w64,
+# and prints the installed prefix on its last line. The sources, the build and the prefix live
+# in a cache outside the work tree; a finished prefix is reused without building anything.
+#
+# The version is the one of the installed Linux Qt, whose tools (moc, rcc, uic) the cross build
+# runs through QT_HOST_PATH. The source package is fetched with a private deb-src list and
+# private apt lists, so the system's own apt state is left as it was.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
+cacheRoot="${QUILLMARK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillmark}"
+cache="$cacheRoot/qt6-mingw-${version//[^A-Za-z0-9.+-]/_}"
+prefix="$cache/prefix"
+jobs="$(nproc)"
+
+say() { printf '[qt for windows] %s\n' "$*" >&2; }
+
+if [ -f "$prefix/.complete" ]; then
+    say "reusing $prefix"
+    echo "$prefix"
+    exit 0
+fi
+
+mkdir -p "$cache"
+started=$SECONDS
+
+# --- sources -------------------------------------------------------------------------------
+srcDir="$(find "$cache/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' 2>/dev/null | head -n1 || true)"
+if [ -z "$srcDir" ] || [ ! -f "$cache/src/.unpacked" ]; then
+    say "fetching the qt6-base $version source package"
+    apt="$cache/apt"
+    rm -rf "$apt" "$cache/src"
+    mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/archives/partial" "$cache/src"
+    # The system's own Debian entries, as deb-src, in a list only this script reads.
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        sed -e 's/^Types:.*/Types: deb-src/' "$f" >"$apt/sources.list.d/$(basename "$f")"
+    done
+    : >"$apt/sources.list"
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$f" ] || continue
+        sed -n -e 's/^deb /deb-src /p' "$f" >>"$apt/sources.list"
+    done
+    aptOptions=(
+        -o "Dir::Etc::SourceList=$apt/sources.list"
+        -o "Dir::Etc::SourceParts=$apt/sources.list.d"
+        -o "Dir::State::Lists=$apt/lists"
+        -o "Dir::Cache::Archives=$apt/archives"
+        -o "Dir::Cache::pkgcache="
+        -o "Dir::Cache::srcpkgcache="
+        -o "Debug::NoLocking=1"
+        -o "APT::Sandbox::User=root"
+    )
+    apt-get "${aptOptions[@]}" -qq update
+    (cd "$cache/src" && apt-get "${aptOptions[@]}" -qq source "qt6-base=$version")
+    srcDir="$(find "$cache/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)"
+    [ -n "$srcDir" ] || { say "the source package did not unpack"; exit 1; }
+    touch "$cache/src/.unpacked"
+    say "sources in $srcDir ($((SECONDS - started)) s)"
+fi
+
+# --- configure -----------------------------------------------------------------------------
+# The toolchain file is copied into the cache: Qt's installed toolchain file chains to it by
+# path, and the prefix must keep working when a work tree moves or goes away.
+mkdir -p "$prefix"
+cp "$here/mingw-w64-x86_64.cmake" "$cache/mingw-w64-x86_64.cmake"
+buildDir="$cache/build"
+if [ ! -f "$buildDir/build.ninja" ]; then
+    say "configuring (only Core, Gui, Widgets and Test; windows, offscreen and windowsvista plugins)"
+    # Debian's tarball has the wintab sources stripped, so tablet events stay off; OpenGL stays
+    # on because the windows platform plugin does not build without it in this version.
+    cmake -S "$srcDir" -B "$buildDir" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$cache/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+        -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \
+        -DBUILD_SHARED_LIBS=ON \
+        -DQT_BUILD_EXAMPLES=OFF \
+        -DQT_BUILD_TESTS=OFF \
+        -DQT_BUILD_BENCHMARKS=OFF \
+        -DFEATURE_tabletevent=OFF \
+        -DFEATURE_sql=OFF \
+        -DFEATURE_network=OFF \
+        -DFEATURE_dbus=OFF \
+        -DFEATURE_printsupport=OFF \
+        -DFEATURE_concurrent=OFF \
+        -DFEATURE_xml=OFF \
+        -DFEATURE_testlib=ON \
+        -DFEATURE_widgets=ON \
+        >"$cache/configure.log" 2>&1 || {
+        tail -n 40 "$cache/configure.log" >&2
+        say "configure failed; the whole log is $cache/configure.log"
+        exit 1
+    }
+    say "configured ($((SECONDS - started)) s)"
+fi
+
+# --- build ---------------------------------------------------------------------------------
+# Ninja prints a line per step; show one in every few hundred, with the share done and the
+# time so far, so a slow machine says where the time goes. The whole log stays in the cache.
+say "building with $jobs jobs (the whole log is $cache/build.log)"
+set +e
+cmake --build "$buildDir" --parallel "$jobs" 2>&1 | tee "$cache/build.log" | awk -v start="$SECONDS" '
+    match($0, /^\[([0-9]+)\/([0-9]+)\]/) {
+        split(substr($0, 2, RLENGTH - 2), step, "/")
+        if (step[1] % 250 == 0 || step[1] == step[2]) {
+            printf "[qt for windows] %d of %d steps (%d%%)\n", step[1], step[2], 100 * step[1] / step[2]
+            fflush()
+        }
+    }' >&2
+status=${PIPESTATUS[0]}
+set -e
+if [ "$status" -ne 0 ]; then
+    grep -n -m 20 -E 'error|FAILED' "$cache/build.log" >&2 || tail -n 40 "$cache/build.log" >&2
+    say "build failed; the whole log is $cache/build.log"
+    exit 1
+fi
+say "built ($((SECONDS - started)) s)"
+
+cmake --install "$buildDir" >"$cache/install.log" 2>&1 || {
+    tail -n 40 "$cache/install.log" >&2
+    say "install failed"
+    exit 1
+}
+touch "$prefix/.complete"
+say "installed in $prefix ($((SECONDS - started)) s in all)"
+echo "$prefix"

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The Windows x64 build, made on this Debian machine: installs what is missing, builds (or
+# reuses) Qt for Windows, cross-builds the program, then
+#   windows       writes build-windows/quillmark-<version>-windows-x64.zip
+#   windows-test  runs every test program under wine (see run-tests.sh)
+# Called by ../../build.sh; safe to call again, everything built is reused.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+mode="${1:-windows}"
+out="$root/build-windows"
+
+packages=(cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev
+          g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev qt6-translations-l10n zip)
+[ "$mode" = windows-test ] && packages+=(wine wine64)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+qt="$("$here/build-qt.sh" | tail -n1)"
+
+build="$out/build"
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DCMAKE_BUILD_TYPE=Release
+fi
+if [ "$mode" = windows-test ]; then
+    cmake --build "$build"
+else
+    cmake --build "$build" --target quillmark quillmark_console
+fi
+
+# The folder a user unzips: the program, its console twin, the Qt and mingw runtime libraries,
+# the platform and style plugins and the Chinese Qt translation.
+gccRuntime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")"
+runtimeDlls=(
+    "$qt/bin/Qt6Core.dll" "$qt/bin/Qt6Gui.dll" "$qt/bin/Qt6Widgets.dll"
+    "$gccRuntime/libstdc++-6.dll" "$gccRuntime/libgcc_s_seh-1.dll"
+    /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll
+)
+stage="$out/Quillmark"
+rm -rf "$stage"
+mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations"
+cp "$build/quillmark.exe" "$build/quillmark.com" "${runtimeDlls[@]}" "$stage/"
+cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
+cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
+find "$stage" -name "*.dll" -o -name "*.exe" -o -name "*.com" | xargs x86_64-w64-mingw32-strip --strip-unneeded
+
+if [ "$mode" = windows-test ]; then
+    exec "$here/run-tests.sh" "$build" "$qt" "${runtimeDlls[@]}"
+fi
+
+version="$(sed -n 's/^project(Quillmark VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
+zip="$out/quillmark-$version-windows-x64.zip"
+rm -f "$zip"
+(cd "$out" && zip -q -r -9 "$zip" Quillmark)
+echo "$zip ($(du -h "$zip" | cut -f1))"

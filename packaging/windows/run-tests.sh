@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Runs every test program of the Windows build under wine and prints one line per program and
+# a total. Usage: run-tests.sh BUILD_DIR QT_PREFIX RUNTIME_DLL...
+#
+# Each program runs with the environment CTest gives it, its results written to a file (wine
+# loses console output that goes to a pipe), and the command-line tests run quillmark.com, the
+# console twin. wine-exceptions.txt names the test functions that cannot hold under wine, each
+# with its reason: they run like the others, and their failures are shown as expected there.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "$1" && pwd)"
+qt="$2"
+shift 2
+results="$build/wine-results"
+rm -rf "$results"
+mkdir -p "$results"
+
+export WINEPREFIX="${WINEPREFIX:-$(dirname "$build")/wine}"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no .NET or browser engine installs
+export WINEARCH=win64
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "[wine] making the wine prefix $WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 || true
+    wineserver -w
+fi
+
+windowsPath() { winepath -w "$1" 2>/dev/null; }
+
+# The runtime libraries and plugins are found where they were built.
+dllFolders=("$qt/bin")
+for dll in "$@"; do dllFolders+=("$(dirname "$dll")"); done
+winePath=""
+for folder in $(printf '%s\n' "${dllFolders[@]}" | sort -u); do
+    winePath+="$(windowsPath "$folder");"
+done
+export WINEPATH="$winePath"
+export QT_PLUGIN_PATH="$(windowsPath "$qt/plugins")"
+executable="$(windowsPath "$build/quillmark.com")"
+
+(cd "$build" && ctest --show-only=json-v1) >"$results/tests.json"
+echo "[wine] running the test programs, $(nproc) at a time; results in $results"
+python3 - "$results" "$here/wine-exceptions.txt" "$executable" <<'EOF'
+import concurrent.futures, json, os, pathlib, re, subprocess, sys, time
+results, exceptionsFile = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+executable = sys.argv[3]
+
+def windowsPath(path):
+    return subprocess.run(["winepath", "-w", str(path)], capture_output=True, text=True,
+                          check=True).stdout.strip()
+
+def run(test):
+    name, command = test["name"], test["command"][0]
+    env = dict(os.environ)
+    for prop in test.get("properties", []):
+        if prop["name"] == "ENVIRONMENT":
+            for pair in prop["value"]:
+                key, _, value = pair.partition("=")
+                env[key] = executable if key == "QUILLMARK_EXECUTABLE" else value
+    base = name.replace("/", "_")
+    output = results / (base + ".txt")
+    started = time.monotonic()
+    with open(results / (base + ".console"), "wb") as console:
+        try:
+            status = subprocess.run(["wine", command, "-o", windowsPath(output) + ",txt"],
+                                    cwd=os.path.dirname(command), env=env, stdout=console,
+                                    stderr=subprocess.STDOUT, timeout=900).returncode
+        except subprocess.TimeoutExpired:
+            status = "timeout"
+    return name, str(status), int(time.monotonic() - started)
+
+tests = json.loads((results / "tests.json").read_text())["tests"]
+# QUILLMARK_WINE_TESTS, a regular expression, picks some programs by name while working on them.
+only = os.environ.get("QUILLMARK_WINE_TESTS")
+if only:
+    tests = [t for t in tests if re.search(only, t["name"])]
+with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+    runs = list(pool.map(run, tests))
+
+exceptions = {}
+for line in exceptionsFile.read_text(encoding="utf-8").splitlines():
+    line = line.strip()
+    if not line or line.startswith("#"):
+        continue
+    program, function, reason = line.split(None, 2)
+    exceptions[(program, function)] = reason
+used = set()
+totalPassed = totalFailed = totalSkipped = totalExpected = 0
+badPrograms = 0
+for name, status, seconds in runs:
+    program = name.split("/")[-1]
+    base = name.replace("/", "_")
+    output = results / (base + ".txt")
+    text = output.read_text(encoding="utf-8", errors="replace") if output.exists() else ""
+    totals = re.search(r"^Totals: (\d+) passed, (\d+) failed, (\d+) skipped", text, re.M)
+    expected, unexpected = [], []
+    for m in re.finditer(r"^FAIL!  : \w+::(\w+)\(([^)]*)\)", text, re.M):
+        key = (program, m.group(1))
+        (expected if key in exceptions else unexpected).append(m.group(1) + "(" + m.group(2) + ")")
+        if key in exceptions:
+            used.add(key)
+    passed, failed, skipped = (int(g) for g in totals.groups()) if totals else (0, 0, 0)
+    ok = totals is not None and not unexpected and (status == "0" or failed == len(expected))
+    totalPassed += passed
+    totalSkipped += skipped
+    totalExpected += len(expected)
+    totalFailed += len(unexpected)
+    note = ""
+    if expected:
+        reasons = sorted({exceptions[(program, f.split("(")[0])] for f in expected})
+        note = f"; {len(expected)} failing as expected under wine ({'; '.join(reasons)})"
+    if not totals:
+        note = f"; no results (exit status {status}, see {base}.console)"
+        totalFailed += 1
+    elif not ok and not unexpected:
+        note += f"; exit status {status}"
+        totalFailed += 1
+    if unexpected:
+        note += "; FAILED: " + ", ".join(unexpected)
+    if not ok:
+        badPrograms += 1
+    print(f"{'ok  ' if ok else 'FAIL'} {name:32} {passed:4} passed, {failed} failed, "
+          f"{skipped} skipped, {seconds:4} s{note}")
+for key, reason in sorted(exceptions.items()):
+    if key not in used:
+        print(f"note {key[0]}::{key[1]} is listed as failing under wine but passed ({reason})")
+if totalExpected:
+    print(f"{totalExpected} failures expected under wine, each named above with its reason")
+print(f"wine: {totalPassed} passed, {totalFailed} failed, {totalSkipped} skipped")
+sys.exit(1 if badPrograms else 0)
+EOF

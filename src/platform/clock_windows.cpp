@@ -1,0 +1,26 @@
+#include "platform/clock.h"
+
+#include <windows.h>
+
+namespace {
+
+QString fromBuffer(const wchar_t *buffer, int written)
+{
+    // The count includes the terminating NUL.
+    return written > 0 ? QString::fromWCharArray(buffer, written - 1) : QString();
+}
+
+} // namespace
+
+QString localDateAndTime()
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    wchar_t date[128];
+    wchar_t time[128];
+    const int dateSize = GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr,
+                                         date, int(std::size(date)), nullptr);
+    const int timeSize = GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &now, nullptr, time,
+                                         int(std::size(time)));
+    return fromBuffer(date, dateSize) + u' ' + fromBuffer(time, timeSize);
+}

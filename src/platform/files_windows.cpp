@@ -1,0 +1,664 @@
+#include "platform/files.h"
+#include "platform/folderlisting.h"
+#include "platform/paths.h"
+#include "platform/win32_windows.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype maxNameLength = 255; // UTF-16 units, as NTFS and FAT keep names
+
+HANDLE toHandle(NativeHandle h) { return reinterpret_cast<HANDLE>(h); }
+NativeHandle fromHandle(HANDLE h) { return reinterpret_cast<NativeHandle>(h); }
+constexpr NativeHandle noHandle = -1; // INVALID_HANDLE_VALUE
+
+bool isDeviceName(const QString &name)
+{
+    // The system reads these as devices, with or without an extension ("con.txt" too).
+    QString stem = name.section(u'.', 0, 0).trimmed().toUpper();
+    static const QStringList devices = {u"CON"_s, u"PRN"_s, u"AUX"_s, u"NUL"_s,
+                                        u"CONIN$"_s, u"CONOUT$"_s};
+    if (devices.contains(stem))
+        return true;
+    if (stem.size() == 4 && (stem.startsWith(u"COM") || stem.startsWith(u"LPT")))
+        return stem[3] >= u'0' && stem[3] <= u'9';
+    return false;
+}
+
+bool isBareName(const QString &name)
+{
+    if (name.isEmpty() || name == u"." || name == u".." || name.size() > maxNameLength)
+        return false;
+    for (QChar c : name) {
+        if (c.unicode() < 32 || QStringView(u"\\/:*?\"<>|").contains(c))
+            return false;
+    }
+    // The system trims a trailing dot or space from a name it is handed, so such a name would
+    // land on another file.
+    if (name.endsWith(u'.') || name.endsWith(u' '))
+        return false;
+    return !isDeviceName(name);
+}
+
+enum class EntryKind { File, Folder, Other };
+
+bool isHidden(DWORD attributes)
+{
+    return attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+}
+
+EntryKind kindOf(const QString &folder, const WIN32_FIND_DATAW &entry)
+{
+    DWORD attributes = entry.dwFileAttributes;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        // A link or junction counts for what it leads to; one that leads nowhere is neither.
+        attributes = GetFileAttributesW(wide(win32LiteralPath(folder, fromWide(entry.cFileName))));
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return EntryKind::Other;
+    }
+    if (attributes & FILE_ATTRIBUTE_DEVICE)
+        return EntryKind::Other;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder : EntryKind::File;
+}
+
+// Calls visit(name, entry) for every entry of the folder but "." and "..", in the order read.
+template <typename Visit>
+std::expected<void, SystemError> forEachEntry(const QString &folder, Visit &&visit)
+{
+    const QString full = win32LiteralPath(folder);
+    if (full.isEmpty())
+        return std::unexpected(ENOENT);
+    const QString pattern = full.endsWith(u'\\') ? full + u'*' : full + u"\\*"_s;
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileExW(wide(pattern), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE) {
+        // The root of an empty drive has not even "." in it.
+        if (GetLastError() == ERROR_FILE_NOT_FOUND)
+            return {};
+        return std::unexpected(lastSystemError());
+    }
+    do {
+        const QString name = fromWide(entry.cFileName);
+        if (name != u"." && name != u"..")
+            visit(full, name, entry);
+    } while (FindNextFileW(find, &entry));
+    const DWORD end = GetLastError();
+    FindClose(find);
+    if (end != ERROR_NO_MORE_FILES)
+        return std::unexpected(systemErrorFromWin32(end));
+    return {};
+}
+
+std::expected<QStringList, SystemError> listEntries(const QString &folder, EntryKind wanted)
+{
+    QStringList names;
+    auto read = forEachEntry(folder, [&](const QString &full, const QString &name,
+                                         const WIN32_FIND_DATAW &entry) {
+        if (!isHidden(entry.dwFileAttributes) && kindOf(full, entry) == wanted)
+            names.append(name);
+    });
+    if (!read)
+        return std::unexpected(read.error());
+    return names;
+}
+
+// The attributes of folder\name itself (a link is not followed), or INVALID_FILE_ATTRIBUTES.
+DWORD attributesOf(const QString &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(wide(path), GetFileExInfoStandard, &data))
+        return INVALID_FILE_ATTRIBUTES;
+    return data.dwFileAttributes;
+}
+
+// Whether the folder's access list lets this process add a file to it.
+bool mayAddFile(const QString &folder)
+{
+    const SECURITY_INFORMATION wanted =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    DWORD size = 0;
+    GetFileSecurityW(wide(folder), wanted, nullptr, 0, &size);
+    if (size == 0)
+        return false;
+    QByteArray descriptor(qsizetype(size), Qt::Uninitialized);
+    if (!GetFileSecurityW(wide(folder), wanted, descriptor.data(), size, &size))
+        return false;
+
+    HANDLE token = nullptr;
+    HANDLE processToken = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(),
+                          TOKEN_IMPERSONATE | TOKEN_QUERY | TOKEN_DUPLICATE | STANDARD_RIGHTS_READ,
+                          &processToken))
+        return false;
+    const bool duplicated = DuplicateToken(processToken, SecurityImpersonation, &token);
+    CloseHandle(processToken);
+    if (!duplicated)
+        return false;
+
+    GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                               FILE_ALL_ACCESS};
+    DWORD access = FILE_ADD_FILE;
+    MapGenericMask(&access, &mapping);
+    PRIVILEGE_SET privileges;
+    DWORD privilegesSize = sizeof privileges;
+    DWORD granted = 0;
+    BOOL allowed = FALSE;
+    const bool checked = AccessCheck(descriptor.data(), token, access, &mapping, &privileges,
+                                     &privilegesSize, &granted, &allowed);
+    CloseHandle(token);
+    return checked && allowed;
+}
+
+// The error for a path the system did not find: ENOTDIR where a file stands in place of the
+// folder (the system says only "path not found"), else what it said.
+SystemError notFoundError(DWORD code, const QString &folder)
+{
+    if (code == ERROR_PATH_NOT_FOUND) {
+        const DWORD attributes = GetFileAttributesW(wide(win32LiteralPath(folder)));
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return ENOTDIR;
+    }
+    return systemErrorFromWin32(code);
+}
+
+std::expected<void, SystemError> writeAll(HANDLE file, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const DWORD chunk = DWORD(std::min<qsizetype>(size, 1 << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, data, chunk, &written, nullptr))
+            return std::unexpected(lastSystemError());
+        if (written == 0)
+            return std::unexpected(EIO);
+        data += written;
+        size -= written;
+    }
+    return {};
+}
+
+// A name held as its UTF-16 units, so that no name is changed on its way.
+QByteArray heldPath(const QString &path)
+{
+    return QByteArray(reinterpret_cast<const char *>(path.utf16()), path.size() * 2);
+}
+
+QString pathHeld(const QByteArray &held)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(held.constData()),
+                              held.size() / 2);
+}
+
+} // namespace
+
+// --- shared by the Windows sources ---
+
+QString win32FullPath(const QString &path)
+{
+    QString native = path;
+    native.replace(u'/', u'\\');
+    wchar_t small[MAX_PATH];
+    DWORD n = GetFullPathNameW(wide(native), MAX_PATH, small, nullptr);
+    if (n == 0)
+        return QString();
+    if (n < MAX_PATH)
+        return fromWide(small, n);
+    std::wstring large(n, L'\0');
+    n = GetFullPathNameW(wide(native), n, large.data(), nullptr);
+    return n == 0 ? QString() : fromWide(large.data(), n);
+}
+
+QString win32LiteralPath(const QString &folder, const QString &name)
+{
+    // A run asks this twice for every file of one folder, so the folder's part is kept.
+    thread_local QString lastFolder;
+    thread_local QString lastPrefix;
+    if (folder != lastFolder || lastFolder.isNull()) {
+        lastFolder = folder;
+        QString full = folder.startsWith(u"\\\\?\\") ? folder : win32FullPath(folder);
+        if (full.isEmpty())
+            lastPrefix.clear();
+        else if (full.startsWith(u"\\\\?\\"))
+            lastPrefix = full;
+        else if (full.startsWith(u"\\\\"))
+            lastPrefix = u"\\\\?\\UNC\\"_s + full.mid(2);
+        else
+            lastPrefix = u"\\\\?\\"_s + full;
+    }
+    if (lastPrefix.isEmpty())
+        return QString();
+    if (name.isEmpty())
+        return lastPrefix;
+    return lastPrefix.endsWith(u'\\') ? lastPrefix + name : lastPrefix + u'\\' + name;
+}
+
+SystemError systemErrorFromWin32(DWORD code)
+{
+    switch (code) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD:
+    case ERROR_CANNOT_MAKE:
+        return EACCES;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW:
+        return ENAMETOOLONG;
+    case ERROR_CANT_RESOLVE_FILENAME:
+    case ERROR_CANT_ACCESS_FILE:
+        return ELOOP;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+    case ERROR_INVALID_PARAMETER:
+        return EINVAL;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+        return ENOENT;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+        return EBUSY;
+    case ERROR_NOT_READY:
+    case ERROR_CRC:
+    case ERROR_SEEK:
+    case ERROR_SECTOR_NOT_FOUND:
+    case ERROR_WRITE_FAULT:
+    case ERROR_READ_FAULT:
+    case ERROR_GEN_FAILURE:
+    case ERROR_IO_DEVICE:
+        return EIO;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return EMFILE;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_INVALID_HANDLE:
+        return EBADF;
+    default:
+        // Keeps the code visible in "系统错误 N", apart from every errno value.
+        return 100000 + int(code);
+    }
+}
+
+// --- the file system interface ---
+
+std::expected<QStringList, SystemError> listFiles(const QString &folder)
+{
+    return listEntries(folder, EntryKind::File);
+}
+
+std::expected<QStringList, SystemError> listSubfolders(const QString &folder)
+{
+    return listEntries(folder, EntryKind::Folder);
+}
+
+std::expected<QStringList, SystemError> listAllEntries(const QString &folder)
+{
+    QStringList names;
+    auto read = forEachEntry(folder, [&](const QString &, const QString &name,
+                                         const WIN32_FIND_DATAW &) { names.append(name); });
+    if (!read)
+        return std::unexpected(read.error());
+    return names;
+}
+
+std::expected<FolderListing, SystemError> readFolder(const QString &folder)
+{
+    FolderListing listing;
+    auto read = forEachEntry(folder, [&](const QString &full, const QString &name,
+                                         const WIN32_FIND_DATAW &entry) {
+        if (isHidden(entry.dwFileAttributes))
+            return;
+        switch (kindOf(full, entry)) {
+        case EntryKind::File:
+            // With its NUL: the block's separator.
+            listing.fileNames.append(name.toUtf8());
+            listing.fileNames.append('\0');
+            break;
+        case EntryKind::Folder:
+            listing.subfolders.append(name);
+            break;
+        default:
+            break;
+        }
+    });
+    if (!read)
+        return std::unexpected(read.error());
+    return listing;
+}
+
+std::expected<QByteArray, SystemError> readWholeFile(const QString &folder, const QString &name)
+{
+    if (!isBareName(name))
+        return std::unexpected(EINVAL);
+    const QString path = win32LiteralPath(folder, name);
+    if (path.isEmpty())
+        return std::unexpected(ENOENT);
+    // The reparse flag opens a link as itself, which is refused below.
+    HANDLE file = CreateFileW(wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::unexpected(lastSystemError());
+    FILE_ATTRIBUTE_TAG_INFO info{};
+    const bool known = GetFileInformationByHandleEx(file, FileAttributeTagInfo, &info, sizeof info);
+    if (!known || GetFileType(file) != FILE_TYPE_DISK
+        || (info.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+        const bool link = known && (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+        CloseHandle(file);
+        return std::unexpected(link ? ELOOP : EINVAL);
+    }
+    QByteArray bytes;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file, &size))
+        bytes.reserve(qsizetype(size.QuadPart));
+    char buffer[65536];
+    for (;;) {
+        DWORD n = 0;
+        if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) {
+            const SystemError error = lastSystemError();
+            CloseHandle(file);
+            return std::unexpected(error);
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, qsizetype(n));
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+// Windows hides by attribute, never by name: a leading "." is an ordinary name there.
+bool isHiddenName(QStringView) { return false; }
+
+bool canReadFolder(const QString &folder)
+{
+    const QString full = win32LiteralPath(folder);
+    if (full.isEmpty())
+        return false;
+    const DWORD attributes = GetFileAttributesW(wide(full));
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    WIN32_FIND_DATAW entry;
+    const QString pattern = full.endsWith(u'\\') ? full + u'*' : full + u"\\*"_s;
+    HANDLE find = FindFirstFileExW(wide(pattern), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                                   nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_NOT_FOUND;
+    FindClose(find);
+    return true;
+}
+
+bool entryExists(const QString &folder, const QString &name)
+{
+    if (!isBareName(name))
+        return false;
+    const QString path = win32LiteralPath(folder, name);
+    return !path.isEmpty() && attributesOf(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+RenameResult renameInFolder(const QString &folder, const QString &from, const QString &to)
+{
+    if (!isBareName(from) || !isBareName(to))
+        return RenameResult::Failed;
+    const QString fromPath = win32LiteralPath(folder, from);
+    const QString toPath = win32LiteralPath(folder, to);
+    if (fromPath.isEmpty())
+        return RenameResult::Failed;
+    // Without MOVEFILE_REPLACE_EXISTING the move never replaces; a name that differs only in
+    // letter case names the same file, which the move renames in place.
+    if (MoveFileExW(wide(fromPath), wide(toPath), 0))
+        return RenameResult::Renamed;
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? RenameResult::Exists
+                                                                       : RenameResult::Failed;
+}
+
+RenameResult predictRename(const QString &folder, const QString &from, const QString &to,
+                           bool fromPresent, bool toPresent)
+{
+    if (!isBareName(from) || !isBareName(to) || !fromPresent)
+        return RenameResult::Failed;
+    if (toPresent)
+        return RenameResult::Exists;
+    const QString full = win32LiteralPath(folder);
+    if (full.isEmpty())
+        return RenameResult::Failed;
+    // A read-only volume (a CD, a write-protected card) refuses every change.
+    DWORD flags = 0;
+    const QString root = pathRoot(win32FullPath(folder));
+    if (GetVolumeInformationW(wide(root), nullptr, 0, nullptr, nullptr, &flags, nullptr, 0)
+        && (flags & FILE_READ_ONLY_VOLUME))
+        return RenameResult::Failed;
+    return mayAddFile(full) ? RenameResult::Renamed : RenameResult::Failed;
+}
+
+RenameResult renameInFolderBy(NoReplaceMethod, const QString &folder, const QString &from,
+                              const QString &to)
+{
+    // Windows has the one way, which every file system it writes to takes.
+    return renameInFolder(folder, from, to);
+}
+
+// --- AppendFile ---
+
+std::expected<AppendFile, SystemError> AppendFile::open(const QString &folder, const QString &name)
+{
+    if (!isBareName(name))
+        return std::unexpected(EINVAL);
+    const QString path = win32LiteralPath(folder, name);
+    if (path.isEmpty())
+        return std::unexpected(ENOENT);
+    const DWORD before = attributesOf(path);
+    if (before != INVALID_FILE_ATTRIBUTES) {
+        if (before & FILE_ATTRIBUTE_REPARSE_POINT)
+            return std::unexpected(ELOOP);
+        if (before & FILE_ATTRIBUTE_DIRECTORY)
+            return std::unexpected(EISDIR);
+    }
+    // FILE_APPEND_DATA alone: every write goes to the end, whoever else writes. The reparse
+    // flag opens a link or junction made in the meantime as itself, which is refused below.
+    HANDLE file = CreateFileW(wide(path), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::unexpected(notFoundError(GetLastError(), folder));
+    FILE_ATTRIBUTE_TAG_INFO info{};
+    const bool known = GetFileInformationByHandleEx(file, FileAttributeTagInfo, &info, sizeof info);
+    if (!known || GetFileType(file) != FILE_TYPE_DISK
+        || (info.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+        const bool link = known && (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+        CloseHandle(file);
+        return std::unexpected(link ? ELOOP : EINVAL);
+    }
+    return AppendFile(fromHandle(file));
+}
+
+std::expected<void, SystemError> AppendFile::probe(const QString &folder, const QString &name)
+{
+    if (!isBareName(name))
+        return std::unexpected(EINVAL);
+    const QString path = win32LiteralPath(folder, name);
+    if (path.isEmpty())
+        return std::unexpected(ENOENT);
+    const DWORD attributes = attributesOf(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            return std::unexpected(ELOOP);
+        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+            return std::unexpected(EINVAL);
+        HANDLE file = CreateFileW(wide(path), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return std::unexpected(lastSystemError());
+        CloseHandle(file);
+        return {};
+    }
+    const DWORD missing = GetLastError();
+    if (missing != ERROR_FILE_NOT_FOUND)
+        return std::unexpected(notFoundError(missing, folder));
+    const QString folderPath = win32LiteralPath(folder);
+    const DWORD folderAttributes = attributesOf(folderPath);
+    if (folderAttributes == INVALID_FILE_ATTRIBUTES)
+        return std::unexpected(lastSystemError());
+    if (!(folderAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::unexpected(ENOTDIR);
+    if (!mayAddFile(folderPath))
+        return std::unexpected(EACCES);
+    return {};
+}
+
+AppendFile::AppendFile(AppendFile &&other) noexcept : m_fd(std::exchange(other.m_fd, noHandle)) {}
+
+AppendFile &AppendFile::operator=(AppendFile &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_fd = std::exchange(other.m_fd, noHandle);
+    }
+    return *this;
+}
+
+AppendFile::~AppendFile() { close(); }
+
+std::expected<void, SystemError> AppendFile::append(const QByteArray &bytes)
+{
+    if (m_fd == noHandle)
+        return std::unexpected(EBADF);
+    return writeAll(toHandle(m_fd), bytes.constData(), bytes.size());
+}
+
+void AppendFile::close()
+{
+    if (m_fd != noHandle)
+        CloseHandle(toHandle(std::exchange(m_fd, noHandle)));
+}
+
+// --- ReplacingFile ---
+// On Windows m_tempName and m_finalName hold the full paths as UTF-16 units; m_dirFd is unused.
+
+std::expected<ReplacingFile, SystemError> ReplacingFile::create(const QString &folder,
+                                                                const QString &name)
+{
+    if (!isBareName(name))
+        return std::unexpected(EINVAL);
+    const QString finalPath = win32LiteralPath(folder, name);
+    if (finalPath.isEmpty())
+        return std::unexpected(ENOENT);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString tempName = u".quillmark-"_s
+            + QString::number(QRandomGenerator::global()->generate(), 36) + u".tmp"_s;
+        const QString tempPath = win32LiteralPath(folder, tempName);
+        HANDLE file = CreateFileW(wide(tempPath), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            return ReplacingFile(noHandle, fromHandle(file), heldPath(tempPath),
+                                 heldPath(finalPath));
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            return std::unexpected(systemErrorFromWin32(error));
+    }
+    return std::unexpected(EEXIST);
+}
+
+ReplacingFile::ReplacingFile(NativeHandle dirFd, NativeHandle fd, QByteArray tempName,
+                             QByteArray finalName)
+    : m_dirFd(dirFd), m_fd(fd), m_tempName(std::move(tempName)), m_finalName(std::move(finalName))
+{
+}
+
+ReplacingFile::ReplacingFile(ReplacingFile &&other) noexcept
+    : m_dirFd(std::exchange(other.m_dirFd, noHandle)), m_fd(std::exchange(other.m_fd, noHandle)),
+      m_tempName(std::move(other.m_tempName)), m_finalName(std::move(other.m_finalName)),
+      m_buffer(std::move(other.m_buffer)), m_error(other.m_error)
+{
+}
+
+ReplacingFile &ReplacingFile::operator=(ReplacingFile &&other) noexcept
+{
+    if (this != &other) {
+        discard();
+        m_dirFd = std::exchange(other.m_dirFd, noHandle);
+        m_fd = std::exchange(other.m_fd, noHandle);
+        m_tempName = std::move(other.m_tempName);
+        m_finalName = std::move(other.m_finalName);
+        m_buffer = std::move(other.m_buffer);
+        m_error = other.m_error;
+    }
+    return *this;
+}
+
+ReplacingFile::~ReplacingFile() { discard(); }
+
+std::expected<void, SystemError> ReplacingFile::write(const QByteArray &bytes)
+{
+    if (m_error)
+        return std::unexpected(m_error);
+    m_buffer.append(bytes);
+    if (m_buffer.size() >= 64 * 1024)
+        return flush();
+    return {};
+}
+
+std::expected<void, SystemError> ReplacingFile::flush()
+{
+    if (m_error)
+        return std::unexpected(m_error);
+    if (auto written = writeAll(toHandle(m_fd), m_buffer.constData(), m_buffer.size());
+        !written) {
+        m_error = written.error();
+        return written;
+    }
+    m_buffer.clear();
+    return {};
+}
+
+std::expected<void, SystemError> ReplacingFile::commit()
+{
+    if (m_fd == noHandle)
+        return std::unexpected(m_error ? m_error : EBADF);
+    if (auto flushed = flush(); !flushed) {
+        discard();
+        return flushed;
+    }
+    // The data reaches the disk before the name does, so a crash leaves the old file or the
+    // whole new one.
+    const bool flushedToDisk = FlushFileBuffers(toHandle(m_fd));
+    const bool closed = CloseHandle(toHandle(std::exchange(m_fd, noHandle)));
+    if (!flushedToDisk || !closed) {
+        m_error = lastSystemError();
+        discard();
+        return std::unexpected(m_error);
+    }
+    // Replacing moves over a link of that name itself, never into what it points to.
+    if (!MoveFileExW(wide(pathHeld(m_tempName)), wide(pathHeld(m_finalName)),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        m_error = lastSystemError();
+        discard();
+        return std::unexpected(m_error);
+    }
+    m_tempName.clear();
+    return {};
+}
+
+void ReplacingFile::discard()
+{
+    if (m_fd != noHandle)
+        CloseHandle(toHandle(std::exchange(m_fd, noHandle)));
+    if (!m_tempName.isEmpty())
+        DeleteFileW(wide(pathHeld(m_tempName)));
+    m_tempName.clear();
+}

@@ -24,6 +24,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1 || true
     wineserver -w
 fi
+# wine hands no QT_* variable of this side to its programs: what Qt is to read from the
+# environment is set in the prefix's own (the offscreen platform's fonts: the CJK font the
+# Linux build installs).
+wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d "$(winepath -w /usr/share/fonts/truetype/wqy)" \
+    /f >/dev/null 2>&1
 
 windowsPath() { winepath -w "$1" 2>/dev/null; }
 
@@ -52,17 +57,22 @@ def windowsPath(path):
 def run(test):
     name, command = test["name"], test["command"][0]
     env = dict(os.environ)
+    arguments = []
     for prop in test.get("properties", []):
         if prop["name"] == "ENVIRONMENT":
             for pair in prop["value"]:
                 key, _, value = pair.partition("=")
-                env[key] = executable if key == "QUILLMARK_EXECUTABLE" else value
+                if key == "QT_QPA_PLATFORM":
+                    arguments += ["-platform", value] # wine passes no QT_* variable on
+                else:
+                    env[key] = executable if key == "QUILLMARK_EXECUTABLE" else value
     base = name.replace("/", "_")
     output = results / (base + ".txt")
     started = time.monotonic()
     with open(results / (base + ".console"), "wb") as console:
         try:
-            status = subprocess.run(["wine", command, "-o", windowsPath(output) + ",txt"],
+            status = subprocess.run(["wine", command, "-o", windowsPath(output) + ",txt"]
+                                    + arguments,
                                     cwd=os.path.dirname(command), env=env, stdout=console,
                                     stderr=subprocess.STDOUT, timeout=900).returncode
         except subprocess.TimeoutExpired:

@@ -196,6 +196,67 @@ QString pathHeld(const QByteArray &held)
                               held.size() / 2);
 }
 
+// Opens folder\name to append to it, created when absent; never through a link or junction.
+std::expected<HANDLE, SystemError> openForAppend(const QString &folder, const QString &name)
+{
+    const QString path = win32LiteralPath(folder, name);
+    if (path.isEmpty())
+        return std::unexpected(ENOENT);
+    const DWORD before = attributesOf(path);
+    if (before != INVALID_FILE_ATTRIBUTES) {
+        if (before & FILE_ATTRIBUTE_REPARSE_POINT)
+            return std::unexpected(ELOOP);
+        if (before & FILE_ATTRIBUTE_DIRECTORY)
+            return std::unexpected(EISDIR);
+    }
+    // Writes go to the end (see appendAtEnd); FILE_WRITE_DATA lets a failed write be cut off
+    // again. The reparse flag opens a link or junction made in the meantime as itself, which
+    // is refused below.
+    HANDLE file = CreateFileW(wide(path),
+                              FILE_APPEND_DATA | FILE_WRITE_DATA | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::unexpected(notFoundError(GetLastError(), folder));
+    FILE_ATTRIBUTE_TAG_INFO info{};
+    const bool known = GetFileInformationByHandleEx(file, FileAttributeTagInfo, &info, sizeof info);
+    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    if (!known || !disk
+        || (info.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+        CloseHandle(file);
+        if (known && (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return std::unexpected(ELOOP);
+        if (known && (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            return std::unexpected(EISDIR);
+        return std::unexpected(notRegularFileError);
+    }
+    return file;
+}
+
+// The folder an open handle stands for, as a literal path ("\\?\C:\Photos"); empty on failure.
+QString finalPath(HANDLE folder)
+{
+    wchar_t small[MAX_PATH];
+    DWORD n = GetFinalPathNameByHandleW(folder, small, MAX_PATH, FILE_NAME_NORMALIZED);
+    if (n == 0)
+        return QString();
+    if (n < MAX_PATH)
+        return fromWide(small, n);
+    std::wstring large(n, L'\0');
+    n = GetFinalPathNameByHandleW(folder, large.data(), n, FILE_NAME_NORMALIZED);
+    return n == 0 ? QString() : fromWide(large.data(), n);
+}
+
+// One WriteFile at the end of the file, whoever else appends: the offset 0xFFFFFFFFFFFFFFFF
+// means "at the end" for a handle that may also write elsewhere.
+bool appendAtEnd(HANDLE file, const char *data, DWORD size, DWORD &written)
+{
+    OVERLAPPED atEnd{};
+    atEnd.Offset = 0xFFFFFFFF;
+    atEnd.OffsetHigh = 0xFFFFFFFF;
+    return WriteFile(file, data, size, &written, &atEnd);
+}
+
 } // namespace
 
 // --- shared by the Windows sources ---
@@ -348,7 +409,12 @@ std::expected<QByteArray, SystemError> readWholeFile(const QString &folder, cons
     const QString path = win32LiteralPath(folder, name);
     if (path.isEmpty())
         return std::unexpected(ENOENT);
-    // The reparse flag opens a link as itself, which is refused below.
+    const DWORD attributes = attributesOf(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return std::unexpected(ELOOP);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::unexpected(EISDIR);
+    // The reparse flag opens a link made in the meantime as itself, which is refused below.
     HANDLE file = CreateFileW(wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -357,9 +423,12 @@ std::expected<QByteArray, SystemError> readWholeFile(const QString &folder, cons
     const bool known = GetFileInformationByHandleEx(file, FileAttributeTagInfo, &info, sizeof info);
     if (!known || GetFileType(file) != FILE_TYPE_DISK
         || (info.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
-        const bool link = known && (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
         CloseHandle(file);
-        return std::unexpected(link ? ELOOP : EINVAL);
+        if (known && (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return std::unexpected(ELOOP);
+        if (known && (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            return std::unexpected(EISDIR);
+        return std::unexpected(notRegularFileError);
     }
     QByteArray bytes;
     LARGE_INTEGER size{};
@@ -427,6 +496,23 @@ RenameResult renameInFolder(const QString &folder, const QString &from, const QS
                                                                        : RenameResult::Failed;
 }
 
+std::expected<QString, SystemError> resolveFolder(const QString &path)
+{
+    // The system takes ".." by the path's text (a junction's ".." is the folder it stands in).
+    const QString full = win32FullPath(path.isEmpty() ? QStringLiteral(".") : path);
+    const QString literal = full.isEmpty() ? QString() : win32LiteralPath(full);
+    if (literal.isEmpty())
+        return std::unexpected(ENOENT);
+    const DWORD attributes = GetFileAttributesW(wide(literal));
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return std::unexpected(lastSystemError());
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::unexpected(ENOTDIR);
+    if (!canReadFolder(literal))
+        return std::unexpected(EACCES);
+    return absoluteCleanPath(full);
+}
+
 RenameResult predictRename(const QString &folder, const QString &from, const QString &to,
                            bool fromPresent, bool toPresent)
 {
@@ -453,38 +539,83 @@ RenameResult renameInFolderBy(NoReplaceMethod, const QString &folder, const QStr
     return renameInFolder(folder, from, to);
 }
 
+// --- OpenFolder ---
+// The folder is opened as a process's working folder is: without FILE_SHARE_DELETE, so that it
+// cannot be moved, renamed or removed while open, and names taken by its final path always reach
+// the same folder. Renames inside it are not held up by that.
+
+std::expected<OpenFolder, SystemError> OpenFolder::open(const QString &path)
+{
+    const QString full = win32LiteralPath(path);
+    if (full.isEmpty())
+        return std::unexpected(ENOENT);
+    HANDLE folder = CreateFileW(wide(full), FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return std::unexpected(lastSystemError());
+    FILE_BASIC_INFO info{};
+    if (!GetFileInformationByHandleEx(folder, FileBasicInfo, &info, sizeof info)
+        || !(info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        CloseHandle(folder);
+        return std::unexpected(ENOTDIR);
+    }
+    return OpenFolder(fromHandle(folder));
+}
+
+OpenFolder::OpenFolder(OpenFolder &&other) noexcept
+    : m_handle(std::exchange(other.m_handle, noHandle))
+{
+}
+
+OpenFolder &OpenFolder::operator=(OpenFolder &&other) noexcept
+{
+    if (this != &other) {
+        if (m_handle != noHandle)
+            CloseHandle(toHandle(m_handle));
+        m_handle = std::exchange(other.m_handle, noHandle);
+    }
+    return *this;
+}
+
+OpenFolder::~OpenFolder()
+{
+    if (m_handle != noHandle)
+        CloseHandle(toHandle(m_handle));
+}
+
+RenameResult OpenFolder::rename(const QString &from, const QString &to) const
+{
+    if (m_handle == noHandle || !isBareName(from) || !isBareName(to))
+        return RenameResult::Failed;
+    const QString path = finalPath(toHandle(m_handle));
+    return path.isEmpty() ? RenameResult::Failed : renameInFolder(path, from, to);
+}
+
 // --- AppendFile ---
 
 std::expected<AppendFile, SystemError> AppendFile::open(const QString &folder, const QString &name)
 {
     if (!isBareName(name))
         return std::unexpected(EINVAL);
-    const QString path = win32LiteralPath(folder, name);
+    auto file = openForAppend(folder, name);
+    if (!file)
+        return std::unexpected(file.error());
+    return AppendFile(fromHandle(*file));
+}
+
+std::expected<AppendFile, SystemError> AppendFile::open(const OpenFolder &folder,
+                                                        const QString &name)
+{
+    if (!isBareName(name) || folder.handle() == noHandle)
+        return std::unexpected(EINVAL);
+    const QString path = finalPath(toHandle(folder.handle()));
     if (path.isEmpty())
-        return std::unexpected(ENOENT);
-    const DWORD before = attributesOf(path);
-    if (before != INVALID_FILE_ATTRIBUTES) {
-        if (before & FILE_ATTRIBUTE_REPARSE_POINT)
-            return std::unexpected(ELOOP);
-        if (before & FILE_ATTRIBUTE_DIRECTORY)
-            return std::unexpected(EISDIR);
-    }
-    // FILE_APPEND_DATA alone: every write goes to the end, whoever else writes. The reparse
-    // flag opens a link or junction made in the meantime as itself, which is refused below.
-    HANDLE file = CreateFileW(wide(path), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return std::unexpected(notFoundError(GetLastError(), folder));
-    FILE_ATTRIBUTE_TAG_INFO info{};
-    const bool known = GetFileInformationByHandleEx(file, FileAttributeTagInfo, &info, sizeof info);
-    if (!known || GetFileType(file) != FILE_TYPE_DISK
-        || (info.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
-        const bool link = known && (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
-        CloseHandle(file);
-        return std::unexpected(link ? ELOOP : EINVAL);
-    }
-    return AppendFile(fromHandle(file));
+        return std::unexpected(lastSystemError());
+    auto file = openForAppend(path, name);
+    if (!file)
+        return std::unexpected(file.error());
+    return AppendFile(fromHandle(*file));
 }
 
 std::expected<void, SystemError> AppendFile::probe(const QString &folder, const QString &name)
@@ -498,8 +629,10 @@ std::expected<void, SystemError> AppendFile::probe(const QString &folder, const 
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
             return std::unexpected(ELOOP);
-        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
-            return std::unexpected(EINVAL);
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            return std::unexpected(EISDIR);
+        if (attributes & FILE_ATTRIBUTE_DEVICE)
+            return std::unexpected(notRegularFileError);
         HANDLE file = CreateFileW(wide(path), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (file == INVALID_HANDLE_VALUE)
@@ -538,7 +671,47 @@ std::expected<void, SystemError> AppendFile::append(const QByteArray &bytes)
 {
     if (m_fd == noHandle)
         return std::unexpected(EBADF);
-    return writeAll(toHandle(m_fd), bytes.constData(), bytes.size());
+    const HANDLE file = toHandle(m_fd);
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    qsizetype written = 0;
+    while (left > 0) {
+        DWORD n = 0;
+        if (!appendAtEnd(file, data, DWORD(std::min<qsizetype>(left, 1 << 30)), n) || n == 0) {
+            const SystemError error = n == 0 && GetLastError() == ERROR_SUCCESS ? EIO
+                                                                                : lastSystemError();
+            // A full disk took part of the bytes: cut them off again. Every write appends, so
+            // they are the file's last bytes.
+            LARGE_INTEGER size{};
+            if (written > 0 && GetFileSizeEx(file, &size) && size.QuadPart >= written) {
+                FILE_END_OF_FILE_INFO end{};
+                end.EndOfFile.QuadPart = size.QuadPart - written;
+                SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end);
+            }
+            return std::unexpected(error);
+        }
+        data += n;
+        left -= n;
+        written += n;
+    }
+    return {};
+}
+
+LockResult AppendFile::tryLock()
+{
+    if (m_fd == noHandle)
+        return LockResult::Unsupported;
+    // Windows locks keep every other handle from the bytes they cover. One byte far past any
+    // end a file can reach is locked instead, so readers and the appends themselves are never
+    // held up, and the lock only keeps out those who ask for it too.
+    OVERLAPPED at{};
+    at.Offset = 0xFFFFFFFE;
+    at.OffsetHigh = 0x7FFFFFFF;
+    if (LockFileEx(toHandle(m_fd), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                   &at))
+        return LockResult::Locked;
+    return GetLastError() == ERROR_LOCK_VIOLATION ? LockResult::HeldElsewhere
+                                                  : LockResult::Unsupported;
 }
 
 void AppendFile::close()

@@ -17,11 +17,12 @@
 #include "platform/codepage.h"
 
 #include <clocale>
+#include "posixfixtures.h"
+
 #include <functional>
 #include <locale.h>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 #include <utility>
 
@@ -475,7 +476,7 @@ private Q_SLOTS:
 #ifndef Q_OS_UNIX
         QSKIP("POSIX only: Windows folders have no sticky bit, and its users no setpriv");
 #else
-        if (geteuid() != 0)
+        if (!runsAsRoot())
             QSKIP("needs root, to leave files of one user in another user's way");
         QTemporaryDir dir;
         QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
@@ -831,7 +832,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, reason);
         QFETCH(bool, asNobody);
-        if (asNobody && geteuid() != 0)
+        if (asNobody && !runsAsRoot())
             QSKIP("needs root, to run the program as a user the folder is closed to");
         QTemporaryDir dir;
         QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
@@ -935,9 +936,13 @@ private Q_SLOTS:
         QFETCH(QStringList, out);
         QFETCH(int, status);
         QFETCH(QString, written);
+#ifndef Q_OS_UNIX
+        QSKIP("POSIX locales: on Windows the arguments come as UTF-16 whatever the code page");
+#else
         locale_t gbkLocale = newlocale(LC_ALL_MASK, "zh_CN.GBK", locale_t(0));
         QVERIFY2(gbkLocale, "the zh_CN.GBK locale is missing: build.sh generates it");
         freelocale(gbkLocale);
+#endif
         QTemporaryDir dir;
         QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
         const QString folder = dir.path() + u"/照片夹"_s; // FOLDER itself in Chinese

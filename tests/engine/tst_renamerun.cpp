@@ -3,6 +3,7 @@
 #include "caseinsensitivefiles.h"
 #include "enginefixture.h"
 #include "fullfilesystem.h"
+#include "posixfixtures.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -406,8 +407,7 @@ void TestRenameRun::logUnavailable()
     if (kind == "folder")
         QVERIFY(QDir(folder.path()).mkdir("QuillmarkLog.txt"));
     else if (kind == "fifo")
-        QCOMPARE(mkfifo(QFile::encodeName(folder.filePath("QuillmarkLog.txt")).constData(), 0600),
-                 0);
+        QUILLMARK_MAKE_FIFO(folder.filePath("QuillmarkLog.txt"));
     else if (kind == "link")
         QVERIFY(QFile::link(folder.filePath("target.txt"), folder.filePath("QuillmarkLog.txt")));
     else if (kind == "dangling")

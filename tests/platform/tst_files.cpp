@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "fullfilesystem.h"
+#include "posixfixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 Q_DECLARE_METATYPE(NoReplaceMethod)
 Q_DECLARE_METATYPE(RenameResult)
@@ -393,14 +392,16 @@ void TestFiles::appendFileRefusesAFifo()
 {
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
-    const QByteArray path = QFile::encodeName(dir.filePath("log.txt"));
-    QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    QUILLMARK_MAKE_FIFO(dir.filePath("log.txt"));
     QCOMPARE(AppendFile::probe(dir.path(), "log.txt").error(), notRegularFileError);
     QCOMPARE(AppendFile::open(dir.path(), "log.txt").error(), notRegularFileError);
-    const int reader = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+#ifdef Q_OS_UNIX
+    const int reader = ::open(QFile::encodeName(dir.filePath("log.txt")).constData(),
+                              O_RDONLY | O_NONBLOCK);
     QVERIFY(reader >= 0);
     QCOMPARE(AppendFile::open(dir.path(), "log.txt").error(), notRegularFileError);
     ::close(reader);
+#endif
 }
 
 void TestFiles::probeTellsWithoutTouching()
@@ -511,7 +512,7 @@ void TestFiles::readFileEndReadsFilesOnly()
     writeFile(dir.filePath("empty.txt"), "");
     QVERIFY(QFile::link(dir.filePath("log.txt"), dir.filePath("link.txt")));
     QVERIFY(QDir(dir.path()).mkdir("folder"));
-    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600), 0);
+    QUILLMARK_MAKE_FIFO(dir.filePath("fifo"));
 
     const auto read = readFileEnd(dir.path(), name, maxBytes);
     if (error == 0) {

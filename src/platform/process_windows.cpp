@@ -1,0 +1,25 @@
+#include "platform/process.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+QStringList commandLineArguments(int argc, char **argv)
+{
+    // argv holds the arguments in the ANSI code page, where a name outside it is lost; the
+    // command line itself is UTF-16, whole.
+    int count = 0;
+    wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    QStringList arguments;
+    if (!wide) {
+        for (int i = 1; i < argc; ++i)
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        return arguments;
+    }
+    for (int i = 1; i < count; ++i)
+        arguments.append(QString::fromWCharArray(wide[i]));
+    LocalFree(wide);
+    return arguments;
+}
+
+// Windows ends no process for writing to a closed pipe: the write fails, and that is all.
+void keepRunningWhenOutputCloses() {}

@@ -159,7 +159,7 @@ QByteArray CodePage::encode(QStringView text) const
                 *at++ = char(unit);
                 continue;
             }
-            const QByteArray *bytes = isSurrogate(unit) ? nullptr : &m_toBytes->bytesOf(unit);
+            const QByteArray *bytes = QChar::isSurrogate(unit) ? nullptr : &m_toBytes->bytesOf(unit);
             if (!bytes || bytes->isEmpty()) {
                 joined = false;
                 break;

@@ -247,6 +247,38 @@ QString finalPath(HANDLE folder)
     return n == 0 ? QString() : fromWide(large.data(), n);
 }
 
+// The file's identity on its volume, without following a link.
+bool identityOf(const QString &path, BY_HANDLE_FILE_INFORMATION &info)
+{
+    HANDLE entry = CreateFileW(wide(path), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (entry == INVALID_HANDLE_VALUE)
+        return false;
+    const bool known = GetFileInformationByHandle(entry, &info);
+    CloseHandle(entry);
+    return known;
+}
+
+bool sameEntryIn(const QString &folder, const QString &first, const QString &second)
+{
+    if (!isBareName(first) || !isBareName(second))
+        return false;
+    BY_HANDLE_FILE_INFORMATION a{};
+    BY_HANDLE_FILE_INFORMATION b{};
+    if (!identityOf(win32LiteralPath(folder, first), a)
+        || !identityOf(win32LiteralPath(folder, second), b))
+        return false;
+    // Hard links share the identity but not the name: one entry is one name, as the file
+    // system compares names (without regard to case, the way NTFS and FAT do).
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh
+        && a.nFileIndexLow == b.nFileIndexLow
+        && CompareStringOrdinal(wide(first), int(first.size()), wide(second), int(second.size()),
+                                TRUE)
+        == CSTR_EQUAL;
+}
+
 // One WriteFile at the end of the file, whoever else appends: the offset 0xFFFFFFFFFFFFFFFF
 // means "at the end" for a handle that may also write elsewhere.
 bool appendAtEnd(HANDLE file, const char *data, DWORD size, DWORD &written)
@@ -513,6 +545,11 @@ std::expected<QString, SystemError> resolveFolder(const QString &path)
     return absoluteCleanPath(full);
 }
 
+bool isSameEntry(const QString &folder, const QString &first, const QString &second)
+{
+    return sameEntryIn(folder, first, second);
+}
+
 RenameResult predictRename(const QString &folder, const QString &from, const QString &to,
                            bool fromPresent, bool toPresent)
 {
@@ -590,6 +627,14 @@ RenameResult OpenFolder::rename(const QString &from, const QString &to) const
         return RenameResult::Failed;
     const QString path = finalPath(toHandle(m_handle));
     return path.isEmpty() ? RenameResult::Failed : renameInFolder(path, from, to);
+}
+
+bool OpenFolder::isSameEntry(const QString &first, const QString &second) const
+{
+    if (m_handle == noHandle)
+        return false;
+    const QString path = finalPath(toHandle(m_handle));
+    return !path.isEmpty() && sameEntryIn(path, first, second);
 }
 
 // --- AppendFile ---

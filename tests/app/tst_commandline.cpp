@@ -17,7 +17,7 @@
 #include "platform/codepage.h"
 
 #include <clocale>
-#include "posixfixtures.h"
+#include "systemfixtures.h"
 
 #include <functional>
 #include <locale.h>

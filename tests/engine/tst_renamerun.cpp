@@ -3,7 +3,7 @@
 #include "caseinsensitivefiles.h"
 #include "enginefixture.h"
 #include "fullfilesystem.h"
-#include "posixfixtures.h"
+#include "systemfixtures.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "platform/files.h"
 
 #include "fullfilesystem.h"
-#include "posixfixtures.h"
+#include "systemfixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,9 +167,7 @@ void TestFiles::sameEntry()
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     for (const char *name : {"照片.JPG", "b.JPG", "B.JPG"})
         writeFile(dir.filePath(QString::fromUtf8(name)), name);
-    QCOMPARE(::link(QFile::encodeName(dir.filePath("照片.JPG")).constData(),
-                    QFile::encodeName(dir.filePath("link.JPG")).constData()),
-             0);
+    QUILLMARK_MAKE_HARD_LINK(dir.filePath("照片.JPG"), dir.filePath("link.JPG"));
     QCOMPARE(isSameEntry(dir.path(), first, second), same);
     const auto folder = OpenFolder::open(dir.path());
     QVERIFY(folder.has_value());

@@ -23,3 +23,6 @@ QStringList commandLineArguments(int argc, char **argv)
 
 // Windows ends no process for writing to a closed pipe: the write fails, and that is all.
 void keepRunningWhenOutputCloses() {}
+
+// Windows has no file size limit for a process: a write fails only for a full disk.
+void keepRunningAtFileSizeLimit() {}

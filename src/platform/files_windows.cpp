@@ -210,12 +210,17 @@ std::expected<HANDLE, SystemError> openForAppend(const QString &folder, const QS
             return std::unexpected(EISDIR);
     }
     // Writes go to the end (see appendAtEnd); FILE_WRITE_DATA lets a failed write be cut off
-    // again. The reparse flag opens a link or junction made in the meantime as itself, which
-    // is refused below.
-    HANDLE file = CreateFileW(wide(path),
-                              FILE_APPEND_DATA | FILE_WRITE_DATA | FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    // again, and reading, where the file grants it, tells how it ends (endsAtLineEnd). The
+    // reparse flag opens a link or junction made in the meantime as itself, refused below.
+    const DWORD access = FILE_APPEND_DATA | FILE_WRITE_DATA | FILE_READ_ATTRIBUTES;
+    const auto create = [&](DWORD rights) {
+        return CreateFileW(wide(path), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                           nullptr);
+    };
+    HANDLE file = create(access | FILE_READ_DATA);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+        file = create(access);
     if (file == INVALID_HANDLE_VALUE)
         return std::unexpected(notFoundError(GetLastError(), folder));
     FILE_ATTRIBUTE_TAG_INFO info{};
@@ -434,9 +439,10 @@ std::expected<FolderListing, SystemError> readFolder(const QString &folder)
     return listing;
 }
 
-std::expected<QByteArray, SystemError> readWholeFile(const QString &folder, const QString &name)
+std::expected<QByteArray, SystemError> readFileEnd(const QString &folder, const QString &name,
+                                                   qint64 maxBytes)
 {
-    if (!isBareName(name))
+    if (!isBareName(name) || maxBytes < 0)
         return std::unexpected(EINVAL);
     const QString path = win32LiteralPath(folder, name);
     if (path.isEmpty())
@@ -462,14 +468,26 @@ std::expected<QByteArray, SystemError> readWholeFile(const QString &folder, cons
             return std::unexpected(EISDIR);
         return std::unexpected(notRegularFileError);
     }
-    QByteArray bytes;
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(file, &size))
-        bytes.reserve(qsizetype(size.QuadPart));
+    if (!GetFileSizeEx(file, &size)) {
+        const SystemError error = lastSystemError();
+        CloseHandle(file);
+        return std::unexpected(error);
+    }
+    LARGE_INTEGER start{};
+    start.QuadPart = std::max<qint64>(0, size.QuadPart - maxBytes);
+    if (start.QuadPart > 0 && !SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) {
+        const SystemError error = lastSystemError();
+        CloseHandle(file);
+        return std::unexpected(error);
+    }
+    QByteArray bytes;
+    bytes.reserve(qsizetype(size.QuadPart - start.QuadPart));
     char buffer[65536];
-    for (;;) {
+    while (bytes.size() < maxBytes) {
+        const DWORD wanted = DWORD(std::min<qint64>(qint64(sizeof buffer), maxBytes - bytes.size()));
         DWORD n = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) {
+        if (!ReadFile(file, buffer, wanted, &n, nullptr)) {
             const SystemError error = lastSystemError();
             CloseHandle(file);
             return std::unexpected(error);
@@ -550,23 +568,38 @@ bool isSameEntry(const QString &folder, const QString &first, const QString &sec
     return sameEntryIn(folder, first, second);
 }
 
-RenameResult predictRename(const QString &folder, const QString &from, const QString &to,
-                           bool fromPresent, bool toPresent)
+// On Windows m_nameMax, m_sticky and m_owner are unused: names are limited in UTF-16 units
+// (isBareName), and folders have no sticky bit.
+RenamePredictor::RenamePredictor(const QString &folder) : m_folder(folder)
+{
+    const QString full = win32LiteralPath(folder);
+    if (full.isEmpty())
+        return;
+    // A read-only volume (a CD, a write-protected card) refuses every change.
+    DWORD flags = 0;
+    const QString root = pathRoot(win32FullPath(folder));
+    const bool readOnly =
+        GetVolumeInformationW(wide(root), nullptr, 0, nullptr, nullptr, &flags, nullptr, 0)
+        && (flags & FILE_READ_ONLY_VOLUME);
+    m_changeable = !readOnly && canReadFolder(full) && mayAddFile(full);
+    // NTFS and FAT fold case; a folder set case-sensitive is rare, and cannot be told here.
+    m_exactNames = false;
+}
+
+RenameResult RenamePredictor::predict(const QString &from, const QString &to, bool fromPresent,
+                                      bool toPresent) const
 {
     if (!isBareName(from) || !isBareName(to) || !fromPresent)
         return RenameResult::Failed;
     if (toPresent)
         return RenameResult::Exists;
-    const QString full = win32LiteralPath(folder);
-    if (full.isEmpty())
-        return RenameResult::Failed;
-    // A read-only volume (a CD, a write-protected card) refuses every change.
-    DWORD flags = 0;
-    const QString root = pathRoot(win32FullPath(folder));
-    if (GetVolumeInformationW(wide(root), nullptr, 0, nullptr, nullptr, &flags, nullptr, 0)
-        && (flags & FILE_READ_ONLY_VOLUME))
-        return RenameResult::Failed;
-    return mayAddFile(full) ? RenameResult::Renamed : RenameResult::Failed;
+    return m_changeable ? RenameResult::Renamed : RenameResult::Failed;
+}
+
+RenameResult predictRename(const QString &folder, const QString &from, const QString &to,
+                           bool fromPresent, bool toPresent)
+{
+    return RenamePredictor(folder).predict(from, to, fromPresent, toPresent);
 }
 
 RenameResult renameInFolderBy(NoReplaceMethod, const QString &folder, const QString &from,
@@ -740,6 +773,21 @@ std::expected<void, SystemError> AppendFile::append(const QByteArray &bytes)
         written += n;
     }
     return {};
+}
+
+bool AppendFile::endsAtLineEnd() const
+{
+    LARGE_INTEGER size{};
+    if (m_fd == noHandle || !GetFileSizeEx(toHandle(m_fd), &size) || size.QuadPart == 0)
+        return true;
+    OVERLAPPED at{};
+    at.Offset = DWORD(size.QuadPart - 1);
+    at.OffsetHigh = DWORD((size.QuadPart - 1) >> 32);
+    char last = 0;
+    DWORD n = 0;
+    if (!ReadFile(toHandle(m_fd), &last, 1, &n, &at) || n != 1)
+        return true; // opened for writing only: cannot tell
+    return last == '\n';
 }
 
 LockResult AppendFile::tryLock()

@@ -169,35 +169,35 @@ int exitStatus(const RenameOutcome &outcome)
     return outcome.refused + outcome.failed > 0 ? Incomplete : Success;
 }
 
+// A run over the disk's files, or with --dry-run over printed predictions.
+template <typename Host, typename Run>
+int runOnFiles(const Arguments &a, Console &console, Host &host, Run run)
+{
+    if (a.dryRun) {
+        PrintedPrediction predicted(console);
+        return exitStatus(run(host, systemEnvironment(predicted)));
+    }
+    const auto disk = makeDiskFiles();
+    return exitStatus(run(host, systemEnvironment(*disk)));
+}
+
 int runRename(const Arguments &a, Console &console)
 {
     FileSnapshot files = listedFiles(a);
     ConsoleRenameHost host(files, console, *a.rename, programOwnName());
     if (refuseEmptyList(host))
         return Stopped;
-    RenameOutcome outcome;
-    if (a.dryRun) {
-        PrintedPrediction predicted(console);
-        outcome = RenameFiles(host, systemEnvironment(predicted));
-    } else {
-        const auto disk = makeDiskFiles();
-        outcome = RenameFiles(host, systemEnvironment(*disk));
-    }
-    return exitStatus(outcome);
+    return runOnFiles(a, console, host, [](RenameHost &h, const RunEnvironment &environment) {
+        return RenameFiles(h, environment);
+    });
 }
 
 int runUndo(const Arguments &a, Console &console)
 {
     ConsoleUndoHost host(toFolderPath(a.folder), console, programOwnName());
-    RenameOutcome outcome;
-    if (a.dryRun) {
-        PrintedPrediction predicted(console);
-        outcome = UndoLastRun(host, systemEnvironment(predicted));
-    } else {
-        const auto disk = makeDiskFiles();
-        outcome = UndoLastRun(host, systemEnvironment(*disk));
-    }
-    return exitStatus(outcome);
+    return runOnFiles(a, console, host, [](UndoHost &h, const RunEnvironment &environment) {
+        return UndoLastRun(h, environment);
+    });
 }
 
 int runList(const Arguments &a, Console &console)

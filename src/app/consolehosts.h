@@ -7,15 +7,13 @@
 #include "list/listhost.h"
 #include "pane/filesnapshot.h"
 
+// What every headless run shows: its messages and progress on the console.
 template <typename Base>
-class ConsoleHost : public Base
+class ConsoleOutput : public Base
 {
 public:
-    ConsoleHost(FileSnapshot &files, Console &console) : m_files(files), m_console(console) {}
+    explicit ConsoleOutput(Console &console) : m_console(console) {}
 
-    QString folderPath() const override { return m_files.folderPath(); }
-    qsizetype listCount() const override { return m_files.count(); }
-    QString listName(qsizetype position) const override { return m_files.name(position); }
     void showMessage(const QString &text) override { m_console.line(text); }
     void setProgress(float value) override { m_console.progress(int(value)); }
     void setBusy(bool busy) override
@@ -28,8 +26,24 @@ public:
     void refreshList() override {}
 
 protected:
-    FileSnapshot &m_files;
     Console &m_console;
+};
+
+template <typename Base>
+class ConsoleHost : public ConsoleOutput<Base>
+{
+public:
+    ConsoleHost(FileSnapshot &files, Console &console)
+        : ConsoleOutput<Base>(console), m_files(files)
+    {
+    }
+
+    QString folderPath() const override { return m_files.folderPath(); }
+    qsizetype listCount() const override { return m_files.count(); }
+    QString listName(qsizetype position) const override { return m_files.name(position); }
+
+protected:
+    FileSnapshot &m_files;
 };
 
 struct RenameArguments
@@ -86,30 +100,20 @@ private:
 
 // The undo's host: the folder given, its messages printed. Giving the command is the answer Yes
 // to its question.
-class ConsoleUndoHost final : public UndoHost
+class ConsoleUndoHost final : public ConsoleOutput<UndoHost>
 {
 public:
     ConsoleUndoHost(QString folder, Console &console, QString ownName)
-        : m_folder(std::move(folder)), m_console(console), m_ownName(std::move(ownName))
+        : ConsoleOutput(console), m_folder(std::move(folder)), m_ownName(std::move(ownName))
     {
     }
     QString folderPath() const override { return m_folder; }
     qsizetype listCount() const override { return 0; }
     QString listName(qsizetype) const override { return {}; }
-    void showMessage(const QString &text) override { m_console.line(text); }
-    void setProgress(float value) override { m_console.progress(int(value)); }
-    void setBusy(bool busy) override
-    {
-        if (!busy)
-            m_console.done();
-    }
-    void yieldOnce() override {}
-    void refreshList() override {}
     QString ownName() const override { return m_ownName; }
     bool askYesNo(const QString &) override { return true; }
 
 private:
     QString m_folder;
-    Console &m_console;
     QString m_ownName;
 };

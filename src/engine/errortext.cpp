@@ -52,18 +52,40 @@ QString runInProgressMessage()
     return QStringLiteral("另一个改名正在此文件夹中进行，请稍后再试。");
 }
 
-QString logUnavailableMessage(const QString &folder, SystemError error)
+namespace {
+
+// "无法在文件夹 FOLDER 中写入改名日志 QuillmarkLog.txt（REASON）", how each message about a log
+// that cannot be written starts.
+QString logUnwritable(const QString &folder, SystemError error)
 {
     return QStringLiteral("无法在文件夹 ") + folder + QStringLiteral(" 中写入改名日志 ")
         + renameLogName.toString() + QStringLiteral("（") + describeSystemError(error)
-        + QStringLiteral("），没有改名任何文件。");
+        + QStringLiteral("）");
+}
+
+} // namespace
+
+QString logUnavailableMessage(const QString &folder, SystemError error)
+{
+    return logUnwritable(folder, error) + QStringLiteral("，没有改名任何文件。");
 }
 
 QString lostEntryMessage(const QString &folder, const QString &oldName, const QString &newName,
                          SystemError error)
 {
-    return QStringLiteral("无法在文件夹 ") + folder + QStringLiteral(" 中写入改名日志 ")
+    return logUnwritable(folder, error) + QStringLiteral("，") + oldName
+        + QStringLiteral(" 改名为 ") + newName + QStringLiteral(" 未记入日志，已停止改名。");
+}
+
+QString logUnreadableMessage(const QString &folder, SystemError error)
+{
+    return QStringLiteral("无法读取文件夹 ") + folder + QStringLiteral(" 中的改名日志 ")
         + renameLogName.toString() + QStringLiteral("（") + describeSystemError(error)
-        + QStringLiteral("），") + oldName + QStringLiteral(" 改名为 ") + newName
-        + QStringLiteral(" 未记入日志，已停止改名。");
+        + QStringLiteral("），没有恢复任何文件。");
+}
+
+QString folderUnreadableMessage(const QString &folder, SystemError error)
+{
+    return QStringLiteral("无法读取文件夹 ") + folder + QStringLiteral("（")
+        + describeSystemError(error) + QStringLiteral("），没有恢复任何文件。");
 }

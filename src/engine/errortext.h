@@ -17,3 +17,8 @@ QString logUnavailableMessage(const QString &folder, SystemError error);
 // A run that could not write a file's entry to the rename log stops there and says which.
 QString lostEntryMessage(const QString &folder, const QString &oldName, const QString &newName,
                          SystemError error);
+
+// An undo that cannot read the folder's rename log, or the folder itself, restores nothing and
+// says so.
+QString logUnreadableMessage(const QString &folder, SystemError error);
+QString folderUnreadableMessage(const QString &folder, SystemError error);

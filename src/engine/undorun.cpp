@@ -11,19 +11,6 @@
 
 namespace {
 
-QString logUnreadableMessage(const QString &folder, SystemError error)
-{
-    return QStringLiteral("无法读取文件夹 ") + folder + QStringLiteral(" 中的改名日志 ")
-        + renameLogName.toString() + QStringLiteral("（") + describeSystemError(error)
-        + QStringLiteral("），没有恢复任何文件。");
-}
-
-QString folderUnreadableMessage(const QString &folder, SystemError error)
-{
-    return QStringLiteral("无法读取文件夹 ") + folder + QStringLiteral("（")
-        + describeSystemError(error) + QStringLiteral("），没有恢复任何文件。");
-}
-
 // The log's last block; none when there is no log or no header in it. The log is never trimmed,
 // so it is read from its end, further back only until its last header line is whole.
 std::expected<std::optional<LogBlock>, SystemError>

@@ -70,7 +70,7 @@ size_t digits(size_t n)
 
 struct Figures
 {
-    std::vector<double> seconds, ratios, peaks;
+    std::vector<double> seconds, ratios, cpuRatios, peaks;
     size_t renamed = 0;
 };
 
@@ -95,8 +95,9 @@ int main()
     std::printf("rename run: seconds, ratio to the floor (median of %d per-round ratios), peak "
                 "memory (MiB)\n",
                 bench::rounds());
-    std::printf("%7s %-6s %-8s %-22s %9s %8s %9s %8s\n", "files", "fs", "mode", "tool", "seconds",
-                "x floor", "peak MiB", "renamed");
+    std::printf("(cpu: the same ratio of user and system time, which a busy disk disturbs least)\n");
+    std::printf("%7s %-6s %-8s %-22s %9s %8s %8s %9s %8s\n", "files", "fs", "mode", "tool",
+                "seconds", "x floor", "cpu x", "peak MiB", "renamed");
     for (const int count : bench::sizes()) {
         for (const auto &[place, base] : places) {
             for (const Mode &mode : modes) {
@@ -141,7 +142,7 @@ int main()
 
                 std::vector<Figures> figures(tools.size());
                 for (int round = 0; round < bench::rounds(); ++round) {
-                    std::vector<double> seconds(tools.size());
+                    std::vector<double> seconds(tools.size()), cpu(tools.size());
                     for (size_t k = 0; k < tools.size(); ++k) {
                         const size_t t = (k + size_t(round)) % tools.size(); // turn the order
                         bench::Scratch folder(base);
@@ -153,17 +154,21 @@ int main()
                         if (round == 0)
                             figures[t].renamed = bench::changedNames(names, folder.names());
                         seconds[t] = m.seconds;
+                        cpu[t] = m.cpuSeconds;
                         figures[t].seconds.push_back(m.seconds);
                         figures[t].peaks.push_back(m.peakMiB);
                     }
-                    for (size_t t = 0; t < tools.size(); ++t)
+                    for (size_t t = 0; t < tools.size(); ++t) {
                         figures[t].ratios.push_back(seconds[t] / seconds[0]);
+                        figures[t].cpuRatios.push_back(cpu[t] / cpu[0]);
+                    }
                 }
                 for (size_t t = 0; t < tools.size(); ++t) {
                     const Figures &f = figures[t];
-                    std::printf("%7d %-6s %-8s %-22s %9.4f %8.2f %9.1f %8zu%s\n", count,
+                    std::printf("%7d %-6s %-8s %-22s %9.4f %8.2f %8.2f %9.1f %8zu%s\n", count,
                                 place.c_str(), mode.label, tools[t].label.c_str(),
                                 bench::median(f.seconds), bench::median(f.ratios),
+                                bench::median(f.cpuRatios),
                                 *std::max_element(f.peaks.begin(), f.peaks.end()), f.renamed,
                                 f.renamed != figures[0].renamed ? "  (differs from the floor)"
                                                                 : "");

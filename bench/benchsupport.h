@@ -137,6 +137,7 @@ struct Measured
     double seconds = 0;
     double peakMiB = 0; // the command's own peak resident memory, or its children's if greater
     int status = 0;
+    double cpuSeconds = 0; // user and system time: what a busy shared disk disturbs least
 };
 
 // A program built beside the benchmarks (the floor, the launcher).
@@ -192,7 +193,9 @@ inline Measured run(const std::vector<std::string> &argv, const std::string &fol
         waitpid(pid, &status, 0);
         if (FILE *result = std::fopen(resultFile.c_str(), "r")) {
             long peakKiB = 0;
-            if (std::fscanf(result, "%lf %ld %d", &m.seconds, &peakKiB, &m.status) == 3)
+            if (std::fscanf(result, "%lf %ld %d %lf", &m.seconds, &peakKiB, &m.status,
+                            &m.cpuSeconds)
+                == 4)
                 m.peakMiB = double(peakKiB) / 1024.0;
             std::fclose(result);
             std::remove(resultFile.c_str());

@@ -1,6 +1,6 @@
 /* Runs one command and writes its wall time and peak memory to RESULT:
  *   measure RESULT PROGRAM [ARGUMENT...]
- * RESULT gets "seconds peak-KiB exit-status". The benchmark starts every tool through this
+ * RESULT gets "seconds peak-KiB exit-status cpu-seconds" (cpu: user and system time). The benchmark starts every tool through this
  * small process rather than directly: a child forked from the benchmark itself would count the
  * benchmark's own memory, copied at the fork, in its peak. From here the command's peak is its
  * own (with its children's, for a shell pipeline): getrusage(RUSAGE_CHILDREN) after it ends. */
@@ -32,9 +32,12 @@ int main(int argc, char **argv)
     FILE *result = fopen(argv[1], "w");
     if (!result)
         return 1;
-    fprintf(result, "%.6f %ld %d\n",
+    const double cpu = (double)(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + (double)(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    fprintf(result, "%.6f %ld %d %.6f\n",
             (double)(end.tv_sec - start.tv_sec) + (double)(end.tv_nsec - start.tv_nsec) / 1e9,
-            usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+            usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+            cpu);
     fclose(result);
     return 0;
 }

@@ -65,8 +65,7 @@ void measure(const std::string &place, const std::string &base, const char *kind
 
 int main()
 {
-    const std::vector<std::pair<std::string, std::string>> places = {
-        {"ext4", bench::diskBase()}, {"tmpfs", bench::tmpfsBase()}};
+    const auto places = bench::places();
     std::printf("list file: seconds, ratio to ls -1 > FILE (median of %d per-round ratios), peak "
                 "memory (MiB)\n",
                 bench::rounds());

@@ -89,8 +89,7 @@ int main()
         {"fill", countedNames, {"--fill", "0"}, {"fill", "0"},
          "$_ = (\"0\" x (%L - length)) . $_", false},
     };
-    const std::vector<std::pair<std::string, std::string>> places = {
-        {"ext4", bench::diskBase()}, {"tmpfs", bench::tmpfsBase()}};
+    const auto places = bench::places();
 
     std::printf("rename run: seconds, ratio to the floor (median of %d per-round ratios), peak "
                 "memory (MiB)\n",
@@ -147,7 +146,8 @@ int main()
                         const size_t t = (k + size_t(round)) % tools.size(); // turn the order
                         bench::Scratch folder(base);
                         folder.fill(names);
-                        ::sync(); // the disk starts each tool quiet
+                        if (place == "ext4")
+                            ::sync(); // the disk starts each tool quiet
                         const bench::Measured m = bench::run(
                             tools[t].command(folder.path(), names.size(), longest),
                             folder.path(), tools[t].locale);

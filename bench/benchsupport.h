@@ -218,6 +218,18 @@ inline std::string quillmark()
 inline std::string diskBase() { const char *d = std::getenv("BENCH_DISK"); return d ? d : "/var/tmp"; }
 inline std::string tmpfsBase() { const char *d = std::getenv("BENCH_TMPFS"); return d ? d : "/dev/shm"; }
 
+// The places asked for: "ext4" (the disk) and "tmpfs", or the one BENCH_PLACES names.
+inline std::vector<std::pair<std::string, std::string>> places()
+{
+    const char *only = std::getenv("BENCH_PLACES");
+    std::vector<std::pair<std::string, std::string>> result;
+    if (!only || !*only || std::strcmp(only, "tmpfs") != 0)
+        result.emplace_back("ext4", diskBase());
+    if (!only || !*only || std::strcmp(only, "ext4") != 0)
+        result.emplace_back("tmpfs", tmpfsBase());
+    return result;
+}
+
 // The sizes asked for: 300 000 files only in the full run.
 inline std::vector<int> sizes()
 {

@@ -25,10 +25,13 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineserver -w
 fi
 # wine hands no QT_* variable of this side to its programs: what Qt is to read from the
-# environment is set in the prefix's own (the offscreen platform's fonts: the CJK font the
-# Linux build installs).
-wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d "$(winepath -w /usr/share/fonts/truetype/wqy)" \
-    /f >/dev/null 2>&1
+# environment goes into the prefix's own for the time of the run. The tests' windows are drawn
+# on the offscreen platform, as CTest has them, with the CJK font the Linux build installs.
+setWineVariable() { wine reg add 'HKCU\Environment' /v "$1" /d "$2" /f >/dev/null 2>&1; }
+dropWineVariable() { wine reg delete 'HKCU\Environment' /v "$1" /f >/dev/null 2>&1 || true; }
+setWineVariable QT_QPA_PLATFORM offscreen
+setWineVariable QT_QPA_FONTDIR "$(winepath -w /usr/share/fonts/truetype/wqy)"
+trap 'dropWineVariable QT_QPA_PLATFORM; dropWineVariable QT_QPA_FONTDIR' EXIT
 
 windowsPath() { winepath -w "$1" 2>/dev/null; }
 
@@ -57,29 +60,36 @@ def windowsPath(path):
 def run(test):
     name, command = test["name"], test["command"][0]
     env = dict(os.environ)
-    arguments = []
     for prop in test.get("properties", []):
         if prop["name"] == "ENVIRONMENT":
             for pair in prop["value"]:
                 key, _, value = pair.partition("=")
-                if key == "QT_QPA_PLATFORM":
-                    arguments += ["-platform", value] # wine passes no QT_* variable on
-                else:
-                    env[key] = executable if key == "QUILLMARK_EXECUTABLE" else value
+                if key == "QUILLMARK_EXECUTABLE":
+                    value = executable
+                elif key in ("LANG", "LC_ALL"):
+                    # Windows has no UTF-8 C locale: the tests run as on a Chinese Windows
+                    # (zh-CN, ANSI code page 936), the system the program is made for.
+                    value = "zh_CN.UTF-8"
+                env[key] = value
     base = name.replace("/", "_")
     output = results / (base + ".txt")
     started = time.monotonic()
     with open(results / (base + ".console"), "wb") as console:
         try:
-            status = subprocess.run(["wine", command, "-o", windowsPath(output) + ",txt"]
-                                    + arguments,
+            status = subprocess.run(["wine", command, "-o", windowsPath(output) + ",txt"],
                                     cwd=os.path.dirname(command), env=env, stdout=console,
                                     stderr=subprocess.STDOUT, timeout=900).returncode
         except subprocess.TimeoutExpired:
             status = "timeout"
     return name, str(status), int(time.monotonic() - started)
 
-tests = json.loads((results / "tests.json").read_text())["tests"]
+# Only the Windows programs: the checks of Linux files (the installed desktop entry, the icon
+# drawing) have no Windows side.
+allTests = json.loads((results / "tests.json").read_text())["tests"]
+tests = [t for t in allTests if t["command"][0].endswith(".exe")]
+for t in allTests:
+    if t not in tests:
+        print(f"not run {t['name']}: no Windows program, a check of the Linux build")
 # QUILLMARK_WINE_TESTS, a regular expression, picks some programs by name while working on them.
 only = os.environ.get("QUILLMARK_WINE_TESTS")
 if only:
@@ -116,9 +126,15 @@ for name, status, seconds in runs:
     totalExpected += len(expected)
     totalFailed += len(unexpected)
     note = ""
+    details = []
+    for function in sorted({f.split("(")[0] for f in expected}):
+        rows = sum(1 for f in expected if f.split("(")[0] == function)
+        details.append(f"     expected under wine: {function} ({rows} row{'s' * (rows > 1)}): "
+                       + exceptions[(program, function)])
+    for m in re.finditer(r"^SKIP   : \w+::(\S+) (.*)$", text, re.M):
+        details.append(f"     skipped: {m.group(1)}: {m.group(2).strip()}")
     if expected:
-        reasons = sorted({exceptions[(program, f.split("(")[0])] for f in expected})
-        note = f"; {len(expected)} failing as expected under wine ({'; '.join(reasons)})"
+        note = f"; {len(expected)} of them expected under wine"
     if not totals:
         note = f"; no results (exit status {status}, see {base}.console)"
         totalFailed += 1
@@ -131,6 +147,8 @@ for name, status, seconds in runs:
         badPrograms += 1
     print(f"{'ok  ' if ok else 'FAIL'} {name:32} {passed:4} passed, {failed} failed, "
           f"{skipped} skipped, {seconds:4} s{note}")
+    for line in details:
+        print(line)
 for key, reason in sorted(exceptions.items()):
     if key not in used:
         print(f"note {key[0]}::{key[1]} is listed as failing under wine but passed ({reason})")

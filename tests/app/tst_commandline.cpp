@@ -116,6 +116,24 @@ QStringList lastBlockEntries(const QString &folder)
     return entries;
 }
 
+// 20 000 files (their names in names), numbered by a run that is killed as soon as it has
+// logged something; where it has finished by then, what the callers check holds all the same.
+void numberAndKillHalfWay(const QString &folder, QStringList &names)
+{
+    for (int i = 0; i < 20000; ++i)
+        names.append(u"p%1.JPG"_s.arg(i));
+    makeFiles(folder, names);
+    QProcess process;
+    process.start(qEnvironmentVariable("QUILLMARK_EXECUTABLE"),
+                  {u"rename"_s, folder, u"--number"_s, u"img"_s});
+    QVERIFY(process.waitForStarted());
+    const QString logPath = folder + u"/QuillmarkLog.txt"_s;
+    while (process.state() == QProcess::Running && QFileInfo(logPath).size() < 4096)
+        QThread::yieldCurrentThread();
+    process.kill();
+    process.waitForFinished();
+}
+
 // The dry run's lines less its "A -> B" lines, and those as the renamed entries they predict.
 struct Prediction
 {
@@ -606,21 +624,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
         QStringList names;
-        for (int i = 0; i < 20000; ++i)
-            names.append(u"p%1.JPG"_s.arg(i));
-        makeFiles(dir.path(), names);
-
-        QProcess process;
-        process.start(qEnvironmentVariable("QUILLMARK_EXECUTABLE"),
-                      {u"rename"_s, dir.path(), u"--number"_s, u"img"_s});
-        QVERIFY(process.waitForStarted());
-        const QString logPath = dir.path() + u"/QuillmarkLog.txt"_s;
-        // Kill it as soon as it has logged something; if it has finished by then, the check
-        // below holds all the same.
-        while (process.state() == QProcess::Running && QFileInfo(logPath).size() < 4096)
-            QThread::yieldCurrentThread();
-        process.kill();
-        process.waitForFinished();
+        numberAndKillHalfWay(dir.path(), names);
 
         QSet<QString> logged;
         for (const QString &entry : logEntries(dir.path())) {
@@ -753,18 +757,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
         QStringList names;
-        for (int i = 0; i < 20000; ++i)
-            names.append(u"p%1.JPG"_s.arg(i));
-        makeFiles(dir.path(), names);
-        QProcess process;
-        process.start(qEnvironmentVariable("QUILLMARK_EXECUTABLE"),
-                      {u"rename"_s, dir.path(), u"--number"_s, u"img"_s});
-        QVERIFY(process.waitForStarted());
-        const QString logPath = dir.path() + u"/QuillmarkLog.txt"_s;
-        while (process.state() == QProcess::Running && QFileInfo(logPath).size() < 4096)
-            QThread::yieldCurrentThread();
-        process.kill();
-        process.waitForFinished();
+        numberAndKillHalfWay(dir.path(), names);
         const qsizetype logged = lastBlockEntries(dir.path()).size();
         QVERIFY(logged > 0);
 

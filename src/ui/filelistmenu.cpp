@@ -72,7 +72,7 @@ void FileListMenu::popUp(const QPoint &globalPosition)
 
 void FileListMenu::undoLastRun()
 {
-    UndoLastRun(static_cast<UndoHost &>(m_host));
+    UndoLastRun(m_host);
 }
 
 void FileListMenu::showPreview()

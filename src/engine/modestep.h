@@ -14,7 +14,6 @@ struct ModeContext
     RenameHost &host;
     RunFiles &files;
     RenameLog &log;
-    QString folder;
     RenameOutcome &outcome;
     // The user asked to see no more refusal messages in this run.
     bool refusalsSilenced = false;

@@ -75,7 +75,7 @@ RenameOutcome RenameFiles(RenameHost &host, const RunEnvironment &environment)
     const PreScan scan = preScanList(host, listCount);
     const QString ownName = host.ownName();
     const RenameMode mode = host.selectedMode();
-    ModeContext context{host, environment.files, log, folder, outcome};
+    ModeContext context{host, environment.files, log, outcome};
 
     for (qsizetype position = 0; position < listCount; ++position) {
         showProgress(host, position, host.listCount()); // the count is read again for the bar

@@ -70,7 +70,7 @@ void TestModeStep::outcomes()
     {
         RenameLog log(files, utf8Page());
         QVERIFY(log.open(folder.path(), fixedDateAndTime).has_value());
-        ModeContext context{host, files, log, folder.path(), outcome};
+        ModeContext context{host, files, log, outcome};
         renameAndRecord(context, "旧.txt", newName);
     }
     QCOMPARE(host.messages, messages);
@@ -136,7 +136,7 @@ void TestModeStep::caseInsensitiveFileSystem()
     {
         RenameLog log(caseless, utf8Page());
         QVERIFY(log.open(folder.path(), fixedDateAndTime).has_value());
-        ModeContext context{host, caseless, log, folder.path(), outcome};
+        ModeContext context{host, caseless, log, outcome};
         renameAndRecord(context, oldName, newName);
     }
     QCOMPARE(host.messages, messages);

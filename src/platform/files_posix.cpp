@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -268,6 +269,16 @@ SystemError notAFile(mode_t mode)
     return S_ISDIR(mode) ? EISDIR : notRegularFileError;
 }
 
+// Fills st for the open fd and tells why it is no regular file; none when it is one.
+std::optional<SystemError> whyNotARegularFile(int fd, struct stat &st)
+{
+    if (fstat(fd, &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode))
+        return notAFile(st.st_mode);
+    return std::nullopt;
+}
+
 // Opens dirFd/name for appending, never through a link.
 std::expected<int, SystemError> openForAppend(int dirFd, const char *name)
 {
@@ -282,10 +293,9 @@ std::expected<int, SystemError> openForAppend(int dirFd, const char *name)
         return std::unexpected(errno == ENXIO ? notRegularFileError : errno);
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const SystemError error = notAFile(st.st_mode);
+    if (const auto error = whyNotARegularFile(fd, st)) {
         ::close(fd);
-        return std::unexpected(error);
+        return std::unexpected(*error);
     }
     fcntl(fd, F_SETFL, O_APPEND);
     return fd;
@@ -373,10 +383,9 @@ std::expected<QByteArray, SystemError> readFileEnd(const QString &folder, const 
     if (fd < 0)
         return std::unexpected(errno);
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const SystemError error = fstat(fd, &st) != 0 ? errno : notAFile(st.st_mode);
+    if (const auto error = whyNotARegularFile(fd, st)) {
         ::close(fd);
-        return std::unexpected(error);
+        return std::unexpected(*error);
     }
     const qint64 start = std::max<qint64>(0, qint64(st.st_size) - maxBytes);
     if (start > 0 && lseek(fd, off_t(start), SEEK_SET) < 0) {

@@ -26,7 +26,8 @@ QString missingFileMessage(const QString &current, const QString &original);
 QString unclearEntryMessage(const QString &line);
 
 // Undoes the last run in the host's folder. Ends StoppedAtCheck when there is nothing to undo
-// or the answer is No, LogUnavailable when the log cannot be read or written.
+// or the answer is No, LogUnavailable when the folder or its log cannot be read or the log
+// cannot be written, FolderBusy when another run holds the log, EntryLost as a rename run does.
 RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment);
 // Over the disk's files with the system's code page and clock.
 RenameOutcome UndoLastRun(UndoHost &host);

@@ -83,10 +83,11 @@ def run(test):
             status = "timeout"
     return name, str(status), int(time.monotonic() - started)
 
-# Only the Windows programs: the checks of Linux files (the installed desktop entry, the icon
+# Only the Windows programs: the checks of the Linux install (desktop entry, package, icon
 # drawing) have no Windows side.
 allTests = json.loads((results / "tests.json").read_text())["tests"]
-tests = [t for t in allTests if t["command"][0].endswith(".exe")]
+tests = [t for t in allTests
+         if t["command"][0].endswith(".exe") and not t["name"].startswith("install/")]
 for t in allTests:
     if t not in tests:
         print(f"not run {t['name']}: no Windows program, a check of the Linux build")
@@ -131,7 +132,7 @@ for name, status, seconds in runs:
         rows = sum(1 for f in expected if f.split("(")[0] == function)
         details.append(f"     expected under wine: {function} ({rows} row{'s' * (rows > 1)}): "
                        + exceptions[(program, function)])
-    for m in re.finditer(r"^SKIP   : \w+::(\S+) (.*)$", text, re.M):
+    for m in re.finditer(r"^SKIP   : \w+::(\w+\([^)]*\)) (.*)$", text, re.M):
         details.append(f"     skipped: {m.group(1)}: {m.group(2).strip()}")
     if expected:
         note = f"; {len(expected)} of them expected under wine"

@@ -194,7 +194,7 @@ void TestFileListWriter::question()
     QCOMPARE(host.calls.first(), QStringLiteral("question:") + existing + questionEnding);
     QCOMPARE(host.calls.value(1), QStringLiteral("busy"));
     QCOMPARE(linesOf(readFile(dir.filePath(existing)), m_utf8),
-             QStringList({dir.path() + QStringLiteral("/*.JPG文件清单："),
+             QStringList({QDir::toNativeSeparators(dir.path() + u'/') + QStringLiteral("*.JPG文件清单："),
                           QStringLiteral("1.A.JPG")}));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{existing});
 }
@@ -281,7 +281,7 @@ void TestFileListWriter::entryLines()
                   QStringLiteral("j.x.y")};
 
     QCOMPARE(WriteFileList(host, m_utf8), ListOutcome::Written);
-    const QStringList expected = {dir.path() + QStringLiteral("/*.*文件清单："),
+    const QStringList expected = {QDir::toNativeSeparators(dir.path() + u'/') + QStringLiteral("*.*文件清单："),
                                   QStringLiteral("1.A"),
                                   QStringLiteral("2.a.b"),
                                   QStringLiteral("3.abc"),
@@ -443,7 +443,7 @@ void TestFileListWriter::replacesLink()
     QVERIFY(!replaced.isSymLink());
     QVERIFY(replaced.isFile());
     QCOMPARE(linesOf(readFile(linkPath), m_utf8),
-             QStringList({dir.path() + QStringLiteral("/*.JPG文件清单："),
+             QStringList({QDir::toNativeSeparators(dir.path() + u'/') + QStringLiteral("*.JPG文件清单："),
                           QStringLiteral("1.A.JPG")}));
     QCOMPARE(treeOf(outside.path()), outsideBefore);
     QCOMPARE(QFileInfo::exists(targetPath), targetExists);
@@ -555,7 +555,7 @@ void TestFileListWriter::systemCodePage()
     host.names = {QStringLiteral("照片.JPG")};
 
     QCOMPARE(WriteFileList(host), ListOutcome::Written);
-    const QString text = dir.path() + QStringLiteral("/*.JPG文件清单：\r\n1.照片.JPG\r\n");
+    const QString text = QDir::toNativeSeparators(dir.path() + u'/') + QStringLiteral("*.JPG文件清单：\r\n1.照片.JPG\r\n");
     QCOMPARE(readFile(dir.filePath(QStringLiteral("清单.txt"))),
              CodePage::system().encode(text));
 }

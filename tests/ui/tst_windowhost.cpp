@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 
 #include <functional>
@@ -174,7 +175,7 @@ void TestWindowHost::fileList()
     Controls c;
     c.files.setPattern(u"*.JPG"_s);
     c.files.setFolder(dir.path() + u'/');
-    QCOMPARE(c.host.folderPath(), dir.path());
+    QCOMPARE(c.host.folderPath(), QDir::toNativeSeparators(dir.path()));
     QCOMPARE(c.host.listCount(), 2);
     QCOMPARE(c.host.listName(0), u"a.JPG"_s);
     QCOMPARE(c.host.listName(1), u"b.JPG"_s);

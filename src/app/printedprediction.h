@@ -13,15 +13,21 @@ public:
 
     void noteEntry(LogEntry kind, const QString &oldName, const QString &newName) override
     {
-        // The other refusals show their message through the host already.
-        if (kind == LogEntry::Renamed)
-            m_console.line(oldName + QStringLiteral(" -> ") + newName);
-        else if (kind == LogEntry::Failed)
-            m_console.line(oldName + QStringLiteral(" -> ") + newName
-                           + QStringLiteral(" (would fail)"));
-        else if (kind == LogEntry::Hidden)
-            m_console.line(oldName + QStringLiteral(" -> ") + newName
-                           + QStringLiteral(" (hidden name, refused)"));
+        QLatin1StringView note;
+        switch (kind) {
+        case LogEntry::Renamed:
+            break;
+        case LogEntry::Failed:
+            note = QLatin1StringView(" (would fail)");
+            break;
+        case LogEntry::Hidden:
+            note = QLatin1StringView(" (hidden name, refused)");
+            break;
+        case LogEntry::Duplicate:
+        case LogEntry::Illegal:
+            return; // their message is shown through the host already
+        }
+        m_console.line(oldName + QLatin1StringView(" -> ") + newName + note);
     }
 
 private:

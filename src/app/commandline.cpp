@@ -11,9 +11,9 @@
 #include "list/filelistwriter.h"
 #include "pane/filepattern.h"
 #include "pane/filesnapshot.h"
+#include "pane/folderpath.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "pane/folderpath.h"
 #include "programversion.h"
 
 #include <QCoreApplication>

@@ -21,6 +21,7 @@ UINT pageNumber(const QByteArray &name)
         {"BIG5", 950},       {"BIG-5", 950},      {"SHIFT_JIS", 932},   {"SJIS", 932},
         {"EUC-KR", 949},     {"UHC", 949},        {"ISO-8859-1", 28591}, {"LATIN1", 28591},
         {"ISO-8859-15", 28605}, {"KOI8-R", 20866}, {"US-ASCII", 20127}, {"ASCII", 20127},
+        {"ISO-2022-JP", 50220},
         {"UTF-8", CP_UTF8},  {"UTF8", CP_UTF8},
     };
     const QByteArray upper = name.toUpper();
@@ -42,11 +43,30 @@ bool pageExists(UINT page)
     return page != 0 && page != CP_UTF8 && GetCPInfo(page, &info);
 }
 
+// The code pages that take neither flags nor a default character: GB18030, which holds every
+// character, and the stateful ISO-2022 and ISCII ones.
+bool takesNoDefaultChar(UINT page)
+{
+    return page == 54936 || page == 42 || (page >= 50220 && page <= 50229)
+        || (page >= 57002 && page <= 57011);
+}
+
 // Bytes of text in the page; false when some unit has no code there.
 bool encodeExactly(UINT page, QStringView text, QByteArray &out)
 {
     const auto *units = reinterpret_cast<const wchar_t *>(text.utf16());
     const int length = int(text.size());
+    if (takesNoDefaultChar(page)) {
+        // GB18030 refuses only a lone surrogate, which WC_ERR_INVALID_CHARS reports.
+        const DWORD flags = page == 54936 ? WC_ERR_INVALID_CHARS : 0;
+        const int size = WideCharToMultiByte(page, flags, units, length, nullptr, 0, nullptr,
+                                             nullptr);
+        if (size <= 0)
+            return false;
+        out.resize(size);
+        return WideCharToMultiByte(page, flags, units, length, out.data(), size, nullptr, nullptr)
+            == size;
+    }
     BOOL usedDefault = FALSE;
     const int size = WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, units, length, nullptr, 0,
                                          "?", &usedDefault);

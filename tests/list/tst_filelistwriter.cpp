@@ -146,7 +146,7 @@ void TestFileListWriter::emptyName()
     const Tree before = treeOf(dir.path());
 
     RecordingListHost host;
-    host.folder = dir.path();
+    host.folder = QDir::toNativeSeparators(dir.path()); // the folder path format
     host.names = {QStringLiteral("A.JPG")};
     host.answerYes = true;
 
@@ -179,7 +179,7 @@ void TestFileListWriter::question()
     const Tree before = treeOf(dir.path());
 
     RecordingListHost host;
-    host.folder = dir.path();
+    host.folder = QDir::toNativeSeparators(dir.path()); // the folder path format
     host.fileName = text;
     host.names = {QStringLiteral("A.JPG")};
 
@@ -271,7 +271,7 @@ void TestFileListWriter::entryLines()
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
 
     RecordingListHost host;
-    host.folder = dir.path();
+    host.folder = QDir::toNativeSeparators(dir.path()); // the folder path format
     host.fileName = QStringLiteral("list");
     host.extension = false;
     host.pattern = QStringLiteral("*.*");
@@ -317,7 +317,7 @@ void TestFileListWriter::progress()
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     RecordingListHost host;
-    host.folder = dir.path();
+    host.folder = QDir::toNativeSeparators(dir.path()); // the folder path format
     host.fileName = QStringLiteral("list");
     for (int i = 0; i < count; ++i)
         host.names.append(QStringLiteral("文件%1.JPG").arg(i));
@@ -432,7 +432,7 @@ void TestFileListWriter::replacesLink()
     const Tree outsideBefore = treeOf(outside.path());
 
     RecordingListHost host;
-    host.folder = dir.path();
+    host.folder = QDir::toNativeSeparators(dir.path()); // the folder path format
     host.fileName = QStringLiteral("list");
     host.names = {QStringLiteral("A.JPG")};
     host.answerYes = true;
@@ -550,7 +550,7 @@ void TestFileListWriter::systemCodePage()
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     RecordingListHost host;
-    host.folder = dir.path();
+    host.folder = QDir::toNativeSeparators(dir.path()); // the folder path format
     host.fileName = QStringLiteral("清单");
     host.names = {QStringLiteral("照片.JPG")};
 

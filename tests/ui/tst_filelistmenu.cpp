@@ -1,7 +1,7 @@
 // The file list's context menu inside the window: opening it from the mouse and the keyboard,
 // the undo of the last run, and the preview of the rename tab's run.
 
-#include "recordingmessages.h"
+#include "windowfixture.h"
 
 #include "pane/drives.h"
 #include "pane/folderpath.h"
@@ -32,12 +32,8 @@ Q_DECLARE_METATYPE(Qt::Key)
 namespace {
 
 // The window over one drive whose working folder holds the test's files.
-struct Fixture
+struct Fixture : WindowFixture
 {
-    QTemporaryDir dir;
-    RecordingMessages messages;
-    std::unique_ptr<MainWindow> window;
-
     QString work() const { return toFolderPath(dir.filePath(u"drive/work"_s)); }
 
     bool start(const QStringList &files)
@@ -50,26 +46,8 @@ struct Fixture
                 return false;
         }
         const QString drive = toFolderPath(dir.filePath(u"drive"_s));
-        window = std::make_unique<MainWindow>(
+        return startWindow(
             Drives({{u"/"_s, u"ext4"_s}, {drive, u"ext4"_s}}, work(), drive + u"/bin"_s));
-        window->setMessageService(&messages);
-        window->show();
-        return QTest::qWaitForWindowActive(window.get());
-    }
-
-    template <typename T = QWidget>
-    T *get(const char *name) const
-    {
-        return window->findChild<T *>(QString::fromLatin1(name));
-    }
-
-    QStringList listed() const
-    {
-        QStringList names;
-        const QAbstractItemModel *model = get<QListView>("filTrim")->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            names.append(model->index(row, 0).data().toString());
-        return names;
     }
 
     QString contentOf(const QString &name) const

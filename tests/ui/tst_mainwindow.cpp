@@ -2,7 +2,7 @@
 // action button with its access keys, and the file pane's reactions inside the window.
 
 #include "fullfilesystem.h"
-#include "recordingmessages.h"
+#include "windowfixture.h"
 
 #include "pane/drives.h"
 #include "pane/folderpath.h"
@@ -58,12 +58,8 @@ namespace {
 //   <tmp>/drive/bin     the program's own folder
 //   <tmp>/drive/work    the process's working folder, where the test's files go
 //   <tmp>/no-medium     a drive whose root does not exist
-struct Fixture
+struct Fixture : WindowFixture
 {
-    QTemporaryDir dir;
-    RecordingMessages messages;
-    std::unique_ptr<MainWindow> window;
-
     QString drive() const { return toFolderPath(dir.filePath(u"drive"_s)); }
     QString work() const { return drive() + u"/work"_s; }
     QString ownFolder() const { return drive() + u"/bin"_s; }
@@ -79,26 +75,8 @@ struct Fixture
     {
         const QList<Volume> volumes{{u"/"_s, u"ext4"_s}, {drive(), u"ext4"_s},
                                     {noMedium(), u"vfat"_s}};
-        window = std::make_unique<MainWindow>(
+        return startWindow(
             Drives(volumes, processFolder.isEmpty() ? work() : processFolder, ownFolder()));
-        window->setMessageService(&messages);
-        window->show();
-        return QTest::qWaitForWindowActive(window.get());
-    }
-
-    template <typename T = QWidget>
-    T *get(const char *name) const
-    {
-        return window->findChild<T *>(QString::fromLatin1(name));
-    }
-
-    QStringList listed() const
-    {
-        QStringList names;
-        const QAbstractItemModel *model = get<QListView>("filTrim")->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            names.append(model->index(row, 0).data().toString());
-        return names;
     }
 };
 

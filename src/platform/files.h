@@ -201,6 +201,8 @@ public:
 private:
     ReplacingFile(NativeHandle dirFd, NativeHandle fd, QByteArray tempName, QByteArray finalName);
     std::expected<void, SystemError> flush();
+    // The system's own parts: the raw write of the bytes to the open file, and the clean-up.
+    std::expected<void, SystemError> writeOut(const QByteArray &bytes);
     void discard();
     NativeHandle m_dirFd = -1;
     NativeHandle m_fd = -1;

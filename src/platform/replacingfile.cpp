@@ -1,0 +1,57 @@
+// ReplacingFile's moves and write buffering, the same on every system; opening, the raw write,
+// commit and discard are in files_posix.cpp and files_windows.cpp.
+
+#include "files.h"
+
+#include <utility>
+
+ReplacingFile::ReplacingFile(NativeHandle dirFd, NativeHandle fd, QByteArray tempName,
+                             QByteArray finalName)
+    : m_dirFd(dirFd), m_fd(fd), m_tempName(std::move(tempName)), m_finalName(std::move(finalName))
+{
+}
+
+ReplacingFile::ReplacingFile(ReplacingFile &&other) noexcept
+    : m_dirFd(std::exchange(other.m_dirFd, -1)), m_fd(std::exchange(other.m_fd, -1)),
+      m_tempName(std::move(other.m_tempName)), m_finalName(std::move(other.m_finalName)),
+      m_buffer(std::move(other.m_buffer)), m_error(other.m_error)
+{
+}
+
+ReplacingFile &ReplacingFile::operator=(ReplacingFile &&other) noexcept
+{
+    if (this != &other) {
+        discard();
+        m_dirFd = std::exchange(other.m_dirFd, -1);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_tempName = std::move(other.m_tempName);
+        m_finalName = std::move(other.m_finalName);
+        m_buffer = std::move(other.m_buffer);
+        m_error = other.m_error;
+    }
+    return *this;
+}
+
+ReplacingFile::~ReplacingFile() { discard(); }
+
+std::expected<void, SystemError> ReplacingFile::write(const QByteArray &bytes)
+{
+    if (m_error)
+        return std::unexpected(m_error);
+    m_buffer.append(bytes);
+    if (m_buffer.size() >= 64 * 1024)
+        return flush();
+    return {};
+}
+
+std::expected<void, SystemError> ReplacingFile::flush()
+{
+    if (m_error)
+        return std::unexpected(m_error);
+    if (auto written = writeOut(m_buffer); !written) {
+        m_error = written.error();
+        return written;
+    }
+    m_buffer.clear();
+    return {};
+}

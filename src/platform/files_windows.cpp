@@ -196,19 +196,41 @@ QString pathHeld(const QByteArray &held)
                               held.size() / 2);
 }
 
+// Why the entry of those attributes cannot be opened as a file: a link or junction (never
+// followed), a folder; 0 when it may be (or is absent: INVALID_FILE_ATTRIBUTES).
+SystemError whyNotAFileByAttributes(DWORD attributes)
+{
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return 0;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return ELOOP;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return EISDIR;
+    return 0;
+}
+
+// Why an opened entry is no regular file on a disk; 0 when it is one.
+SystemError whyNotARegularFile(HANDLE file)
+{
+    FILE_ATTRIBUTE_TAG_INFO info{};
+    const bool known = GetFileInformationByHandleEx(file, FileAttributeTagInfo, &info, sizeof info);
+    if (known && (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return ELOOP;
+    if (known && (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return EISDIR;
+    if (!known || GetFileType(file) != FILE_TYPE_DISK)
+        return notRegularFileError;
+    return 0;
+}
+
 // Opens folder\name to append to it, created when absent; never through a link or junction.
 std::expected<HANDLE, SystemError> openForAppend(const QString &folder, const QString &name)
 {
     const QString path = win32LiteralPath(folder, name);
     if (path.isEmpty())
         return std::unexpected(ENOENT);
-    const DWORD before = attributesOf(path);
-    if (before != INVALID_FILE_ATTRIBUTES) {
-        if (before & FILE_ATTRIBUTE_REPARSE_POINT)
-            return std::unexpected(ELOOP);
-        if (before & FILE_ATTRIBUTE_DIRECTORY)
-            return std::unexpected(EISDIR);
-    }
+    if (const SystemError refused = whyNotAFileByAttributes(attributesOf(path)))
+        return std::unexpected(refused);
     // Writes go to the end (see appendAtEnd); FILE_WRITE_DATA lets a failed write be cut off
     // again, and reading, where the file grants it, tells how it ends (endsAtLineEnd). The
     // reparse flag opens a link or junction made in the meantime as itself, refused below.
@@ -223,17 +245,9 @@ std::expected<HANDLE, SystemError> openForAppend(const QString &folder, const QS
         file = create(access);
     if (file == INVALID_HANDLE_VALUE)
         return std::unexpected(notFoundError(GetLastError(), folder));
-    FILE_ATTRIBUTE_TAG_INFO info{};
-    const bool known = GetFileInformationByHandleEx(file, FileAttributeTagInfo, &info, sizeof info);
-    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
-    if (!known || !disk
-        || (info.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+    if (const SystemError refused = whyNotARegularFile(file)) {
         CloseHandle(file);
-        if (known && (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            return std::unexpected(ELOOP);
-        if (known && (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            return std::unexpected(EISDIR);
-        return std::unexpected(notRegularFileError);
+        return std::unexpected(refused);
     }
     return file;
 }
@@ -447,26 +461,16 @@ std::expected<QByteArray, SystemError> readFileEnd(const QString &folder, const 
     const QString path = win32LiteralPath(folder, name);
     if (path.isEmpty())
         return std::unexpected(ENOENT);
-    const DWORD attributes = attributesOf(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return std::unexpected(ELOOP);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return std::unexpected(EISDIR);
+    if (const SystemError refused = whyNotAFileByAttributes(attributesOf(path)))
+        return std::unexpected(refused);
     // The reparse flag opens a link made in the meantime as itself, which is refused below.
     HANDLE file = CreateFileW(wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return std::unexpected(lastSystemError());
-    FILE_ATTRIBUTE_TAG_INFO info{};
-    const bool known = GetFileInformationByHandleEx(file, FileAttributeTagInfo, &info, sizeof info);
-    if (!known || GetFileType(file) != FILE_TYPE_DISK
-        || (info.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+    if (const SystemError refused = whyNotARegularFile(file)) {
         CloseHandle(file);
-        if (known && (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            return std::unexpected(ELOOP);
-        if (known && (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            return std::unexpected(EISDIR);
-        return std::unexpected(notRegularFileError);
+        return std::unexpected(refused);
     }
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file, &size)) {
@@ -704,11 +708,9 @@ std::expected<void, SystemError> AppendFile::probe(const QString &folder, const 
     if (path.isEmpty())
         return std::unexpected(ENOENT);
     const DWORD attributes = attributesOf(path);
+    if (const SystemError refused = whyNotAFileByAttributes(attributes))
+        return std::unexpected(refused);
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-            return std::unexpected(ELOOP);
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-            return std::unexpected(EISDIR);
         if (attributes & FILE_ATTRIBUTE_DEVICE)
             return std::unexpected(notRegularFileError);
         HANDLE file = CreateFileW(wide(path), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,

@@ -42,7 +42,7 @@ public:
                                                               qint64 maxBytes);
     virtual std::expected<QStringList, SystemError> listEntries(const QString &folder);
 
-    // renameInFolder's contract, in the folder openLog opened; Failed while no log is open.
+    // OpenFolder::rename's contract, in the folder openLog opened; Failed while no log is open.
     virtual RenameResult rename(const QString &from, const QString &to) = 0;
     // isSameEntry's contract, in the folder openLog opened; false while no log is open. Files
     // that cannot tell answer false.

@@ -19,14 +19,6 @@ inline constexpr SystemError notRegularFileError = -1000;
 // An open file or folder: a descriptor on POSIX, a HANDLE on Windows; -1 for none.
 using NativeHandle = std::intptr_t;
 
-// Names of the files (not folders) of a folder, unsorted, hidden ones left out (on POSIX the
-// names starting with "."; on Windows those with the hidden or the system attribute). A
-// symbolic link counts when it leads to a file.
-std::expected<QStringList, SystemError> listFiles(const QString &folder);
-
-// Names of the subfolders of a folder, unsorted, hidden ones left out.
-std::expected<QStringList, SystemError> listSubfolders(const QString &folder);
-
 // Names of every entry of a folder, of any kind, hidden ones included, unsorted: all a new
 // name could collide with.
 std::expected<QStringList, SystemError> listAllEntries(const QString &folder);
@@ -62,31 +54,21 @@ bool isSameEntry(const QString &folder, const QString &first, const QString &sec
 
 enum class RenameResult { Renamed, Exists, Failed };
 
-// Renames folder/from to folder/to and never replaces an existing entry: Exists when the folder
-// already holds an entry named to (as the file system compares names), Failed for every other
-// failure. A name that cannot stand in a folder (empty, ".", "..", holding "/" or NUL; on
-// Windows also "\", ":", a character the system refuses, a trailing "." or space, which the
-// system would trim, or a device name such as CON) fails without touching anything.
-RenameResult renameInFolder(const QString &folder, const QString &from, const QString &to);
-
-// What renameInFolder(folder, from, to) would answer, with whether from and to are present
-// given by the caller (a dry run that keeps track of its own renames), checked in the order the
-// system checks them: Failed for a name that is not a bare name or is longer than the folder's
-// file system allows, or for an absent from; Exists for a present to; Failed when the folder
-// does not let this process make the change (no write or search permission, a read-only file
-// system, or a folder with the sticky bit whose owner is not this process and whose file is
-// not either); else Renamed. Touches nothing.
-RenameResult predictRename(const QString &folder, const QString &from, const QString &to,
-                           bool fromPresent, bool toPresent);
-
-// predictRename for the many renames of one run in one folder: what the folder itself tells
-// (its file system's name length, whether it lets this process change it) is asked once, when
-// the predictor is made, and stands for the whole run.
+// What OpenFolder::rename(from, to) would answer in a folder, for the many renames of one run
+// (a dry run that keeps track of its own renames): what the folder itself tells (its file
+// system's name length, whether it lets this process change it) is asked once, when the
+// predictor is made, and stands for the whole run. Touches nothing.
 class RenamePredictor
 {
 public:
     explicit RenamePredictor(const QString &folder);
 
+    // With whether from and to are present given by the caller, checked in the order the
+    // system checks them: Failed for a name that is not a bare name or is longer than the
+    // folder's file system allows, or for an absent from; Exists for a present to; Failed when
+    // the folder does not let this process make the change (no write or search permission, a
+    // read-only file system, or a folder with the sticky bit whose owner is not this process
+    // and whose file is not either); else Renamed.
     RenameResult predict(const QString &from, const QString &to, bool fromPresent,
                          bool toPresent) const;
 
@@ -104,12 +86,6 @@ private:
     bool m_exactNames = false;
 };
 
-// The ways renameInFolder can keep from replacing, tried in this order where a file system
-// refuses the one before. Exposed for the tests.
-enum class NoReplaceMethod { Atomic, HardLink, Placeholder };
-RenameResult renameInFolderBy(NoReplaceMethod method, const QString &folder, const QString &from,
-                              const QString &to);
-
 // A folder opened once: every name given to it is taken in that same folder for as long as it
 // stays open, even when its path comes to name another folder meanwhile (the folder moved or
 // replaced, a link on the way switched). A run opens its folder once and acts only through it.
@@ -124,7 +100,12 @@ public:
     OpenFolder &operator=(OpenFolder &&other) noexcept;
     ~OpenFolder();
 
-    // renameInFolder's contract, within this folder.
+    // Renames from to to within this folder and never replaces an existing entry: Exists when
+    // the folder already holds an entry named to (as the file system compares names), Failed
+    // for every other failure. A name that cannot stand in a folder (empty, ".", "..", holding
+    // "/" or NUL; on Windows also "\", ":", a character the system refuses, a trailing "." or
+    // space, which the system would trim, or a device name such as CON) fails without touching
+    // anything.
     RenameResult rename(const QString &from, const QString &to) const;
     // isSameEntry's contract, within this folder.
     bool isSameEntry(const QString &first, const QString &second) const;
@@ -135,6 +116,13 @@ private:
     explicit OpenFolder(NativeHandle handle) : m_handle(handle) {}
     NativeHandle m_handle = -1;
 };
+
+// The ways OpenFolder::rename can keep from replacing, tried in this order where a file system
+// refuses the one before; Windows has the one way, which every file system it writes to takes.
+// Exposed for the tests, so that each way is tried on a file system that has them all.
+enum class NoReplaceMethod { Atomic, HardLink, Placeholder };
+RenameResult renameInFolderBy(NoReplaceMethod method, const OpenFolder &folder, const QString &from,
+                              const QString &to);
 
 // What tryLock found.
 enum class LockResult {

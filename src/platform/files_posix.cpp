@@ -125,7 +125,7 @@ bool namesCompareExactly(const QByteArray &folder)
     return !folds;
 }
 
-enum class EntryKind { File, Folder, Other, Any };
+enum class EntryKind { File, Folder, Other };
 
 EntryKind kindOf(int dirFd, const dirent *entry)
 {
@@ -150,27 +150,27 @@ EntryKind kindOf(int dirFd, const dirent *entry)
     }
 }
 
-std::expected<QStringList, SystemError> listEntries(const QString &folder, EntryKind wanted)
+// Calls visit(dirFd, entry) for every entry of the folder but "." and "..", in the order read;
+// the system's reason when the folder cannot be opened or read to its end.
+template <typename Visit>
+std::expected<void, SystemError> forEachEntry(const QString &folder, Visit &&visit)
 {
     DIR *dir = opendir(QFile::encodeName(folder).constData());
     if (!dir)
         return std::unexpected(errno);
-    QStringList names;
     const int fd = dirfd(dir);
     errno = 0;
     while (const dirent *entry = readdir(dir)) {
         const char *n = entry->d_name;
-        if (n[0] == '.' && (wanted != EntryKind::Any || n[1] == 0 || (n[1] == '.' && n[2] == 0)))
-            continue; // hidden, and "." and ".."
-        if (wanted == EntryKind::Any || kindOf(fd, entry) == wanted)
-            names.append(QFile::decodeName(entry->d_name));
-        errno = 0;
+        if (!(n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))))
+            visit(fd, entry);
+        errno = 0; // what visit left there is no error of the read
     }
     const int readError = errno;
     closedir(dir);
     if (readError != 0)
         return std::unexpected(readError);
-    return names;
+    return {};
 }
 
 // renameat2 answers these where the kernel or the file system lacks RENAME_NOREPLACE.
@@ -323,35 +323,24 @@ std::expected<void, SystemError> writeAll(int fd, const char *data, qsizetype si
 
 } // namespace
 
-std::expected<QStringList, SystemError> listFiles(const QString &folder)
-{
-    return listEntries(folder, EntryKind::File);
-}
-
-std::expected<QStringList, SystemError> listSubfolders(const QString &folder)
-{
-    return listEntries(folder, EntryKind::Folder);
-}
-
 std::expected<QStringList, SystemError> listAllEntries(const QString &folder)
 {
-    return listEntries(folder, EntryKind::Any);
+    QStringList names;
+    const auto read = forEachEntry(folder, [&](int, const dirent *entry) {
+        names.append(QFile::decodeName(entry->d_name));
+    });
+    if (!read)
+        return std::unexpected(read.error());
+    return names;
 }
 
 std::expected<FolderListing, SystemError> readFolder(const QString &folder)
 {
-    DIR *dir = opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return std::unexpected(errno);
     FolderListing listing;
-    const int fd = dirfd(dir);
-    errno = 0;
-    while (const dirent *entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') { // hidden, and "." and ".."
-            errno = 0;
-            continue;
-        }
-        switch (kindOf(fd, entry)) {
+    const auto read = forEachEntry(folder, [&](int dirFd, const dirent *entry) {
+        if (entry->d_name[0] == '.')
+            return; // hidden
+        switch (kindOf(dirFd, entry)) {
         case EntryKind::File:
             // With its NUL: the block's separator.
             listing.fileNames.append(entry->d_name, qsizetype(std::strlen(entry->d_name)) + 1);
@@ -363,12 +352,9 @@ std::expected<FolderListing, SystemError> readFolder(const QString &folder)
         default:
             break;
         }
-        errno = 0;
-    }
-    const int readError = errno;
-    closedir(dir);
-    if (readError != 0)
-        return std::unexpected(readError);
+    });
+    if (!read)
+        return std::unexpected(read.error());
     return listing;
 }
 
@@ -503,30 +489,6 @@ RenameResult RenamePredictor::predict(const QString &from, const QString &to, bo
     return RenameResult::Renamed;
 }
 
-RenameResult predictRename(const QString &folder, const QString &from, const QString &to,
-                           bool fromPresent, bool toPresent)
-{
-    return RenamePredictor(folder).predict(from, to, fromPresent, toPresent);
-}
-
-RenameResult renameInFolderBy(NoReplaceMethod method, const QString &folder, const QString &from,
-                              const QString &to)
-{
-    if (!isBareName(from) || !isBareName(to))
-        return RenameResult::Failed;
-    int error = 0;
-    return renameBy(method, AT_FDCWD, encodedPath(folder, from).constData(),
-                    encodedPath(folder, to).constData(), error);
-}
-
-RenameResult renameInFolder(const QString &folder, const QString &from, const QString &to)
-{
-    if (!isBareName(from) || !isBareName(to))
-        return RenameResult::Failed;
-    return renameNoReplace(AT_FDCWD, encodedPath(folder, from).constData(),
-                           encodedPath(folder, to).constData());
-}
-
 // --- OpenFolder ---
 
 std::expected<OpenFolder, SystemError> OpenFolder::open(const QString &path)
@@ -566,6 +528,16 @@ RenameResult OpenFolder::rename(const QString &from, const QString &to) const
         return RenameResult::Failed;
     return renameNoReplace(int(m_handle), EncodedName(from).constData(),
                            EncodedName(to).constData());
+}
+
+RenameResult renameInFolderBy(NoReplaceMethod method, const OpenFolder &folder, const QString &from,
+                              const QString &to)
+{
+    if (folder.handle() < 0 || !isBareName(from) || !isBareName(to))
+        return RenameResult::Failed;
+    int error = 0;
+    return renameBy(method, int(folder.handle()), EncodedName(from).constData(),
+                    EncodedName(to).constData(), error);
 }
 
 bool OpenFolder::isSameEntry(const QString &first, const QString &second) const

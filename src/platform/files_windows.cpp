@@ -97,19 +97,6 @@ std::expected<void, SystemError> forEachEntry(const QString &folder, Visit &&vis
     return {};
 }
 
-std::expected<QStringList, SystemError> listEntries(const QString &folder, EntryKind wanted)
-{
-    QStringList names;
-    auto read = forEachEntry(folder, [&](const QString &full, const QString &name,
-                                         const WIN32_FIND_DATAW &entry) {
-        if (!isHidden(entry.dwFileAttributes) && kindOf(full, entry) == wanted)
-            names.append(name);
-    });
-    if (!read)
-        return std::unexpected(read.error());
-    return names;
-}
-
 // The attributes of folder\name itself (a link is not followed), or INVALID_FILE_ATTRIBUTES.
 DWORD attributesOf(const QString &path)
 {
@@ -308,6 +295,22 @@ bool appendAtEnd(HANDLE file, const char *data, DWORD size, DWORD &written)
     return WriteFile(file, data, size, &written, &atEnd);
 }
 
+// Renames folder\from to folder\to, names already checked to be bare names.
+RenameResult moveNoReplace(const QString &folder, const QString &from, const QString &to)
+{
+    const QString fromPath = win32LiteralPath(folder, from);
+    const QString toPath = win32LiteralPath(folder, to);
+    if (fromPath.isEmpty())
+        return RenameResult::Failed;
+    // Without MOVEFILE_REPLACE_EXISTING the move never replaces; a name that differs only in
+    // letter case names the same file, which the move renames in place.
+    if (MoveFileExW(wide(fromPath), wide(toPath), 0))
+        return RenameResult::Renamed;
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? RenameResult::Exists
+                                                                       : RenameResult::Failed;
+}
+
 } // namespace
 
 // --- shared by the Windows sources ---
@@ -407,16 +410,6 @@ SystemError systemErrorFromWin32(DWORD code)
 }
 
 // --- the file system interface ---
-
-std::expected<QStringList, SystemError> listFiles(const QString &folder)
-{
-    return listEntries(folder, EntryKind::File);
-}
-
-std::expected<QStringList, SystemError> listSubfolders(const QString &folder)
-{
-    return listEntries(folder, EntryKind::Folder);
-}
 
 std::expected<QStringList, SystemError> listAllEntries(const QString &folder)
 {
@@ -533,23 +526,6 @@ bool entryExists(const QString &folder, const QString &name)
     return !path.isEmpty() && attributesOf(path) != INVALID_FILE_ATTRIBUTES;
 }
 
-RenameResult renameInFolder(const QString &folder, const QString &from, const QString &to)
-{
-    if (!isBareName(from) || !isBareName(to))
-        return RenameResult::Failed;
-    const QString fromPath = win32LiteralPath(folder, from);
-    const QString toPath = win32LiteralPath(folder, to);
-    if (fromPath.isEmpty())
-        return RenameResult::Failed;
-    // Without MOVEFILE_REPLACE_EXISTING the move never replaces; a name that differs only in
-    // letter case names the same file, which the move renames in place.
-    if (MoveFileExW(wide(fromPath), wide(toPath), 0))
-        return RenameResult::Renamed;
-    const DWORD error = GetLastError();
-    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? RenameResult::Exists
-                                                                       : RenameResult::Failed;
-}
-
 std::expected<QString, SystemError> resolveFolder(const QString &path)
 {
     // The system takes ".." by the path's text (a junction's ".." is the folder it stands in).
@@ -598,19 +574,6 @@ RenameResult RenamePredictor::predict(const QString &from, const QString &to, bo
     if (toPresent)
         return RenameResult::Exists;
     return m_changeable ? RenameResult::Renamed : RenameResult::Failed;
-}
-
-RenameResult predictRename(const QString &folder, const QString &from, const QString &to,
-                           bool fromPresent, bool toPresent)
-{
-    return RenamePredictor(folder).predict(from, to, fromPresent, toPresent);
-}
-
-RenameResult renameInFolderBy(NoReplaceMethod, const QString &folder, const QString &from,
-                              const QString &to)
-{
-    // Windows has the one way, which every file system it writes to takes.
-    return renameInFolder(folder, from, to);
 }
 
 // --- OpenFolder ---
@@ -663,7 +626,13 @@ RenameResult OpenFolder::rename(const QString &from, const QString &to) const
     if (m_handle == noHandle || !isBareName(from) || !isBareName(to))
         return RenameResult::Failed;
     const QString path = finalPath(toHandle(m_handle));
-    return path.isEmpty() ? RenameResult::Failed : renameInFolder(path, from, to);
+    return path.isEmpty() ? RenameResult::Failed : moveNoReplace(path, from, to);
+}
+
+RenameResult renameInFolderBy(NoReplaceMethod, const OpenFolder &folder, const QString &from,
+                              const QString &to)
+{
+    return folder.rename(from, to);
 }
 
 bool OpenFolder::isSameEntry(const QString &first, const QString &second) const

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/folderlisting.h"
 
 #include "fullfilesystem.h"
 #include "systemfixtures.h"
@@ -51,12 +52,12 @@ private slots:
     void renameByEachMethod();
     void neverReplacesByEachMethod_data();
     void neverReplacesByEachMethod();
-    void renameInFolderRenamesAndRefuses();
+    void openFolderRenamesAndRefuses();
     void sameEntry_data();
     void sameEntry();
-    void renameInFolderRefusesNamesThatCannotStand_data();
-    void renameInFolderRefusesNamesThatCannotStand();
-    void renameInFolderFailsForTooLongName();
+    void openFolderRefusesNamesThatCannotStand_data();
+    void openFolderRefusesNamesThatCannotStand();
+    void openFolderFailsForTooLongName();
     void renameMissingSourceFails();
     void openFolderRenamesWithin_data();
     void openFolderRenamesWithin();
@@ -72,8 +73,8 @@ private slots:
     void listsFilesAndSubfolders();
     void readFileEndReadsFilesOnly_data();
     void readFileEndReadsFilesOnly();
-    void predictRenameAgreesWithRename_data();
-    void predictRenameAgreesWithRename();
+    void predictorAgreesWithRename_data();
+    void predictorAgreesWithRename();
     void resolveFolderAsTheSystemDoes_data();
     void resolveFolderAsTheSystemDoes();
 };
@@ -100,8 +101,10 @@ void TestFiles::renameByEachMethod()
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     writeFile(dir.filePath(from), "content of the file");
+    const auto folder = OpenFolder::open(dir.path());
+    QVERIFY(folder.has_value());
 
-    QCOMPARE(renameInFolderBy(method, dir.path(), from, to), RenameResult::Renamed);
+    QCOMPARE(renameInFolderBy(method, *folder, from, to), RenameResult::Renamed);
     QCOMPARE(entries(dir.path()), QStringList{to});
     QCOMPARE(readFile(dir.filePath(to)), QByteArray("content of the file"));
 }
@@ -131,8 +134,10 @@ void TestFiles::neverReplacesByEachMethod()
         QVERIFY(QDir(dir.path()).mkdir("乙.txt"));
     else
         QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("乙.txt")));
+    const auto folder = OpenFolder::open(dir.path());
+    QVERIFY(folder.has_value());
 
-    QCOMPARE(renameInFolderBy(method, dir.path(), "甲.txt", "乙.txt"), RenameResult::Exists);
+    QCOMPARE(renameInFolderBy(method, *folder, "甲.txt", "乙.txt"), RenameResult::Exists);
     QCOMPARE(entries(dir.path()), (QStringList{"乙.txt", "甲.txt"}));
     QCOMPARE(readFile(dir.filePath("甲.txt")), QByteArray("old"));
     if (kind == "file")
@@ -174,26 +179,30 @@ void TestFiles::sameEntry()
     QCOMPARE(folder->isSameEntry(first, second), same);
 }
 
-void TestFiles::renameInFolderRenamesAndRefuses()
+void TestFiles::openFolderRenamesAndRefuses()
 {
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     writeFile(dir.filePath("a.txt"), "a");
     writeFile(dir.filePath("b.txt"), "b");
+    const auto folder = OpenFolder::open(dir.path());
+    QVERIFY(folder.has_value());
 
-    QCOMPARE(renameInFolder(dir.path(), "a.txt", "b.txt"), RenameResult::Exists);
+    QCOMPARE(folder->rename("a.txt", "b.txt"), RenameResult::Exists);
     QCOMPARE(readFile(dir.filePath("b.txt")), QByteArray("b"));
     // A file renamed onto its own name is one whose new name exists.
-    QCOMPARE(renameInFolder(dir.path(), "a.txt", "a.txt"), RenameResult::Exists);
-    QCOMPARE(renameInFolder(dir.path(), "a.txt", "c.txt"), RenameResult::Renamed);
+    QCOMPARE(folder->rename("a.txt", "a.txt"), RenameResult::Exists);
+    QCOMPARE(folder->rename("a.txt", "c.txt"), RenameResult::Renamed);
     QCOMPARE(entries(dir.path()), (QStringList{"b.txt", "c.txt"}));
     QCOMPARE(readFile(dir.filePath("c.txt")), QByteArray("a"));
-    // A folder path that ends in its separator reaches the same files.
-    QCOMPARE(renameInFolder(dir.path() + '/', "c.txt", "d.txt"), RenameResult::Renamed);
+    // A folder path that ends in its separator opens the same folder.
+    const auto sameFolder = OpenFolder::open(dir.path() + '/');
+    QVERIFY(sameFolder.has_value());
+    QCOMPARE(sameFolder->rename("c.txt", "d.txt"), RenameResult::Renamed);
     QCOMPARE(entries(dir.path()), (QStringList{"b.txt", "d.txt"}));
 }
 
-void TestFiles::renameInFolderRefusesNamesThatCannotStand_data()
+void TestFiles::openFolderRefusesNamesThatCannotStand_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
@@ -206,7 +215,7 @@ void TestFiles::renameInFolderRefusesNamesThatCannotStand_data()
     QTest::newRow("from empty") << "" << "b.txt";
 }
 
-void TestFiles::renameInFolderRefusesNamesThatCannotStand()
+void TestFiles::openFolderRefusesNamesThatCannotStand()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
@@ -216,19 +225,23 @@ void TestFiles::renameInFolderRefusesNamesThatCannotStand()
     QVERIFY(QDir(dir.path()).mkdir("sub"));
     writeFile(dir.filePath("sub/inner.txt"), "inner");
     const QStringList before = entries(dir.path());
+    const auto folder = OpenFolder::open(dir.path());
+    QVERIFY(folder.has_value());
 
-    QCOMPARE(renameInFolder(dir.path(), from, to), RenameResult::Failed);
+    QCOMPARE(folder->rename(from, to), RenameResult::Failed);
     QCOMPARE(entries(dir.path()), before);
     QCOMPARE(entries(dir.filePath("sub")), QStringList{"inner.txt"});
 }
 
-void TestFiles::renameInFolderFailsForTooLongName()
+void TestFiles::openFolderFailsForTooLongName()
 {
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     writeFile(dir.filePath("a.txt"), "a");
+    const auto folder = OpenFolder::open(dir.path());
+    QVERIFY(folder.has_value());
     const QString tooLong = QString(86, QChar(u'名')) + ".txt"; // 3 bytes each in UTF-8: 262
-    QCOMPARE(renameInFolder(dir.path(), "a.txt", tooLong), RenameResult::Failed);
+    QCOMPARE(folder->rename("a.txt", tooLong), RenameResult::Failed);
     QCOMPARE(entries(dir.path()), QStringList{"a.txt"});
 }
 
@@ -283,9 +296,13 @@ void TestFiles::renameMissingSourceFails()
 {
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
-    QCOMPARE(renameInFolder(dir.path(), "absent.txt", "b.txt"), RenameResult::Failed);
-    QCOMPARE(renameInFolder(dir.filePath("no such folder"), "a.txt", "b.txt"),
-             RenameResult::Failed);
+    const auto folder = OpenFolder::open(dir.path());
+    QVERIFY(folder.has_value());
+    QCOMPARE(folder->rename("absent.txt", "b.txt"), RenameResult::Failed);
+    // A folder that is not there cannot be opened to rename in.
+    const auto missing = OpenFolder::open(dir.filePath("no such folder"));
+    QVERIFY(!missing.has_value());
+    QCOMPARE(missing.error(), ENOENT);
     QVERIFY(entries(dir.path()).isEmpty());
 }
 
@@ -462,14 +479,15 @@ void TestFiles::listsFilesAndSubfolders()
     QVERIFY(QDir(dir.path()).mkdir("子文件夹"));
     QVERIFY(QFile::link(dir.filePath("b.txt"), dir.filePath("link.txt")));
 
-    auto files = listFiles(dir.path());
-    QVERIFY(files.has_value());
-    files->sort();
-    QCOMPARE(*files, (QStringList{"b.txt", "link.txt", "文件.JPG"}));
-    auto folders = listSubfolders(dir.path());
-    QVERIFY(folders.has_value());
-    QCOMPARE(*folders, QStringList{"子文件夹"});
-    QVERIFY(!listFiles(dir.filePath("no such folder")).has_value());
+    const auto listing = readFolder(dir.path());
+    QVERIFY(listing.has_value());
+    QStringList files;
+    listing->forEachFile([&](QByteArrayView name) { files.append(QString::fromUtf8(name)); });
+    QCOMPARE(listing->fileCount, files.size());
+    files.sort();
+    QCOMPARE(files, (QStringList{"b.txt", "link.txt", "文件.JPG"}));
+    QCOMPARE(listing->subfolders, QStringList{"子文件夹"});
+    QVERIFY(!readFolder(dir.filePath("no such folder")).has_value());
 
     // Every entry a new name could collide with: hidden ones, folders and links too.
     QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("dangling")));
@@ -522,7 +540,7 @@ void TestFiles::readFileEndReadsFilesOnly()
     }
 }
 
-void TestFiles::predictRenameAgreesWithRename_data()
+void TestFiles::predictorAgreesWithRename_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
@@ -542,7 +560,7 @@ void TestFiles::predictRenameAgreesWithRename_data()
 }
 
 // The prediction, from the names' presence as the folder tells it, is what the rename then does.
-void TestFiles::predictRenameAgreesWithRename()
+void TestFiles::predictorAgreesWithRename()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
@@ -556,15 +574,15 @@ void TestFiles::predictRenameAgreesWithRename()
 
     const bool fromPresent = entryExists(dir.path(), from);
     const bool toPresent = entryExists(dir.path(), to);
-    const RenameResult predicted = predictRename(dir.path(), from, to, fromPresent, toPresent);
-    QCOMPARE(predicted, result);
-    // The predictor of a whole run in the folder answers the same.
     const RenamePredictor predictor(dir.path());
-    QCOMPARE(predictor.predict(from, to, fromPresent, toPresent), result);
+    const RenameResult predicted = predictor.predict(from, to, fromPresent, toPresent);
+    QCOMPARE(predicted, result);
     // A temporary folder's file system tells "A.txt" from "a.txt".
     QVERIFY(predictor.comparesNamesExactly());
     QCOMPARE(entries(dir.path()), before);
-    QCOMPARE(renameInFolder(dir.path(), from, to), predicted);
+    const auto folder = OpenFolder::open(dir.path());
+    QVERIFY(folder.has_value());
+    QCOMPARE(folder->rename(from, to), predicted);
 }
 
 void TestFiles::resolveFolderAsTheSystemDoes_data()

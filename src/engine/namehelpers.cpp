@@ -65,12 +65,7 @@ QString forbiddenCharactersMessage()
     return QStringLiteral("文件名不能包含下列任何字符 / \\ : * ? < > | \"");
 }
 
-QString GetExtension(QStringView name)
-{
-    return extensionOf(name).toString();
-}
-
-QStringView extensionOf(QStringView name)
+QStringView GetExtension(QStringView name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QStringView() : name.mid(dot);
@@ -80,9 +75,4 @@ QStringView baseNameOf(QStringView name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? name : name.left(dot);
-}
-
-QString baseName(QStringView name)
-{
-    return baseNameOf(name).toString();
 }

@@ -23,12 +23,8 @@ bool HasControlChars(QStringView text, const CodePage &codePage = CodePage::syst
 QString forbiddenCharactersMessage();
 
 // "." and everything after the last "." of name, case kept; empty when name holds no ".".
-QString GetExtension(QStringView name);
+// A view into name, which must outlive it.
+QStringView GetExtension(QStringView name);
 
-// The same as a view into name.
-QStringView extensionOf(QStringView name);
-
-// name less its extension.
-QString baseName(QStringView name);
-// The same as a view into name, for the tests a run makes on every name of its list.
+// name less its extension, as a view into name.
 QStringView baseNameOf(QStringView name);

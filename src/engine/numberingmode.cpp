@@ -46,7 +46,7 @@ void numberingModeStep(ModeContext &context, const QString &currentName, qsizety
 {
     const FileNumber number = fileNumberAt(position, listCount, scan);
     const QString newName = numberedName(context.host.prefixText(), number.number,
-                                         number.greatest, extensionOf(currentName));
+                                         number.greatest, GetExtension(currentName));
     if (newName == currentName) {
         context.log.appendRenamed(currentName, newName);
         ++context.outcome.renamed;

@@ -7,5 +7,6 @@
 
 QString programOwnName()
 {
-    return baseName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    const QString fileName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return baseNameOf(fileName).toString();
 }

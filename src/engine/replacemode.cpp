@@ -3,13 +3,6 @@
 #include "engine/namehelpers.h"
 #include "platform/text.h"
 
-QString replacedBaseName(QStringView baseName, QStringView search, QStringView replacement)
-{
-    QString result;
-    appendReplacedBaseName(result, baseName, search, replacement);
-    return result;
-}
-
 void appendReplacedBaseName(QString &out, QStringView baseName, QStringView search,
                             QStringView replacement)
 {
@@ -26,7 +19,7 @@ void appendReplacedBaseName(QString &out, QStringView baseName, QStringView sear
 
 void replaceModeStep(ModeContext &context, const QString &currentName)
 {
-    const QStringView extension = extensionOf(currentName);
+    const QStringView extension = GetExtension(currentName);
     // The new name in one buffer: the replaced base name, then the extension.
     QString newName;
     newName.reserve(currentName.size() + context.host.replacementText().size() * 2);

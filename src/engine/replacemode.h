@@ -7,10 +7,9 @@
 #include <QString>
 #include <QStringView>
 
-// Occurrences found left to right without regard to case, never overlapping; the inserted
-// replacement is not searched again.
-QString replacedBaseName(QStringView baseName, QStringView search, QStringView replacement);
-// The same appended to out, with no text of its own made on the way.
+// The base name with every occurrence of search replaced, appended to out, with no text of its
+// own made on the way. Occurrences are found left to right without regard to case, never
+// overlapping; the inserted replacement is not searched again.
 void appendReplacedBaseName(QString &out, QStringView baseName, QStringView search,
                             QStringView replacement);
 

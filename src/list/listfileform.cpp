@@ -19,13 +19,6 @@ QString listHeaderLine(const QString &folderPath, const QString &pattern)
     return joinPath(folderPath, pattern) + QStringLiteral("文件清单：");
 }
 
-QString listEntryLine(qsizetype position, QStringView name, bool withExtension)
-{
-    QString line;
-    appendListEntryLine(line, position, name, withExtension);
-    return line;
-}
-
 void appendListEntryLine(QString &text, qsizetype position, QStringView name, bool withExtension)
 {
     // The number's digits from the last, into a buffer wide enough for any qsizetype.

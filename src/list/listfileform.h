@@ -15,7 +15,5 @@ QString completeListFileName(QStringView text);
 QString listHeaderLine(const QString &folderPath, const QString &pattern);
 
 // The entry number (position + 1, plain decimal), ".", and the name with or without its
-// extension.
-QString listEntryLine(qsizetype position, QStringView name, bool withExtension);
-// The same line appended to text, with no text of its own made on the way.
+// extension, appended to text, with no text of its own made on the way.
 void appendListEntryLine(QString &text, qsizetype position, QStringView name, bool withExtension);

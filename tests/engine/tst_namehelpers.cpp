@@ -127,9 +127,9 @@ void TestNameHelpers::extension()
     QFETCH(QString, name);
     QFETCH(QString, extension);
     QFETCH(QString, base);
-    QCOMPARE(GetExtension(name), extension);
-    QCOMPARE(baseName(name), base);
-    QCOMPARE(baseName(name) + GetExtension(name), name);
+    QCOMPARE(GetExtension(name).toString(), extension);
+    QCOMPARE(baseNameOf(name).toString(), base);
+    QCOMPARE(baseNameOf(name).toString() + GetExtension(name).toString(), name);
 }
 
 QTEST_GUILESS_MAIN(TestNameHelpers)

@@ -46,13 +46,20 @@ void TestReplaceMode::replacedBaseNames()
     QFETCH(QString, search);
     QFETCH(QString, replacement);
     QFETCH(QString, result);
-    QCOMPARE(replacedBaseName(base, search, replacement), result);
+    QString replaced;
+    appendReplacedBaseName(replaced, base, search, replacement);
+    QCOMPARE(replaced, result);
+    // Appended behind the text before it, which stays as it was.
+    QString text = QStringLiteral("前缀");
+    appendReplacedBaseName(text, base, search, replacement);
+    QCOMPARE(text, QStringLiteral("前缀") + result);
 }
 
 void TestReplaceMode::longBaseName()
 {
     QString base = QString(40000, QChar(u'a'));
-    const QString result = replacedBaseName(base, u"A", u"文");
+    QString result;
+    appendReplacedBaseName(result, base, u"A", u"文");
     QCOMPARE(result, QString(40000, QChar(u'文')));
 }
 

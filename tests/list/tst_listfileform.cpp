@@ -92,7 +92,9 @@ void TestListFileForm::entry()
     QFETCH(QString, name);
     QFETCH(bool, withExtension);
     QFETCH(QString, expected);
-    QCOMPARE(listEntryLine(position, name, withExtension), expected);
+    QString line;
+    appendListEntryLine(line, position, name, withExtension);
+    QCOMPARE(line, expected);
     // Appended behind the text before it, which stays as it was.
     QString text = QStringLiteral("header\r\n");
     appendListEntryLine(text, position, name, withExtension);

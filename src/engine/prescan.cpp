@@ -29,10 +29,6 @@ PreScan preScanList(const RenameHost &host, qsizetype listCount)
         const bool log = isRenameLog(name);
         if (scan.longestNameLength < name.size() && !executable && !log)
             scan.longestNameLength = name.size();
-        if (executable)
-            scan.executablePosition = position;
-        if (log)
-            scan.logPosition = position;
         if (executable || log)
             scan.excludedPositions.append(position);
     }

@@ -17,8 +17,6 @@ bool isExcludedFile(QStringView name, QStringView ownName);
 struct PreScan
 {
     qsizetype longestNameLength = 0; // over the names that are not excluded
-    qsizetype executablePosition = -1; // the last name passing the own-executable test
-    qsizetype logPosition = -1; // the last name passing the log name test
     // Every excluded name's position, in list order: two names may pass either test (the log
     // name in two cases, several extensions of the program's name).
     QList<qsizetype> excludedPositions;

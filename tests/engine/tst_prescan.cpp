@@ -47,45 +47,36 @@ void TestPreScan::survey_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<qsizetype>("longest");
-    QTest::addColumn<qsizetype>("executable");
-    QTest::addColumn<qsizetype>("log");
     QTest::addColumn<QList<qsizetype>>("excluded");
     using Positions = QList<qsizetype>;
     QTest::newRow("none excluded")
-        << QStringList{"1.txt", "126.txt", "67.txt"} << qsizetype(7) << qsizetype(-1)
-        << qsizetype(-1) << Positions{};
+        << QStringList{"1.txt", "126.txt", "67.txt"} << qsizetype(7) << Positions{};
     QTest::newRow("log longest, not measured")
-        << QStringList{"a.txt", "QuillmarkLog.txt", "bb.txt"} << qsizetype(6) << qsizetype(-1)
-        << qsizetype(1) << Positions{1};
-    QTest::newRow("executable not measured, last one recorded")
+        << QStringList{"a.txt", "QuillmarkLog.txt", "bb.txt"} << qsizetype(6) << Positions{1};
+    QTest::newRow("executable not measured, every one of its names excluded")
         << QStringList{"a.txt", "Quillmark.exe", "quillmark.jpg", "b.txt"} << qsizetype(5)
-        << qsizetype(2) << qsizetype(-1) << Positions{1, 2};
+        << Positions{1, 2};
     QTest::newRow("both")
         << QStringList{"Quillmark.exe", "文件.txt", "QuillmarkLog.txt"} << qsizetype(6)
-        << qsizetype(0) << qsizetype(2) << Positions{0, 2};
+        << Positions{0, 2};
     QTest::newRow("the log name in two cases")
         << QStringList{"quillmarklog.TXT", "a.txt", "QuillmarkLog.txt"} << qsizetype(5)
-        << qsizetype(-1) << qsizetype(2) << Positions{0, 2};
+        << Positions{0, 2};
     QTest::newRow("only excluded") << QStringList{"QuillmarkLog.txt"} << qsizetype(0)
-                                   << qsizetype(-1) << qsizetype(0) << Positions{0};
+                                   << Positions{0};
     QTest::newRow("Chinese counted in characters")
-        << QStringList{"文件名很长的照片.jpg", "a.jpg"} << qsizetype(12) << qsizetype(-1)
-        << qsizetype(-1) << Positions{};
+        << QStringList{"文件名很长的照片.jpg", "a.jpg"} << qsizetype(12) << Positions{};
 }
 
 void TestPreScan::survey()
 {
     QFETCH(QStringList, names);
     QFETCH(qsizetype, longest);
-    QFETCH(qsizetype, executable);
-    QFETCH(qsizetype, log);
+    QFETCH(QList<qsizetype>, excluded);
     RecordingRenameHost host;
     host.names = names;
     const PreScan scan = preScanList(host, names.size());
     QCOMPARE(scan.longestNameLength, longest);
-    QCOMPARE(scan.executablePosition, executable);
-    QCOMPARE(scan.logPosition, log);
-    QFETCH(QList<qsizetype>, excluded);
     QCOMPARE(scan.excludedPositions, excluded);
     QVERIFY(host.calls.isEmpty());
 }

@@ -30,20 +30,6 @@ readLastBlock(RunFiles &files, const QString &folder, const CodePage &codePage)
     }
 }
 
-} // namespace
-
-std::optional<LastRun> lastRunToUndo(RunFiles &files, const QString &folder,
-                                     const CodePage &codePage, QStringView ownName)
-{
-    const auto block = readLastBlock(files, folder, codePage);
-    if (!block || !*block)
-        return std::nullopt;
-    const qsizetype count = undoableEntries(**block, ownName);
-    if (count == 0)
-        return std::nullopt;
-    return LastRun{(*block)->dateAndTime, count};
-}
-
 QString undoQuestion(const LastRun &run)
 {
     return QStringLiteral("撤销 ") + run.dateAndTime + QStringLiteral(" 的改名（")
@@ -60,6 +46,20 @@ QString missingFileMessage(const QString &current, const QString &original)
 QString unclearEntryMessage(const QString &line)
 {
     return QStringLiteral("无法从日志确定") + line + QStringLiteral("的原名,未恢复!");
+}
+
+} // namespace
+
+std::optional<LastRun> lastRunToUndo(RunFiles &files, const QString &folder,
+                                     const CodePage &codePage, QStringView ownName)
+{
+    const auto block = readLastBlock(files, folder, codePage);
+    if (!block || !*block)
+        return std::nullopt;
+    const qsizetype count = undoableEntries(**block, ownName);
+    if (count == 0)
+        return std::nullopt;
+    return LastRun{(*block)->dateAndTime, count};
 }
 
 RenameOutcome UndoLastRun(UndoHost &host)

@@ -20,11 +20,6 @@ struct LastRun
 std::optional<LastRun> lastRunToUndo(RunFiles &files, const QString &folder,
                                      const CodePage &codePage, QStringView ownName);
 
-QString undoQuestion(const LastRun &run);
-QString nothingToUndoMessage();
-QString missingFileMessage(const QString &current, const QString &original);
-QString unclearEntryMessage(const QString &line);
-
 // Undoes the last run in the host's folder. Ends StoppedAtCheck when there is nothing to undo
 // or the answer is No, LogUnavailable when the folder or its log cannot be read or the log
 // cannot be written, FolderBusy when another run holds the log, EntryLost as a rename run does.

@@ -16,29 +16,27 @@ QString collisionMessage(const QString &oldName, const QString &newName)
 
 namespace {
 
-void showRefusal(RunHost &host, const QString &text, bool *silenced)
+void showRefusal(RunHost &host, const QString &text, bool &silenced)
 {
     if (!silenced)
-        host.showMessage(text);
-    else if (!*silenced)
-        *silenced = host.showRefusal(text);
+        silenced = host.showRefusal(text);
 }
 
 } // namespace
 
 void showRefusal(ModeContext &context, const QString &text)
 {
-    showRefusal(context.host, text, &context.refusalsSilenced);
+    showRefusal(context.host, text, context.refusalsSilenced);
 }
 
 void renameAndRecord(ModeContext &context, const QString &oldName, const QString &newName)
 {
     renameAndRecord(context.host, context.files, context.log, context.outcome, oldName, newName,
-                    &context.refusalsSilenced);
+                    context.refusalsSilenced);
 }
 
 void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome &outcome,
-                     const QString &oldName, const QString &newName, bool *refusalsSilenced)
+                     const QString &oldName, const QString &newName, bool &refusalsSilenced)
 {
     if (isHiddenName(newName)) {
         log.appendHidden(oldName, newName);

@@ -32,11 +32,10 @@ void showRefusal(ModeContext &context, const QString &text);
 // collision message and writes the duplicate entry; any other failure shows nothing and writes
 // the failed entry.
 void renameAndRecord(ModeContext &context, const QString &oldName, const QString &newName);
-// The same for a run without a mode (the undo). With refusalsSilenced, the collision message
-// is a refusal message that the user may silence for the rest of the run; without, a plain one.
+// The same for a run without a mode (the undo), with its own record of whether the user asked
+// to see no more refusal messages in this run.
 void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome &outcome,
-                     const QString &oldName, const QString &newName,
-                     bool *refusalsSilenced = nullptr);
+                     const QString &oldName, const QString &newName, bool &refusalsSilenced);
 
 // A run whose log would not open (RenameLog::open) says why and ends its outcome there:
 // FolderBusy or LogUnavailable.

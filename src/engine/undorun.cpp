@@ -124,12 +124,16 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
         endBusy(host);
         return outcome;
     }
+    // As in a rename run, the user may ask to see no more collision messages; the files still
+    // go in the log. A file missing or unclear has no entry, so its message always shows.
+    bool refusalsSilenced = false;
     for (qsizetype position = 0; position < steps.size(); ++position) {
         showProgress(host, position, steps.size());
         const UndoStep &step = steps[position];
         switch (step.kind) {
         case UndoStep::Kind::Restore:
-            renameAndRecord(host, files, log, outcome, step.current, step.original);
+            renameAndRecord(host, files, log, outcome, step.current, step.original,
+                            refusalsSilenced);
             break;
         case UndoStep::Kind::Missing:
             host.showMessage(missingFileMessage(step.current, step.original));

@@ -58,6 +58,8 @@ private slots:
     void nothingToUndo_data();
     void nothingToUndo();
     void filesLeftAloneAreReportedAndTheRestRestored();
+    void collisionMessagesSilenced_data();
+    void collisionMessagesSilenced();
     void gbkCodePage();
     void longLastBlockReadFromTheLogsEnd();
     void logThatCannotBeRead();
@@ -300,6 +302,43 @@ void TestUndoRun::filesLeftAloneAreReportedAndTheRestRestored()
     QVERIFY(folder.log().endsWith(utf8Lines({undoHeader(), "s.txt改名为d.txt！",
                                              "y.txt改名为b.txt，因重名未执行！",
                                              "x.txt改名为a.txt！"})));
+}
+
+void TestUndoRun::collisionMessagesSilenced_data()
+{
+    QTest::addColumn<bool>("silence");
+    QTest::newRow("every collision shown") << false;
+    QTest::newRow("no more after the first, asked for") << true;
+}
+
+// The undo's collisions are refused files as a rename run's are: once the user asks for no
+// more of their messages, the undo shows none for the rest of it and still logs each one. A
+// missing file has no entry in the log, so its message shows all the same.
+void TestUndoRun::collisionMessagesSilenced()
+{
+    QFETCH(bool, silence);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"a.txt", "b.txt", "c.txt", "x.txt", "y.txt", "z.txt"}));
+    writeLog(folder, utf8Lines({header(), "gone.txt改名为w.txt！", "a.txt改名为x.txt！",
+                                "b.txt改名为y.txt！", "c.txt改名为z.txt！"}));
+    RecordingUndoHost host;
+    host.folder = folder.path();
+    host.silenceRefusals = silence;
+    const QStringList collisions{"z.txt改名后与c.txt同名,故保留原名!",
+                                 "y.txt改名后与b.txt同名,故保留原名!",
+                                 "x.txt改名后与a.txt同名,故保留原名!"};
+
+    const RenameOutcome outcome = undoOnDisk(host);
+
+    QCOMPARE(host.messages, (silence ? collisions.mid(0, 1) : collisions)
+                                + QStringList{"w.txt已不存在,无法恢复为gone.txt!"});
+    QCOMPARE(outcome.refused, 4);
+    QCOMPARE(outcome.renamed, 0);
+    QCOMPARE(folder.files(), (QStringList{"a.txt", "b.txt", "c.txt", "x.txt", "y.txt", "z.txt"}));
+    QVERIFY(folder.log().endsWith(utf8Lines({undoHeader(), "z.txt改名为c.txt，因重名未执行！",
+                                             "y.txt改名为b.txt，因重名未执行！",
+                                             "x.txt改名为a.txt，因重名未执行！"})));
 }
 
 void TestUndoRun::gbkCodePage()

@@ -23,6 +23,8 @@ public:
     QVector<float> progress;
     int refreshes = 0;
     bool busy = false;
+    // Answers each refusal message as the user who asks to see no more of them would.
+    bool silenceRefusals = false;
 
     QString folderPath() const override { return folder; }
     qsizetype listCount() const override { return names.size(); }
@@ -31,6 +33,11 @@ public:
     {
         messages.append(text);
         calls.append(QStringLiteral("message:") + text);
+    }
+    bool showRefusal(const QString &text) override
+    {
+        showMessage(text);
+        return silenceRefusals;
     }
     void setProgress(float value) override
     {
@@ -63,13 +70,6 @@ public:
     QString prefixText() const override { return prefix; }
     QString fillText() const override { return fill; }
     QString ownName() const override { return own; }
-    // Answers each refusal message as the user who asks to see no more of them would.
-    bool silenceRefusals = false;
-    bool showRefusal(const QString &text) override
-    {
-        showMessage(text);
-        return silenceRefusals;
-    }
 };
 
 class RecordingUndoHost : public Recording<UndoHost>

@@ -6,22 +6,27 @@
 #include "pane/drives.h"
 #include "pane/folderpath.h"
 #include "ui/mainwindow.h"
+#include "ui/messageservice.h"
 #include "ui/previewdialog.h"
 #include "ui/runpreview.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -108,6 +113,54 @@ QStringList actionTexts(const QMenu *menu)
 
 QAction *undoAction(const QMenu *menu) { return menu->actions().value(0); }
 
+// The user in front of the real message boxes: notes each box as it comes up, answers a
+// question Yes, checks "本次改名不再提示" on the first box that offers it when told to, and
+// closes every box with Enter, so that none stays open.
+class BoxUser : public QObject
+{
+public:
+    struct Seen
+    {
+        QString text;
+        bool offersNoMore;
+        bool operator==(const Seen &) const = default;
+        friend char *toString(const Seen &seen)
+        {
+            return QTest::toString(seen.text + (seen.offersNoMore ? u" [check box]"_s : QString()));
+        }
+    };
+    QList<Seen> seen;
+
+    explicit BoxUser(bool checkNoMore) : m_checkNoMore(checkNoMore)
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] { act(); });
+        m_poll.start(5);
+    }
+
+private:
+    void act()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box == m_handled)
+            return;
+        m_handled = box;
+        seen.append({box->text(), box->checkBox() != nullptr});
+        if (box->icon() == QMessageBox::Question) {
+            QTest::keyClick(box, Qt::Key_Y);
+            return;
+        }
+        if (m_checkNoMore && box->checkBox()) {
+            QTest::mouseClick(box->checkBox(), Qt::LeftButton);
+            m_checkNoMore = false;
+        }
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    QTimer m_poll;
+    QPointer<QMessageBox> m_handled;
+    bool m_checkNoMore;
+};
+
 } // namespace
 
 class TestFileListMenu : public QObject
@@ -119,6 +172,8 @@ private slots:
     void opensFromMouseAndKeyboard();
     void undoAsksThenRunsAsARun();
     void undoAnsweredNoChangesNothing();
+    void undoCollisionBoxesOfferNoMore_data();
+    void undoCollisionBoxesOfferNoMore();
     void previewAgreesWithTheRunAfterIt_data();
     void previewAgreesWithTheRunAfterIt();
     void previewShowsTheStoppingMessageInstead_data();
@@ -209,6 +264,54 @@ void TestFileListMenu::undoAnsweredNoChangesNothing()
     QCOMPARE(f.messages.questions.size(), 1);
     QCOMPARE(f.listed(), QStringList{u"img0.JPG"_s});
     QCOMPARE(f.logLines(), log);
+}
+
+void TestFileListMenu::undoCollisionBoxesOfferNoMore_data()
+{
+    QTest::addColumn<bool>("checkNoMore");
+    QTest::newRow("each box closed with Enter") << false;
+    QTest::newRow("no more asked for in the first") << true;
+}
+
+// The undo's collision boxes are the rename run's refusal boxes, check box and all, in the real
+// boxes over the real window. The file that is gone has no entry in the log: its box shows,
+// without the check box, whatever the user asked for.
+void TestFileListMenu::undoCollisionBoxesOfferNoMore()
+{
+    QFETCH(bool, checkNoMore);
+    Fixture f;
+    QVERIFY(f.start({u"a.JPG"_s, u"b.JPG"_s, u"c.JPG"_s, u"d.JPG"_s}));
+    f.numberWith(u"img"_s);
+    QCOMPARE(f.listed(), (QStringList{u"img0.JPG"_s, u"img1.JPG"_s, u"img2.JPG"_s, u"img3.JPG"_s}));
+    QVERIFY(QFile::remove(f.work() + u"/img0.JPG"_s));
+    for (const QString &name : {u"b.JPG"_s, u"c.JPG"_s, u"d.JPG"_s}) {
+        QFile again(f.work() + u'/' + name);
+        QVERIFY(again.open(QIODevice::WriteOnly));
+    }
+    MessageBoxService boxes;
+    f.window->setMessageService(&boxes);
+    const QString header = f.logLines().first();
+    const QString dateAndTime = header.chopped(QStringView(u" Quillmark Log:").size());
+
+    BoxUser user(checkNoMore);
+    QVERIFY(f.pick(Qt::Key_U));
+    QTRY_VERIFY(f.window->isEnabled());
+    QVERIFY(!QApplication::activeModalWidget());
+
+    using Seen = BoxUser::Seen;
+    QList<Seen> expected{{u"撤销 "_s + dateAndTime + u" 的改名（4 个文件）？"_s, false},
+                         {u"img3.JPG改名后与d.JPG同名,故保留原名!"_s, true}};
+    if (!checkNoMore)
+        expected += {{u"img2.JPG改名后与c.JPG同名,故保留原名!"_s, true},
+                     {u"img1.JPG改名后与b.JPG同名,故保留原名!"_s, true}};
+    expected += {u"img0.JPG已不存在,无法恢复为a.JPG!"_s, false};
+    QCOMPARE(user.seen, expected);
+    QCOMPARE(f.listed(), (QStringList{u"b.JPG"_s, u"c.JPG"_s, u"d.JPG"_s, u"img1.JPG"_s,
+                                      u"img2.JPG"_s, u"img3.JPG"_s}));
+    QCOMPARE(f.logLines().mid(f.logLines().size() - 3),
+             (QStringList{u"img3.JPG改名为d.JPG，因重名未执行！"_s,
+                          u"img2.JPG改名为c.JPG，因重名未执行！"_s,
+                          u"img1.JPG改名为b.JPG，因重名未执行！"_s}));
 }
 
 void TestFileListMenu::previewAgreesWithTheRunAfterIt_data()

@@ -14,6 +14,11 @@ QString collisionMessage(const QString &oldName, const QString &newName)
     return oldName + QStringLiteral("改名后与") + newName + QStringLiteral("同名,故保留原名!");
 }
 
+QString lineBreakMessage(const QString &name)
+{
+    return oneLineName(name) + QStringLiteral("的文件名含回车或换行符,故保留原名!");
+}
+
 namespace {
 
 void showRefusal(RunHost &host, const QString &text, bool &silenced)
@@ -38,6 +43,13 @@ void renameAndRecord(ModeContext &context, const QString &oldName, const QString
 void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome &outcome,
                      const QString &oldName, const QString &newName, bool &refusalsSilenced)
 {
+    // Renaming it would leave an entry the undo could not read back.
+    if (breaksLogLine(oldName) || breaksLogLine(newName)) {
+        showRefusal(host, lineBreakMessage(oldName), refusalsSilenced);
+        log.appendIllegal(oldName, newName);
+        ++outcome.refused;
+        return;
+    }
     if (isHiddenName(newName)) {
         log.appendHidden(oldName, newName);
         ++outcome.refused;

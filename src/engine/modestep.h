@@ -21,14 +21,17 @@ struct ModeContext
 
 QString emptyNameMessage(const QString &name);
 QString collisionMessage(const QString &oldName, const QString &newName);
+// A file left alone because its name holds a line end (breaksLogLine), named as one line holds it.
+QString lineBreakMessage(const QString &name);
 
 // Shows a refused file's message, unless the user asked for no more of them in this run.
 void showRefusal(ModeContext &context, const QString &text);
 
 // Renames oldName to newName in the folder, never replacing, a change of letter case alone on a
-// file system that ignores case included (renameSeeingCase). A newName the system would hide
-// (it would vanish from the list and from every later run) is refused first, with the illegal
-// entry and no message. The rename itself is the collision test: an existing newName shows the
+// file system that ignores case included (renameSeeingCase). A name holding a line end, which
+// the log could not hold on one line, is refused first, with its refusal message and the
+// illegal entry. A newName the system would hide (it would vanish from the list and from every
+// later run) is refused next, with the illegal entry and no message. The rename itself is the collision test: an existing newName shows the
 // collision message and writes the duplicate entry; any other failure shows nothing and writes
 // the failed entry.
 void renameAndRecord(ModeContext &context, const QString &oldName, const QString &newName);

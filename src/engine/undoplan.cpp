@@ -1,6 +1,7 @@
 #include "engine/undoplan.h"
 
 #include "engine/prescan.h"
+#include "engine/renamelog.h"
 
 #include <QHash>
 #include <algorithm>
@@ -81,6 +82,22 @@ QList<std::pair<QString, QString>> readingsToUndo(const QString &line, QStringVi
     return readings;
 }
 
+// Whether an entry line may be the end of a longer one that an older version of the program
+// split at a line end in a name: the line before it in the block has no entry form. This
+// version writes no such line inside a block (a line cut short by a run killed half-way is the
+// last of its block), and its own names hold no line end.
+bool mayBeSplit(const QStringList &lines, qsizetype at)
+{
+    return at > 0 && !readEntryLine(lines[at - 1]).kind;
+}
+
+bool holdLineBreak(const QList<std::pair<QString, QString>> &readings)
+{
+    return std::any_of(readings.begin(), readings.end(), [](const auto &reading) {
+        return breaksLogLine(reading.first) || breaksLogLine(reading.second);
+    });
+}
+
 } // namespace
 
 qsizetype undoableEntries(const LogBlock &block, QStringView ownName)
@@ -96,10 +113,18 @@ QList<UndoStep> planUndo(const LogBlock &block, const QStringList &folderEntries
 {
     PlannedFolder folder(folderEntries, codePage);
     QList<UndoStep> steps;
-    for (auto line = block.entryLines.crbegin(); line != block.entryLines.crend(); ++line) {
-        const QList<std::pair<QString, QString>> readings = readingsToUndo(*line, ownName);
+    const QStringList &lines = block.entryLines;
+    for (qsizetype at = lines.size() - 1; at >= 0; --at) {
+        const QString &line = lines[at];
+        const QList<std::pair<QString, QString>> readings = readingsToUndo(line, ownName);
         if (readings.isEmpty())
             continue;
+        // A name with a line end in it, in a log an older version wrote, is no name to rename
+        // a file to, nor a sure reading of the line.
+        if (mayBeSplit(lines, at) || holdLineBreak(readings)) {
+            steps.append({UndoStep::Kind::Unclear, {}, {}, line});
+            continue;
+        }
 
         // Every reading with every folder name its new name fits: one in all, or none is sure.
         qsizetype fits = 0;
@@ -121,7 +146,7 @@ QList<UndoStep> planUndo(const LogBlock &block, const QStringList &folderEntries
             steps.append({UndoStep::Kind::Missing, readings.first().second,
                           readings.first().first, {}});
         } else {
-            steps.append({UndoStep::Kind::Unclear, {}, {}, *line});
+            steps.append({UndoStep::Kind::Unclear, {}, {}, line});
         }
     }
     return steps;

@@ -45,7 +45,7 @@ QString missingFileMessage(const QString &current, const QString &original)
 
 QString unclearEntryMessage(const QString &line)
 {
-    return QStringLiteral("无法从日志确定") + line + QStringLiteral("的原名,未恢复!");
+    return QStringLiteral("无法从日志确定") + oneLineName(line) + QStringLiteral("的原名,未恢复!");
 }
 
 } // namespace

@@ -439,6 +439,39 @@ private Q_SLOTS:
                                      u"x1.txt改名后与x.txt同名,故保留原名!"_s}));
     }
 
+    // A file whose name holds a line feed is left alone and said so on a line of its own, in the
+    // dry run as in the real one; the log keeps one line per entry, so the undo takes back the
+    // rest of the run.
+    void nameHoldingALineFeedLeftAlone()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("POSIX only: Windows names hold no line ends");
+#else
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), {u"a\nb.txt"_s, u"b.txt"_s});
+        const QStringList args{u"rename"_s, dir.path(), u"--pattern"_s, u"*.txt"_s,
+                               u"--replace"_s, u"b"_s, u"x"_s};
+        const QStringList said{u"a?b.txt的文件名含回车或换行符,故保留原名!"_s, u"b.txt -> x.txt"_s};
+
+        const Result dry = quillmark(args + QStringList{u"--dry-run"_s});
+        QCOMPARE(dry.status, 3);
+        QCOMPARE(dry.out, said);
+        const Result real = quillmark(args);
+        QCOMPARE(real.status, 3);
+        QCOMPARE(real.out, said.mid(0, 1));
+        QCOMPARE(logEntries(dir.path()), (QStringList{u"a?b.txt改名为a?x.txt，因非法未执行！"_s,
+                                                      u"b.txt改名为x.txt！"_s}));
+        QCOMPARE(entries(dir.path()), (QStringList{u"QuillmarkLog.txt"_s, u"a\nb.txt"_s, u"x.txt"_s}));
+
+        const Result undo = quillmark({u"undo"_s, dir.path()});
+        QCOMPARE(undo.status, 0);
+        QVERIFY(undo.out.isEmpty());
+        QCOMPARE(entries(dir.path()), (QStringList{u"QuillmarkLog.txt"_s, u"a\nb.txt"_s, u"b.txt"_s}));
+        QCOMPARE(contentOf(dir.path() + u"/a\nb.txt"_s), u"a\nb.txt"_s);
+#endif
+    }
+
     // The dry run predicts line for line what the real run then does, and touches nothing.
     void dryRunAgreesWithRealRun_data()
     {

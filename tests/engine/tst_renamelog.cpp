@@ -34,6 +34,11 @@ void TestRenameLog::lineTexts_data()
                                << "b.txt改名为c.txt，因重名未执行！";
     QTest::newRow("failed") << failedEntryLine("照片.jpg", "相片.jpg")
                             << "照片.jpg改名为相片.jpg，因出错未执行！";
+    // A line end in a name would end the line there: it is written as "?".
+    QTest::newRow("line feed and carriage return in the names")
+        << illegalEntryLine("a\nb.txt", "\r\n.txt") << "a?b.txt改名为??.txt，因非法未执行！";
+    QTest::newRow("a numbered name unchanged, with a line feed")
+        << renamedEntryLine("n0.a\nb", "n0.a\nb") << "n0.a?b改名为n0.a?b！";
 }
 
 void TestRenameLog::lineTexts()

@@ -1,5 +1,7 @@
 #include "engine/renamerun.h"
 
+#include "engine/renamelog.h"
+
 #include "caseinsensitivefiles.h"
 #include "enginefixture.h"
 #include "fullfilesystem.h"
@@ -45,6 +47,8 @@ private slots:
     void setUpLoopAndFinishInOrder();
     void progress_data();
     void progress();
+    void namesHoldingLineEndsLeftAlone_data();
+    void namesHoldingLineEndsLeftAlone();
     void hiddenNewNamesRefused_data();
     void hiddenNewNamesRefused();
     void excludedFilesInEveryMode_data();
@@ -262,6 +266,77 @@ void TestRenameRun::hiddenNewNamesRefused()
     const qsizetype refusedCount = entries.filter("因非法未执行").size();
     QCOMPARE(outcome.refused, refusedCount);
     QCOMPARE(outcome.renamed, entries.size() - refusedCount);
+}
+
+// A name holding a carriage return or a line feed (Linux allows both) would split its entry
+// line: the file is refused with its message and the illegal entry, the line ends written as
+// "?", so that every entry stays on a line of its own and the other files go on.
+void TestRenameRun::namesHoldingLineEndsLeftAlone_data()
+{
+    QTest::addColumn<RenameMode>("mode");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("text"); // the replacement, the prefix or the fill character
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("after");
+    const QString lf = QStringLiteral("a\nb.txt");
+    const QString cr = QStringLiteral("b\rc.txt");
+    const QString lfMessage = QStringLiteral("a?b.txt的文件名含回车或换行符,故保留原名!");
+    const QString crMessage = QStringLiteral("b?c.txt的文件名含回车或换行符,故保留原名!");
+    QTest::newRow("replace")
+        << RenameMode::Replace << "b" << "x" << QStringList{lf, cr, "b.txt"}
+        << QStringList{lfMessage, crMessage}
+        << QStringList{"a?b.txt改名为a?x.txt，因非法未执行！", "b?c.txt改名为x?c.txt，因非法未执行！",
+                       "b.txt改名为x.txt！"}
+        << QStringList{lf, cr, "x.txt"};
+    // A search text is not checked: it could take the line feed out, and the rename would still
+    // leave an entry the undo could not read.
+    QTest::newRow("replace taking the line end out")
+        << RenameMode::Replace << "\n" << "" << QStringList{lf, "b.txt"} << QStringList{lfMessage}
+        << QStringList{"a?b.txt改名为ab.txt，因非法未执行！"} << QStringList{lf, "b.txt"};
+    QTest::newRow("numbering")
+        << RenameMode::Numbering << "" << "n" << QStringList{lf, cr, "b.txt"}
+        << QStringList{lfMessage, crMessage}
+        << QStringList{"a?b.txt改名为n0.txt，因非法未执行！", "b?c.txt改名为n1.txt，因非法未执行！",
+                       "b.txt改名为n2.txt！"}
+        << QStringList{lf, cr, "n2.txt"};
+    QTest::newRow("fill")
+        << RenameMode::Fill << "" << "_" << QStringList{lf, "\n.txt", "b.txt"}
+        << QStringList{"?.txt的文件名含回车或换行符,故保留原名!"}
+        << QStringList{"?.txt改名为__?.txt，因非法未执行！", "b.txt改名为__b.txt！"}
+        << QStringList{"\n.txt", "__b.txt", lf};
+}
+
+void TestRenameRun::namesHoldingLineEndsLeftAlone()
+{
+    QFETCH(RenameMode, mode);
+    QFETCH(QString, search);
+    QFETCH(QString, text);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, after);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create(names));
+    RecordingRenameHost host;
+    pointAt(host, folder, names);
+    host.mode = mode;
+    host.search = search;
+    host.replacement = host.prefix = host.fill = text;
+
+    const RenameOutcome outcome = runOnDisk(host);
+
+    QCOMPARE(host.messages, messages);
+    QCOMPARE(folder.log(), utf8Lines(QStringList{header()} + entries));
+    QCOMPARE(folder.files(), after);
+    for (const QString &name : names) {
+        if (breaksLogLine(name))
+            QCOMPARE(folder.origin(name), name);
+    }
+    QCOMPARE(outcome.refused, messages.size());
+    QCOMPARE(outcome.renamed, entries.size() - messages.size());
 }
 
 void TestRenameRun::progress_data()

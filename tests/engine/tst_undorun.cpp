@@ -61,6 +61,9 @@ private slots:
     void collisionMessagesSilenced_data();
     void collisionMessagesSilenced();
     void gbkCodePage();
+    void runOverNamesHoldingLineEndsUndone();
+    void oldLogsWithLineEndsInNames_data();
+    void oldLogsWithLineEndsInNames();
     void longLastBlockReadFromTheLogsEnd();
     void logThatCannotBeRead();
     void logThatCannotBeWritten();
@@ -367,6 +370,88 @@ void TestUndoRun::gbkCodePage()
     QVERIFY(folder.log().endsWith(gbkPage().encode(undoHeader() + "\r\n相片乙.jpg改名为相片a.jpg！\r\n"
                                                    "照片乙.jpg改名为照片a.jpg！\r\n")));
 
+}
+
+// The run leaves a file whose name holds a line feed alone, and its entry on a line of its own:
+// the undo passes over it and takes back the rest.
+void TestUndoRun::runOverNamesHoldingLineEndsUndone()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    const QStringList names{"a\nb.txt", "b.txt"};
+    QVERIFY(folder.create(names));
+    RecordingRenameHost run;
+    pointAt(run, folder, names);
+    run.search = "b";
+    run.replacement = "x";
+    runOnDisk(run);
+    QCOMPARE(folder.files(), (QStringList{"a\nb.txt", "x.txt"}));
+
+    RecordingUndoHost undo;
+    undo.folder = folder.path();
+    const RenameOutcome outcome = undoOnDisk(undo);
+
+    QCOMPARE(undo.questions.size(), 1);
+    QVERIFY(undo.questions.first().endsWith("的改名（1 个文件）？"));
+    QVERIFY(undo.messages.isEmpty());
+    QCOMPARE(outcome.renamed, 1);
+    QVERIFY(eachUnderItsFirstName(folder));
+    QCOMPARE(folder.log(), utf8Lines({header(), "a?b.txt改名为a?x.txt，因非法未执行！",
+                                      "b.txt改名为x.txt！", undoHeader(), "x.txt改名为b.txt！"}));
+}
+
+// A log an older version wrote may hold a name's line end raw. The undo renames no file to a
+// name with a line end, nor by a line that may be the end of a split one: it reports the line
+// and takes back the rest.
+void TestUndoRun::oldLogsWithLineEndsInNames_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QByteArray>("entries"); // the block's bytes after its header
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("a carriage return in the old name")
+        << QStringList{"x.txt", "y.txt"}
+        << QByteArray("a\rb.txt改名为x.txt！\r\nc.txt改名为y.txt！\r\n")
+        << QStringList{"无法从日志确定a?b.txt改名为x.txt！的原名,未恢复!"}
+        << QStringList{"c.txt", "x.txt"};
+    // Read as it stands, the second line would name x.txt's old name "b.txt".
+    QTest::newRow("a line feed splitting the old name")
+        << QStringList{"x.txt", "y.txt"}
+        << QByteArray("a\nb.txt改名为x.txt！\r\nc.txt改名为y.txt！\r\n")
+        << QStringList{"无法从日志确定b.txt改名为x.txt！的原名,未恢复!"}
+        << QStringList{"c.txt", "x.txt"};
+    // Neither half of the split line is an entry; the line after them cannot be told from the
+    // end of the name either.
+    QTest::newRow("a line feed splitting the new name")
+        << QStringList{"x\ny.txt", "z.txt", "w.txt"}
+        << QByteArray("a.txt改名为x\ny.txt！\r\nc.txt改名为z.txt！\r\nd.txt改名为w.txt！\r\n")
+        << QStringList{"无法从日志确定c.txt改名为z.txt！的原名,未恢复!"}
+        << QStringList{"d.txt", "x\ny.txt", "z.txt"};
+}
+
+void TestUndoRun::oldLogsWithLineEndsInNames()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QByteArray, entries);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, after);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create(files));
+    writeLog(folder, utf8Lines({header()}) + entries);
+    RecordingUndoHost host;
+    host.folder = folder.path();
+
+    const RenameOutcome outcome = undoOnDisk(host);
+
+    QCOMPARE(host.messages, messages);
+    QCOMPARE(folder.files(), after);
+    QCOMPARE(outcome.renamed, 1);
+    QCOMPARE(outcome.refused, messages.size());
+    for (const QString &name : files) {
+        if (after.contains(name))
+            QCOMPARE(folder.origin(name), name);
+    }
 }
 
 void TestUndoRun::longLastBlockReadFromTheLogsEnd()

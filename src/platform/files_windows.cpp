@@ -32,20 +32,26 @@ bool isDeviceName(const QString &name)
     return false;
 }
 
-bool isBareName(const QString &name)
+// Why name cannot be one entry of a folder: ENAMETOOLONG past the system's length, EINVAL
+// for any other fault; 0 when it can.
+SystemError nameError(const QString &name)
 {
-    if (name.isEmpty() || name == u"." || name == u".." || name.size() > maxNameLength)
-        return false;
+    if (name.size() > maxNameLength)
+        return ENAMETOOLONG;
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return EINVAL;
     for (QChar c : name) {
         if (c.unicode() < 32 || QStringView(u"\\/:*?\"<>|").contains(c))
-            return false;
+            return EINVAL;
     }
     // The system trims a trailing dot or space from a name it is handed, so such a name would
     // land on another file.
     if (name.endsWith(u'.') || name.endsWith(u' '))
-        return false;
-    return !isDeviceName(name);
+        return EINVAL;
+    return isDeviceName(name) ? EINVAL : 0;
 }
+
+bool isBareName(const QString &name) { return nameError(name) == 0; }
 
 enum class EntryKind { File, Folder, Other };
 
@@ -449,7 +455,9 @@ std::expected<FolderListing, SystemError> readFolder(const QString &folder)
 std::expected<QByteArray, SystemError> readFileEnd(const QString &folder, const QString &name,
                                                    qint64 maxBytes)
 {
-    if (!isBareName(name) || maxBytes < 0)
+    if (const SystemError refused = nameError(name))
+        return std::unexpected(refused);
+    if (maxBytes < 0)
         return std::unexpected(EINVAL);
     const QString path = win32LiteralPath(folder, name);
     if (path.isEmpty())
@@ -647,8 +655,8 @@ bool OpenFolder::isSameEntry(const QString &first, const QString &second) const
 
 std::expected<AppendFile, SystemError> AppendFile::open(const QString &folder, const QString &name)
 {
-    if (!isBareName(name))
-        return std::unexpected(EINVAL);
+    if (const SystemError refused = nameError(name))
+        return std::unexpected(refused);
     auto file = openForAppend(folder, name);
     if (!file)
         return std::unexpected(file.error());
@@ -658,7 +666,9 @@ std::expected<AppendFile, SystemError> AppendFile::open(const QString &folder, c
 std::expected<AppendFile, SystemError> AppendFile::open(const OpenFolder &folder,
                                                         const QString &name)
 {
-    if (!isBareName(name) || folder.handle() == noHandle)
+    if (const SystemError refused = nameError(name))
+        return std::unexpected(refused);
+    if (folder.handle() == noHandle)
         return std::unexpected(EINVAL);
     const QString path = finalPath(toHandle(folder.handle()));
     if (path.isEmpty())
@@ -671,8 +681,8 @@ std::expected<AppendFile, SystemError> AppendFile::open(const OpenFolder &folder
 
 std::expected<void, SystemError> AppendFile::probe(const QString &folder, const QString &name)
 {
-    if (!isBareName(name))
-        return std::unexpected(EINVAL);
+    if (const SystemError refused = nameError(name))
+        return std::unexpected(refused);
     const QString path = win32LiteralPath(folder, name);
     if (path.isEmpty())
         return std::unexpected(ENOENT);
@@ -790,8 +800,8 @@ void AppendFile::close()
 std::expected<ReplacingFile, SystemError> ReplacingFile::create(const QString &folder,
                                                                 const QString &name)
 {
-    if (!isBareName(name))
-        return std::unexpected(EINVAL);
+    if (const SystemError refused = nameError(name))
+        return std::unexpected(refused);
     const QString finalPath = win32LiteralPath(folder, name);
     if (finalPath.isEmpty())
         return std::unexpected(ENOENT);
@@ -806,7 +816,7 @@ std::expected<ReplacingFile, SystemError> ReplacingFile::create(const QString &f
                                  heldPath(finalPath));
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-            return std::unexpected(systemErrorFromWin32(error));
+            return std::unexpected(notFoundError(error, folder));
     }
     return std::unexpected(EEXIST);
 }
@@ -836,7 +846,11 @@ std::expected<void, SystemError> ReplacingFile::commit()
     // Replacing moves over a link of that name itself, never into what it points to.
     if (!MoveFileExW(wide(pathHeld(m_tempName)), wide(pathHeld(m_finalName)),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        m_error = lastSystemError();
+        // A folder of that name is never replaced; the system says only "access denied".
+        const SystemError moveError = lastSystemError();
+        m_error = whyNotAFileByAttributes(attributesOf(pathHeld(m_finalName))) == EISDIR
+            ? EISDIR
+            : moveError;
         discard();
         return std::unexpected(m_error);
     }

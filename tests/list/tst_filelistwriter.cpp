@@ -3,6 +3,8 @@
 #include "engine/errortext.h"
 #include "pane/filesnapshot.h"
 #include "pane/folderpath.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "recordinglisthost.h"
 
 #include <QDir>
@@ -245,7 +247,7 @@ void TestFileListWriter::exactBytes()
     QVERIFY(QDir().mkdir(folder));
 
     RecordingListHost host;
-    host.folder = folder;
+    host.folder = toFolderPath(folder); // the folder path format
     host.fileName = QStringLiteral("清单");
     host.extension = withExtension;
     host.names = {QStringLiteral("照片.JPG"), QStringLiteral("A.JPG"), QStringLiteral("长.jpg")};
@@ -256,7 +258,9 @@ void TestFileListWriter::exactBytes()
     QVERIFY(host.questions.isEmpty());
     QVERIFY(host.messages.isEmpty());
 
-    QByteArray expected = dir.path().toLatin1() + '/' + album + "/*.JPG" + heading + "\r\n";
+    const QByteArray separator(1, folderSeparator().toLatin1());
+    QByteArray expected =
+        toFolderPath(dir.path()).toLatin1() + separator + album + separator + "*.JPG" + heading + "\r\n";
     expected += "1." + photo + (withExtension ? ".JPG" : "") + "\r\n";
     expected += QByteArray("2.A") + (withExtension ? ".JPG" : "") + "\r\n";
     expected += "3." + longChar + (withExtension ? ".jpg" : "") + "\r\n";
@@ -345,16 +349,20 @@ void TestFileListWriter::failure_data()
     QTest::addColumn<QString>("folder"); // under the temporary folder; empty for itself
     QTest::addColumn<int>("error");
     QTest::addColumn<bool>("asked");
+    // The limit of POSIX file systems counts bytes (255 in UTF-8), that of Windows UTF-16 units.
+    QTest::addColumn<bool>("onlyTooLongInBytes");
 
-    QTest::newRow("name too long") << QString(300, u'a') << "" << ENAMETOOLONG << false;
+    QTest::newRow("name too long") << QString(300, u'a') << "" << ENAMETOOLONG << false << false;
     QTest::newRow("Chinese name too long (270 bytes)")
-        << QString(90, u'长') << "" << ENAMETOOLONG << false;
-    QTest::newRow("separator in the name, file there") << "a/b" << "" << EINVAL << false;
-    QTest::newRow("parent folder in the name") << "a/../old" << "a" << EINVAL << false;
-    QTest::newRow("trailing separator") << "a/" << "" << EINVAL << false;
-    QTest::newRow("folder does not exist") << "list" << "不存在" << ENOENT << false;
-    QTest::newRow("folder is a file") << "list" << "plain.txt" << ENOTDIR << false;
-    QTest::newRow("the name is a folder") << "清单" << "" << EISDIR << true;
+        << QString(90, u'长') << "" << ENAMETOOLONG << false << true;
+    QTest::newRow("Chinese name too long (256 characters)")
+        << QString(256, u'长') << "" << ENAMETOOLONG << false << false;
+    QTest::newRow("separator in the name, file there") << "a/b" << "" << EINVAL << false << false;
+    QTest::newRow("parent folder in the name") << "a/../old" << "a" << EINVAL << false << false;
+    QTest::newRow("trailing separator") << "a/" << "" << EINVAL << false << false;
+    QTest::newRow("folder does not exist") << "list" << "不存在" << ENOENT << false << false;
+    QTest::newRow("folder is a file") << "list" << "plain.txt" << ENOTDIR << false << false;
+    QTest::newRow("the name is a folder") << "清单" << "" << EISDIR << true << false;
 }
 
 // Nothing changes anywhere, no temporary file stays, the user reads which file and why, and the
@@ -365,9 +373,13 @@ void TestFileListWriter::failure()
     QFETCH(QString, folder);
     QFETCH(int, error);
     QFETCH(bool, asked);
+    QFETCH(bool, onlyTooLongInBytes);
 
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    const QString name = text + QStringLiteral(".txt");
+    if (onlyTooLongInBytes && folderSeparator() != u'/')
+        QSKIP("a name of that length is valid on Windows, which counts UTF-16 units, not bytes");
     QVERIFY(writeFile(dir.filePath(QStringLiteral("old.txt")), "old list\r\n"));
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("a"))));
     QVERIFY(writeFile(dir.filePath(QStringLiteral("a/b.txt")), "a file one folder down\r\n"));
@@ -377,14 +389,13 @@ void TestFileListWriter::failure()
     const Tree before = treeOf(dir.path());
 
     RecordingListHost host;
-    host.folder = folder.isEmpty() ? dir.path() : dir.filePath(folder);
+    host.folder = toFolderPath(folder.isEmpty() ? dir.path() : dir.filePath(folder));
     host.fileName = text;
     host.names = {QStringLiteral("A.JPG"), QStringLiteral("B.JPG")};
     host.answerYes = true;
 
     QCOMPARE(WriteFileList(host, m_gbk), ListOutcome::WriteFailed);
 
-    const QString name = text + QStringLiteral(".txt");
     QCOMPARE(host.questions,
              asked ? QStringList{name + questionEnding} : QStringList{});
     const QString message = QStringLiteral("无法写入清单文件 ") + joinPath(host.folder, name)
@@ -501,22 +512,23 @@ void TestFileListWriter::refusedNames_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("hiddenByItsDot");
     const QString forbidden = QStringLiteral("文件名不能包含下列任何字符 / \\ : * ? < > | \"");
     const QString log = QStringLiteral("清单文本名称不能与改名日志 QuillmarkLog.txt 相同！");
 
     // Completion would make these hidden names ("..txt", ".txt"): the list would vanish from
     // the folder's list.
-    QTest::newRow("one dot") << "." << forbidden;
-    QTest::newRow("two dots") << ".." << forbidden;
-    QTest::newRow("the ending alone") << ".txt" << forbidden;
-    QTest::newRow("leading dot") << ".清单" << forbidden;
-    QTest::newRow("parent folder first") << "../清单" << forbidden;
-    QTest::newRow("line feed") << "a\nb" << forbidden;
-    QTest::newRow("tab") << "\t" << forbidden;
-    QTest::newRow("NUL") << QString(QChar(0)) + QStringLiteral("清单") << forbidden;
-    QTest::newRow("DEL") << "list\x7f" << forbidden;
-    QTest::newRow("the log's name, completed") << "QuillmarkLog" << log;
-    QTest::newRow("the log's name in another case") << "quillmarklog.TXT" << log;
+    QTest::newRow("one dot") << "." << forbidden << true;
+    QTest::newRow("two dots") << ".." << forbidden << true;
+    QTest::newRow("the ending alone") << ".txt" << forbidden << true;
+    QTest::newRow("leading dot") << ".清单" << forbidden << true;
+    QTest::newRow("parent folder first") << "../清单" << forbidden << true;
+    QTest::newRow("line feed") << "a\nb" << forbidden << false;
+    QTest::newRow("tab") << "\t" << forbidden << false;
+    QTest::newRow("NUL") << QString(QChar(0)) + QStringLiteral("清单") << forbidden << false;
+    QTest::newRow("DEL") << "list\x7f" << forbidden << false;
+    QTest::newRow("the log's name, completed") << "QuillmarkLog" << log << false;
+    QTest::newRow("the log's name in another case") << "quillmarklog.TXT" << log << false;
 }
 
 // Refused before anything: no question, the window not made busy, the folder and its
@@ -525,6 +537,9 @@ void TestFileListWriter::refusedNames()
 {
     QFETCH(QString, text);
     QFETCH(QString, message);
+    QFETCH(bool, hiddenByItsDot);
+    if (hiddenByItsDot && !isHiddenName(u".清单.txt"))
+        QSKIP("a leading dot hides no file on this system (Windows hides by attribute)");
 
     QTemporaryDir outer;
     QVERIFY2(outer.isValid(), qPrintable(outer.errorString()));
@@ -535,7 +550,7 @@ void TestFileListWriter::refusedNames()
     const Tree before = treeOf(outer.path());
 
     RecordingListHost host;
-    host.folder = folder;
+    host.folder = toFolderPath(folder); // the folder path format
     host.fileName = text;
     host.names = {QStringLiteral("A.JPG")};
     host.answerYes = true;

@@ -259,8 +259,8 @@ void TestFileListWriter::exactBytes()
     QVERIFY(host.messages.isEmpty());
 
     const QByteArray separator(1, folderSeparator().toLatin1());
-    QByteArray expected =
-        toFolderPath(dir.path()).toLatin1() + separator + album + separator + "*.JPG" + heading + "\r\n";
+    QByteArray expected = toFolderPath(dir.path()).toLatin1() + separator + album + separator
+        + "*.JPG" + heading + "\r\n";
     expected += "1." + photo + (withExtension ? ".JPG" : "") + "\r\n";
     expected += QByteArray("2.A") + (withExtension ? ".JPG" : "") + "\r\n";
     expected += "3." + longChar + (withExtension ? ".jpg" : "") + "\r\n";

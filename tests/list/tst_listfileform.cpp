@@ -1,4 +1,5 @@
 #include "list/listfileform.h"
+#include "platform/paths.h"
 
 #include <QTest>
 
@@ -42,25 +43,39 @@ void TestListFileForm::completion()
     QCOMPARE(completeListFileName(text), expected);
 }
 
+// Each row names the system whose path form it is written in ("/" or "\" as the separator) and
+// runs where that is this system's separator.
 void TestListFileForm::header_data()
 {
+    QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("root") << "/" << "*.JPG" << "/*.JPG文件清单：";
-    QTest::newRow("folder") << "/home/photos" << "*.JPG" << "/home/photos/*.JPG文件清单：";
-    QTest::newRow("Chinese folder") << "/数据/相册" << "*.jpg;*.png" << "/数据/相册/*.jpg;*.png文件清单：";
-    QTest::newRow("root, every file") << "/" << "*.*" << "/*.*文件清单：";
-    QTest::newRow("pattern kept as typed") << "/srv" << " *.Txt " << "/srv/ *.Txt 文件清单：";
-    QTest::newRow("empty pattern") << "/srv" << "" << "/srv/文件清单：";
+    QTest::newRow("root") << "/" << "/" << "*.JPG" << "/*.JPG文件清单：";
+    QTest::newRow("folder") << "/" << "/home/photos" << "*.JPG" << "/home/photos/*.JPG文件清单：";
+    QTest::newRow("Chinese folder")
+        << "/" << "/数据/相册" << "*.jpg;*.png" << "/数据/相册/*.jpg;*.png文件清单：";
+    QTest::newRow("root, every file") << "/" << "/" << "*.*" << "/*.*文件清单：";
+    QTest::newRow("pattern kept as typed") << "/" << "/srv" << " *.Txt " << "/srv/ *.Txt 文件清单：";
+    QTest::newRow("empty pattern") << "/" << "/srv" << "" << "/srv/文件清单：";
+    QTest::newRow("drive root") << "\\" << "D:\\" << "*.JPG" << "D:\\*.JPG文件清单：";
+    QTest::newRow("drive folder")
+        << "\\" << "C:\\Photos" << "*.JPG" << "C:\\Photos\\*.JPG文件清单：";
+    QTest::newRow("drive, Chinese folder")
+        << "\\" << "C:\\数据\\相册" << "*.jpg;*.png" << "C:\\数据\\相册\\*.jpg;*.png文件清单：";
+    QTest::newRow("drive root, every file") << "\\" << "C:\\" << "*.*" << "C:\\*.*文件清单：";
+    QTest::newRow("drive, empty pattern") << "\\" << "C:\\srv" << "" << "C:\\srv\\文件清单：";
 }
 
 void TestListFileForm::header()
 {
+    QFETCH(QString, separator);
     QFETCH(QString, folder);
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
+    if (separator != QString(folderSeparator()))
+        QSKIP("a row of the other system's path form");
     QCOMPARE(listHeaderLine(folder, pattern), expected);
 }
 

@@ -43,8 +43,9 @@ QList<Volume> mountedVolumes()
 QString driveWorkingFolder(const QString &root)
 {
     // "C:" alone names the folder the system keeps for drive C: the process's working folder
-    // on its own drive, the root or the last folder set there on any other.
-    if (root.size() >= 2 && root[1] == u':') {
+    // on its own drive, the root or the last folder set there on any other. A volume mounted
+    // on a folder ("C:\mnt\usb") keeps none of its own: that of drive C may lie outside it.
+    if (root.size() == 3 && root[0].isLetter() && root[1] == u':' && root[2] == u'\\') {
         const QString folder = win32FullPath(root.left(2));
         if (!folder.isEmpty())
             return folder;

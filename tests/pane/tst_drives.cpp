@@ -1,5 +1,5 @@
-// Drives on a system without drive letters: which volume a path lies on, the working folder
-// each volume keeps, and the drive change that falls back silently.
+// Drives as on a system without drive letters, nested mount points and all: which volume a path
+// lies on, the working folder each volume keeps, and the drive change that falls back silently.
 
 #include "pane/drives.h"
 #include "pane/folderpath.h"
@@ -14,11 +14,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A path written in the POSIX form as this system writes it: itself on POSIX; on Windows the
+// same folders on the system drive ("/" is "C:\", "/home/ann" is "C:\home\ann"), which
+// keeps its root as its working folder while the tests run from another drive (wine runs them
+// from Z:).
+QString here(const QString &posixPath)
+{
+    return QDir::toNativeSeparators(QDir::rootPath() + posixPath.mid(1));
+}
+
+// Volumes of those roots; the POSIX ones as this system writes them.
 QList<Volume> volumes(const QStringList &roots)
 {
     QList<Volume> list;
     for (const QString &root : roots)
-        list.append({root, u"ext4"_s});
+        list.append({root.startsWith(u'/') ? here(root) : root, u"ext4"_s});
     return list;
 }
 
@@ -62,52 +72,53 @@ void TestDrives::driveOfIsTheLongestRoot()
     QFETCH(QString, path);
     QFETCH(QString, root);
     const Drives drives(volumes({u"/"_s, u"/home"_s, u"/home/ann/usb"_s, u"/media/U盘"_s}),
-                        u"/"_s, u"/"_s);
-    QCOMPARE(drives.root(drives.driveOf(path)), root);
+                        here(u"/"_s), here(u"/"_s));
+    QCOMPARE(drives.root(drives.driveOf(here(path))), here(root));
 }
 
 void TestDrives::rootIsAlwaysADrive()
 {
-    const Drives drives(volumes({u"/srv"_s}), u"/srv/www"_s, u"/usr/bin"_s);
+    const Drives drives(volumes({u"/srv"_s}), here(u"/srv/www"_s), here(u"/usr/bin"_s));
     QCOMPARE(drives.count(), 2);
-    QCOMPARE(drives.root(0), u"/"_s);
-    QCOMPARE(drives.root(drives.driveOf(u"/usr/bin"_s)), u"/"_s);
-    QCOMPARE(drives.root(drives.ownDrive()), u"/"_s);
+    QCOMPARE(drives.root(0), here(u"/"_s));
+    QCOMPARE(drives.root(drives.driveOf(here(u"/usr/bin"_s))), here(u"/"_s));
+    QCOMPARE(drives.root(drives.ownDrive()), here(u"/"_s));
 }
 
 void TestDrives::workingFoldersStartAtTheProcessFolderOrTheRoot()
 {
-    const Drives drives(volumes({u"/"_s, u"/home"_s, u"/media/usb"_s}), u"/home/ann/照片/"_s,
-                        u"/usr/bin"_s);
-    QCOMPARE(drives.workingFolder(drives.driveOf(u"/home"_s)), u"/home/ann/照片"_s);
-    QCOMPARE(drives.workingFolder(drives.driveOf(u"/"_s)), u"/"_s);
-    QCOMPARE(drives.workingFolder(drives.driveOf(u"/media/usb"_s)), u"/media/usb"_s);
+    const Drives drives(volumes({u"/"_s, u"/home"_s, u"/media/usb"_s}), here(u"/home/ann/照片/"_s),
+                        here(u"/usr/bin"_s));
+    QCOMPARE(drives.workingFolder(drives.driveOf(here(u"/home"_s))), here(u"/home/ann/照片"_s));
+    QCOMPARE(drives.workingFolder(drives.driveOf(here(u"/"_s))), here(u"/"_s));
+    QCOMPARE(drives.workingFolder(drives.driveOf(here(u"/media/usb"_s))), here(u"/media/usb"_s));
 }
 
 void TestDrives::noteFolderMovesOnlyItsDrivesWorkingFolder()
 {
-    Drives drives(volumes({u"/"_s, u"/home"_s, u"/media/usb"_s}), u"/home/ann"_s, u"/"_s);
-    const qsizetype home = drives.driveOf(u"/home"_s);
-    const qsizetype usb = drives.driveOf(u"/media/usb"_s);
-    const qsizetype root = drives.driveOf(u"/"_s);
+    Drives drives(volumes({u"/"_s, u"/home"_s, u"/media/usb"_s}), here(u"/home/ann"_s),
+                  here(u"/"_s));
+    const qsizetype home = drives.driveOf(here(u"/home"_s));
+    const qsizetype usb = drives.driveOf(here(u"/media/usb"_s));
+    const qsizetype root = drives.driveOf(here(u"/"_s));
 
-    drives.noteFolder(u"/media/usb/相册/2024"_s);
-    QCOMPARE(drives.workingFolder(usb), u"/media/usb/相册/2024"_s);
-    QCOMPARE(drives.workingFolder(home), u"/home/ann"_s);
-    QCOMPARE(drives.workingFolder(root), u"/"_s);
+    drives.noteFolder(here(u"/media/usb/相册/2024"_s));
+    QCOMPARE(drives.workingFolder(usb), here(u"/media/usb/相册/2024"_s));
+    QCOMPARE(drives.workingFolder(home), here(u"/home/ann"_s));
+    QCOMPARE(drives.workingFolder(root), here(u"/"_s));
 
-    drives.noteFolder(u"/etc/"_s);
-    QCOMPARE(drives.workingFolder(root), u"/etc"_s);
-    QCOMPARE(drives.workingFolder(usb), u"/media/usb/相册/2024"_s);
+    drives.noteFolder(here(u"/etc/"_s));
+    QCOMPARE(drives.workingFolder(root), here(u"/etc"_s));
+    QCOMPARE(drives.workingFolder(usb), here(u"/media/usb/相册/2024"_s));
 }
 
 void TestDrives::ownDriveHoldsTheProgramsFolder()
 {
-    const Drives drives(volumes({u"/"_s, u"/opt"_s, u"/home"_s}), u"/home/ann"_s,
-                        u"/opt/quillmark/bin"_s);
-    QCOMPARE(drives.root(drives.ownDrive()), u"/opt"_s);
+    const Drives drives(volumes({u"/"_s, u"/opt"_s, u"/home"_s}), here(u"/home/ann"_s),
+                        here(u"/opt/quillmark/bin"_s));
+    QCOMPARE(drives.root(drives.ownDrive()), here(u"/opt"_s));
     // The process's working folder lies elsewhere, so the own drive starts at its root.
-    QCOMPARE(drives.workingFolder(drives.ownDrive()), u"/opt"_s);
+    QCOMPARE(drives.workingFolder(drives.ownDrive()), here(u"/opt"_s));
 }
 
 void TestDrives::changeToAReadableDrive()
@@ -129,18 +140,19 @@ void TestDrives::changeToAnUnreadableDriveFallsBack()
 {
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    const QString shown = toFolderPath(dir.path()); // in the folder path format, as the list has it
     const QString missing = dir.filePath(u"no-medium"_s); // a drive that cannot be read
     const Drives drives(volumes({u"/"_s, dir.path(), missing}), dir.path(), dir.path());
     const qsizetype shownDrive = drives.driveOf(dir.path());
     const qsizetype unreadable = drives.driveOf(missing);
     QVERIFY(unreadable != shownDrive);
 
-    const Drives::Change change = drives.change(unreadable, dir.path());
-    QCOMPARE(change.folder, dir.path());
+    const Drives::Change change = drives.change(unreadable, shown);
+    QCOMPARE(change.folder, shown);
     QCOMPARE(change.drive, shownDrive);
     // Going back is itself a drive change, and that one stays put.
     const Drives::Change back = drives.change(change.drive, change.folder);
-    QCOMPARE(back.folder, dir.path());
+    QCOMPARE(back.folder, shown);
     QCOMPARE(back.drive, shownDrive);
 }
 
@@ -168,22 +180,22 @@ void TestDrives::changeBeforeAnyFolderIsShown()
     // The process's working folder no longer exists: the drive's root stands in.
     const Drives drives(volumes({u"/"_s, dir.path()}), gone, gone);
     const Drives::Change change = drives.change(drives.ownDrive(), QString());
-    QCOMPARE(change.folder, dir.path());
+    QCOMPARE(change.folder, toFolderPath(dir.path()));
     QCOMPARE(change.drive, drives.ownDrive());
 
     // Nor can the root be read: "/" is where the list starts.
     const QString missing = dir.filePath(u"missing"_s);
     const Drives none(volumes({u"/"_s, missing}), missing, missing);
     const Drives::Change last = none.change(none.ownDrive(), QString());
-    QCOMPARE(last.folder, u"/"_s);
-    QCOMPARE(last.drive, none.driveOf(u"/"_s));
+    QCOMPARE(last.folder, here(u"/"_s));
+    QCOMPARE(last.drive, none.driveOf(here(u"/"_s)));
 }
 
 void TestDrives::systemDrives()
 {
     const Drives drives;
     QVERIFY(drives.count() >= 1);
-    QCOMPARE(drives.root(drives.driveOf(u"/"_s)), u"/"_s);
+    QCOMPARE(drives.root(drives.driveOf(here(u"/"_s))), here(u"/"_s));
     const QString current = toFolderPath(QDir::currentPath());
     QCOMPARE(drives.workingFolder(drives.driveOf(current)), current);
     QCOMPARE(drives.ownDrive(), drives.driveOf(QCoreApplication::applicationDirPath()));

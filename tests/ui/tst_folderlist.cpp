@@ -1,6 +1,7 @@
 // The folder list: the path from the root, the subfolders, and opening a folder.
 
 #include "pane/folderpath.h"
+#include "platform/paths.h"
 #include "ui/folderlist.h"
 
 #include <QAccessible>
@@ -24,6 +25,16 @@ QStringList lines(const FolderList &list)
     for (int row = 0; row < list.count(); ++row)
         texts.append(list.item(row)->text());
     return texts;
+}
+
+// The lines that show a folder's path: its root ("/", "C:\") and each folder below it.
+QStringList pathLines(const QString &folder)
+{
+    const QChar separator = folderSeparator();
+    const QStringList parts = folder.split(separator, Qt::SkipEmptyParts);
+    if (folder.startsWith(separator))
+        return QStringList{QString(separator)} + parts;
+    return QStringList{parts.first() + separator} + parts.mid(1); // "C:" is the drive
 }
 
 QListWidgetItem *line(const FolderList &list, const QString &name)
@@ -55,6 +66,9 @@ private slots:
     void deepFolderStaysReadable();
 
 private:
+    // A folder below the temporary folder, in the folder path format.
+    QString in(const QString &relative) const { return toFolderPath(m_base + u'/' + relative); }
+
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_base;
 };
@@ -73,24 +87,24 @@ void TestFolderList::showsPathThenSubfolders()
 {
     FolderList list;
     list.setCurrentFolder(m_base);
-    QStringList expected{u"/"_s};
-    expected += m_base.split(u'/', Qt::SkipEmptyParts);
-    const qsizetype pathLines = expected.size();
+    QStringList expected = pathLines(m_base);
+    const qsizetype pathLineCount = expected.size();
     expected += QStringList{u"A"_s, u"b"_s, u"照片"_s};
     QCOMPARE(lines(list), expected);
     // The current folder is the last line of the path.
-    QCOMPARE(list.currentRow(), int(pathLines - 1));
+    QCOMPARE(list.currentRow(), int(pathLineCount - 1));
     QCOMPARE(list.currentFolder(), m_base);
 }
 
 void TestFolderList::root()
 {
+    const QString root = pathLines(m_base).first(); // "/", or the temporary folder's drive
     FolderList list;
-    list.setCurrentFolder(u"/"_s);
-    QCOMPARE(list.currentFolder(), u"/"_s);
-    QCOMPARE(list.item(0)->text(), u"/"_s);
+    list.setCurrentFolder(root);
+    QCOMPARE(list.currentFolder(), root);
+    QCOMPARE(list.item(0)->text(), root);
     QCOMPARE(list.currentRow(), 0);
-    QVERIFY(lines(list).contains(m_base.split(u'/', Qt::SkipEmptyParts).first()));
+    QVERIFY(lines(list).contains(pathLines(m_base).at(1)));
 }
 
 void TestFolderList::openByEnter()
@@ -103,8 +117,8 @@ void TestFolderList::openByEnter()
     list.setCurrentItem(line(list, u"照片"_s));
     QTest::keyClick(&list, Qt::Key_Return);
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(changed.first().first().toString(), m_base + u"/照片"_s);
-    QCOMPARE(list.currentFolder(), m_base + u"/照片"_s);
+    QCOMPARE(changed.first().first().toString(), in(u"照片"_s));
+    QCOMPARE(list.currentFolder(), in(u"照片"_s));
     QCOMPARE(lines(list).last(), u"照片"_s); // no subfolders
 }
 
@@ -123,20 +137,20 @@ void TestFolderList::openByDoubleClick()
     QCOMPARE(changed.count(), 0); // a single click only selects
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(list.currentFolder(), m_base + u"/A"_s);
+    QCOMPARE(list.currentFolder(), in(u"A"_s));
     QCOMPARE(lines(list).last(), u"inner"_s);
 }
 
 void TestFolderList::openingAnAncestorGoesUp()
 {
     FolderList list;
-    list.setCurrentFolder(m_base + u"/A/inner"_s);
+    list.setCurrentFolder(in(u"A/inner"_s));
     list.setCurrentItem(line(list, u"A"_s));
     emit list.itemActivated(list.currentItem());
-    QCOMPARE(list.currentFolder(), m_base + u"/A"_s);
+    QCOMPARE(list.currentFolder(), in(u"A"_s));
     list.setCurrentRow(0);
     emit list.itemActivated(list.currentItem());
-    QCOMPARE(list.currentFolder(), u"/"_s);
+    QCOMPARE(list.currentFolder(), pathLines(m_base).first());
 }
 
 void TestFolderList::sameFolderIsNoChange()
@@ -183,7 +197,7 @@ void TestFolderList::vanishedFolderStaysClosed()
     emit list.itemActivated(b);
     QCOMPARE(changed.count(), 0);
     QCOMPARE(refused.count(), 1);
-    QCOMPARE(refused.first().at(0).toString(), m_base + u"/b"_s);
+    QCOMPARE(refused.first().at(0).toString(), in(u"b"_s));
     QCOMPARE(refused.first().at(1).value<SystemError>(), ENOENT);
     // The user's place: the same folder, the same line, the same scroll position.
     QCOMPARE(list.currentFolder(), m_base);
@@ -194,11 +208,9 @@ void TestFolderList::vanishedFolderStaysClosed()
 void TestFolderList::unreadableFolderShowsItsPath()
 {
     FolderList list;
-    const QString file = m_base + u"/file.txt"_s; // a file where a folder is expected
+    const QString file = in(u"file.txt"_s); // a file where a folder is expected
     list.setCurrentFolder(file);
-    QStringList expected{u"/"_s};
-    expected += file.split(u'/', Qt::SkipEmptyParts);
-    QCOMPARE(lines(list), expected);
+    QCOMPARE(lines(list), pathLines(file));
 }
 
 // Each line tells a screen reader its folder's level: the path from the root counts down
@@ -206,12 +218,12 @@ void TestFolderList::unreadableFolderShowsItsPath()
 void TestFolderList::levelsForScreenReaders()
 {
     FolderList list;
-    list.setCurrentFolder(m_base + u"/A"_s);
-    const QStringList path = (m_base + u"/A"_s).split(u'/', Qt::SkipEmptyParts);
-    QStringList expected{u"/，第1级"_s};
+    list.setCurrentFolder(in(u"A"_s));
+    const QStringList path = pathLines(in(u"A"_s)); // the root first
+    QStringList expected;
     for (qsizetype i = 0; i < path.size(); ++i)
-        expected.append(path[i] + u"，第"_s + QString::number(i + 2) + u"级"_s);
-    expected.append(u"inner，第"_s + QString::number(path.size() + 2) + u"级"_s);
+        expected.append(path[i] + u"，第"_s + QString::number(i + 1) + u"级"_s);
+    expected.append(u"inner，第"_s + QString::number(path.size() + 1) + u"级"_s);
 
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&list);
     QVERIFY(accessible);
@@ -243,7 +255,7 @@ void TestFolderList::deepFolderStaysReadable()
     QVERIFY(!list.horizontalScrollBar()->isVisible());
     QListWidgetItem *current = list.currentItem();
     QCOMPARE(current->text(), u"level13"_s);
-    QCOMPARE(current->toolTip(), folder);
+    QCOMPARE(current->toolTip(), toFolderPath(folder));
     const QRect rect = list.visualItemRect(current);
     QVERIFY(list.viewport()->rect().contains(rect));
     const int level = FolderList::levelOf(current);

@@ -6,6 +6,7 @@
 
 #include "pane/drives.h"
 #include "pane/folderpath.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "ui/drivelist.h"
 #include "ui/folderlist.h"
@@ -52,18 +53,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A folder tree that stands for the machine: "/" plus one readable drive, holding the
-// program's folder and the process's working folder, plus a drive without a medium.
+// A folder tree that stands for the machine: the root the temporary folder lies under ("/", or
+// its drive on Windows) plus one readable drive, holding the program's folder and the process's
+// working folder, plus a drive without a medium.
 //   <tmp>/drive/        a drive
 //   <tmp>/drive/bin     the program's own folder
 //   <tmp>/drive/work    the process's working folder, where the test's files go
 //   <tmp>/no-medium     a drive whose root does not exist
 struct Fixture : WindowFixture
 {
+    QString root() const { return folderRoot(drive()); }
     QString drive() const { return toFolderPath(dir.filePath(u"drive"_s)); }
-    QString work() const { return drive() + u"/work"_s; }
-    QString ownFolder() const { return drive() + u"/bin"_s; }
+    QString work() const { return toFolderPath(dir.filePath(u"drive/work"_s)); }
+    QString ownFolder() const { return toFolderPath(dir.filePath(u"drive/bin"_s)); }
     QString noMedium() const { return toFolderPath(dir.filePath(u"no-medium"_s)); }
+    // A folder below the working folder, in the folder path format.
+    QString inWork(const QString &name) const { return joinPath(work(), name); }
 
     bool makeTree()
     {
@@ -73,7 +78,7 @@ struct Fixture : WindowFixture
     // The window, started over that tree with the given process folder, shown and active.
     bool start(const QString &processFolder = QString())
     {
-        const QList<Volume> volumes{{u"/"_s, u"ext4"_s}, {drive(), u"ext4"_s},
+        const QList<Volume> volumes{{root(), u"ext4"_s}, {drive(), u"ext4"_s},
                                     {noMedium(), u"vfat"_s}};
         return startWindow(
             Drives(volumes, processFolder.isEmpty() ? work() : processFolder, ownFolder()));
@@ -194,14 +199,18 @@ void giveInput(QWidget *button, Input input)
     }
 }
 
-int logHeaders(const QString &folder)
+// The rename log of the folder as text; it is written in the system's code page.
+QString logText(const QString &folder)
 {
     QFile log(folder + u"/QuillmarkLog.txt"_s);
-    if (!log.open(QIODevice::ReadOnly))
-        return 0;
+    return log.open(QIODevice::ReadOnly) ? CodePage::system().decode(log.readAll()) : QString();
+}
+
+int logHeaders(const QString &folder)
+{
     int headers = 0;
-    for (const QByteArray &line : log.readAll().split('\n'))
-        headers += !line.isEmpty() && !line.contains("改名为");
+    for (const QString &line : logText(folder).split(u'\n'))
+        headers += !line.isEmpty() && !line.contains(u"改名为"_s);
     return headers;
 }
 
@@ -406,7 +415,7 @@ void TestMainWindow::startShowsTheProcessFolderOnlyOnTheOwnDrive()
     QVERIFY(f.makeTree());
     QTemporaryDir elsewhere;
     QVERIFY2(elsewhere.isValid(), qPrintable(elsewhere.errorString()));
-    // The process works on "/", not on the program's drive: that drive starts at its root.
+    // The process works on the root's drive, not on the program's: that drive starts at its root.
     QVERIFY(f.start(elsewhere.path()));
     QCOMPARE(f.get<FolderList>("dirTrim")->currentFolder(), f.drive());
     QCOMPARE(f.get<QComboBox>("driTrim")->currentData().toString(), f.drive());
@@ -1069,7 +1078,7 @@ void TestMainWindow::folderThatCannotBeOpened()
 
     QTest::keyClick(folders, Qt::Key_Return);
     QCOMPARE(f.messages.messages,
-             QStringList{u"无法打开文件夹 "_s + f.work() + u"/相册（文件夹不存在）。"_s});
+             QStringList{u"无法打开文件夹 "_s + f.inWork(u"相册"_s) + u"（文件夹不存在）。"_s});
     QCOMPARE(folders->currentFolder(), f.work());
     QCOMPARE(folders->currentItem(), lines.first());
     QCOMPARE(f.listed(), QStringList{u"a.JPG"_s});
@@ -1119,9 +1128,7 @@ void TestMainWindow::noMoreRefusalsThisRun()
 
     clickInto(f.get("cmdTrim"));
     QCOMPARE(f.messages.refusals, 1);
-    QFile log(f.work() + u"/QuillmarkLog.txt"_s);
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    QCOMPARE(log.readAll().count("因重名未执行"), 20);
+    QCOMPARE(logText(f.work()).count(u"因重名未执行"_s), 20);
 
     clickInto(f.get("cmdTrim"));
     QCOMPARE(f.messages.refusals, 2);
@@ -1270,28 +1277,30 @@ void TestMainWindow::refusedTextsThroughTheWindow_data()
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QStringList>("files"); // the folder afterwards
     QTest::addColumn<QByteArray>("logEnd"); // how the log ends afterwards
+    QTest::addColumn<bool>("hiddenByItsDot");
     const QString forbidden = u"文件名不能包含下列任何字符 / \\ : * ? < > | \""_s;
     const QByteArray oldLog = "2024/5/6 7:08:09 Quillmark Log:\r\n";
     const QStringList untouched{u"QuillmarkLog.txt"_s, u"a.JPG"_s};
     QTest::newRow("list named as the log")
         << u"txtName"_s << u"quillmarklog"_s << QString()
         << QStringList{u"清单文本名称不能与改名日志 QuillmarkLog.txt 相同！"_s} << untouched
-        << oldLog;
+        << oldLog << false;
     QTest::newRow("NUL in the list name")
         << u"txtName"_s << u"list"_s << QString(QChar(0)) << QStringList{forbidden} << untouched
-        << oldLog;
+        << oldLog << false;
     QTest::newRow("NUL in the prefix")
         << u"txtPrefix"_s << u"img"_s << QString(QChar(0)) << QStringList{forbidden}
-        << untouched << oldLog;
+        << untouched << oldLog << false;
     QTest::newRow("NUL as the fill character")
         << u"txtFill"_s << QString() << QString(QChar(0)) << QStringList{forbidden} << untouched
-        << oldLog;
+        << oldLog << false;
     // No box for a hidden name: the log says why the file kept its name.
     QTest::newRow("prefix that is a dot")
         << u"txtPrefix"_s << u"."_s << QString() << QStringList() << untouched
         << QByteArray("a.JPG\xe6\x94\xb9\xe5\x90\x8d\xe4\xb8\xba.0.JPG"
                       "\xef\xbc\x8c\xe5\x9b\xa0\xe9\x9d\x9e\xe6\xb3\x95"
-                      "\xe6\x9c\xaa\xe6\x89\xa7\xe8\xa1\x8c\xef\xbc\x81\r\n");
+                      "\xe6\x9c\xaa\xe6\x89\xa7\xe8\xa1\x8c\xef\xbc\x81\r\n")
+        << true;
 }
 
 // What the user types or pastes into the boxes reaches the runs' checks as it is.
@@ -1303,6 +1312,9 @@ void TestMainWindow::refusedTextsThroughTheWindow()
     QFETCH(QStringList, messages);
     QFETCH(QStringList, files);
     QFETCH(QByteArray, logEnd);
+    QFETCH(bool, hiddenByItsDot);
+    if (hiddenByItsDot && !isHiddenName(u".0.JPG"))
+        QSKIP("a leading dot hides no file on this system (Windows hides by attribute)");
     Fixture f;
     QVERIFY(f.makeTree());
     QVERIFY(makeFiles(f.work(), {u"a.JPG"_s}));
@@ -1410,16 +1422,16 @@ void TestMainWindow::openingAFolderMovesTheFileList()
     folders->setFocus();
     folders->setCurrentItem(lines.first());
     QTest::keyClick(folders, Qt::Key_Return);
-    QCOMPARE(folders->currentFolder(), f.work() + u"/相册"_s);
+    QCOMPARE(folders->currentFolder(), f.inWork(u"相册"_s));
     QCOMPARE(f.listed(), QStringList{u"inner.JPG"_s});
 
-    // "/" is another drive: the drive list follows the folder list onto it, and back.
+    // The root is another drive: the drive list follows the folder list onto it, and back.
     auto *driveList = f.get<QComboBox>("driTrim");
-    folders->setCurrentFolder(u"/"_s);
-    QCOMPARE(driveList->currentData().toString(), u"/"_s);
+    folders->setCurrentFolder(f.root());
+    QCOMPARE(driveList->currentData().toString(), f.root());
     driveList->setCurrentIndex(driveList->findData(f.drive()));
     // The drive kept its working folder.
-    QCOMPARE(folders->currentFolder(), f.work() + u"/相册"_s);
+    QCOMPARE(folders->currentFolder(), f.inWork(u"相册"_s));
     QCOMPARE(f.listed(), QStringList{u"inner.JPG"_s});
 }
 
@@ -1581,7 +1593,7 @@ void TestMainWindow::longDriveLabelsElided()
     QVERIFY(f.makeTree());
     const QString longRoot = f.dir.filePath(u"一个名字很长很长的移动硬盘卷标/备份/照片"_s);
     QVERIFY(QDir().mkpath(longRoot));
-    const QList<Volume> volumes{{u"/"_s, u"ext4"_s}, {f.drive(), u"ext4"_s},
+    const QList<Volume> volumes{{f.root(), u"ext4"_s}, {f.drive(), u"ext4"_s},
                                 {toFolderPath(longRoot), u"exfat"_s}};
     f.window = std::make_unique<MainWindow>(Drives(volumes, f.work(), f.ownFolder()));
     f.window->setMessageService(&f.messages);
@@ -1590,8 +1602,8 @@ void TestMainWindow::longDriveLabelsElided()
     auto *drives = f.get<DriveList>("driTrim");
 
     // A short label is shown whole.
-    drives->setCurrentIndex(drives->findData(u"/"_s));
-    QCOMPARE(drives->currentText(), u"/  [ext4]"_s);
+    drives->setCurrentIndex(drives->findData(f.root()));
+    QCOMPARE(drives->currentText(), f.root() + u"  [ext4]"_s);
     QCOMPARE(drives->shownText(), drives->currentText());
     drives->setCurrentIndex(drives->findData(toFolderPath(longRoot)));
     const QString full = drives->currentText();

@@ -439,6 +439,7 @@ std::expected<FolderListing, SystemError> readFolder(const QString &folder)
             // With its NUL: the block's separator.
             listing.fileNames.append(name.toUtf8());
             listing.fileNames.append('\0');
+            ++listing.fileCount;
             break;
         case EntryKind::Folder:
             listing.subfolders.append(name);

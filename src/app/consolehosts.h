@@ -3,18 +3,20 @@
 // pattern given, the text boxes are the arguments, messages are lines on standard output.
 
 #include "app/console.h"
+#include "engine/namehelpers.h"
 #include "engine/runhost.h"
 #include "list/listhost.h"
 #include "pane/filesnapshot.h"
 
-// What every headless run shows: its messages and progress on the console.
+// What every headless run shows: its messages and progress on the console, each message on a
+// line of its own even where a name in it holds a line end.
 template <typename Base>
 class ConsoleOutput : public Base
 {
 public:
     explicit ConsoleOutput(Console &console) : m_console(console) {}
 
-    void showMessage(const QString &text) override { m_console.line(text); }
+    void showMessage(const QString &text) override { m_console.line(asOneLine(text)); }
     void setProgress(float value) override { m_console.progress(int(value)); }
     void setBusy(bool busy) override
     {
@@ -88,7 +90,7 @@ public:
     QString patternText() const override { return m_files.pattern(); }
     bool askYesNo(const QString &text) override
     {
-        m_console.line(text);
+        m_console.line(asOneLine(text));
         return m_overwrite;
     }
 

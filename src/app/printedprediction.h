@@ -27,7 +27,7 @@ public:
         case LogEntry::Illegal:
             return; // their message is shown through the host already
         }
-        m_console.line(oldName + QLatin1StringView(" -> ") + newName + note);
+        m_console.line(asOneLine(oldName) + QLatin1StringView(" -> ") + asOneLine(newName) + note);
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/caserename.h"
 #include "engine/errortext.h"
+#include "engine/namehelpers.h"
 #include "platform/files.h"
 
 QString emptyNameMessage(const QString &name)
@@ -16,7 +17,7 @@ QString collisionMessage(const QString &oldName, const QString &newName)
 
 QString lineBreakMessage(const QString &name)
 {
-    return oneLineName(name) + QStringLiteral("的文件名含回车或换行符,故保留原名!");
+    return asOneLine(name) + QStringLiteral("的文件名含回车或换行符,故保留原名!");
 }
 
 namespace {
@@ -44,7 +45,7 @@ void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutco
                      const QString &oldName, const QString &newName, bool &refusalsSilenced)
 {
     // Renaming it would leave an entry the undo could not read back.
-    if (breaksLogLine(oldName) || breaksLogLine(newName)) {
+    if (holdsLineEnd(oldName) || holdsLineEnd(newName)) {
         showRefusal(host, lineBreakMessage(oldName), refusalsSilenced);
         log.appendIllegal(oldName, newName);
         ++outcome.refused;

@@ -21,7 +21,7 @@ struct ModeContext
 
 QString emptyNameMessage(const QString &name);
 QString collisionMessage(const QString &oldName, const QString &newName);
-// A file left alone because its name holds a line end (breaksLogLine), named as one line holds it.
+// A file left alone because its name holds a line end (holdsLineEnd), named as one line holds it.
 QString lineBreakMessage(const QString &name);
 
 // Shows a refused file's message, unless the user asked for no more of them in this run.

@@ -1,5 +1,6 @@
 #include "engine/namehelpers.h"
 
+#include <algorithm>
 #include <limits>
 
 QString RepeatString(const QString &text, qsizetype count)
@@ -63,6 +64,26 @@ bool HasIllegalChars(QStringView text, const CodePage &codePage)
 QString forbiddenCharactersMessage()
 {
     return QStringLiteral("文件名不能包含下列任何字符 / \\ : * ? < > | \"");
+}
+
+namespace {
+
+bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
+
+} // namespace
+
+bool holdsLineEnd(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), isLineEnd);
+}
+
+QString asOneLine(const QString &text)
+{
+    if (!holdsLineEnd(text))
+        return text;
+    QString line = text;
+    std::replace_if(line.begin(), line.end(), isLineEnd, QChar(u'?'));
+    return line;
 }
 
 QStringView GetExtension(QStringView name)

@@ -22,6 +22,13 @@ bool HasControlChars(QStringView text, const CodePage &codePage = CodePage::syst
 // The message of a text that HasIllegalChars or HasControlChars refuses.
 QString forbiddenCharactersMessage();
 
+// Whether text holds a carriage return or a line feed (Linux lets a file name hold either).
+bool holdsLineEnd(QStringView text);
+// text as one line shows it, in the log, a message or a line of the command line: each carriage
+// return and line feed written as "?", as a character the code page cannot hold is.
+// The text itself, not copied, when it holds none.
+QString asOneLine(const QString &text);
+
 // "." and everything after the last "." of name, case kept; empty when name holds no ".".
 // A view into name, which must outlive it.
 QStringView GetExtension(QStringView name);

@@ -1,35 +1,22 @@
 #include "engine/renamelog.h"
 
+#include "engine/namehelpers.h"
+
 #include <QStringBuilder>
 
-#include <algorithm>
 #include <cerrno>
 
 namespace {
 
-bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
-
 QString entryLine(const QString &oldName, const QString &newName, QStringView ending)
 {
-    if (breaksLogLine(oldName) || breaksLogLine(newName)) [[unlikely]]
-        return oneLineName(oldName) % logEntrySeparator % oneLineName(newName) % ending;
+    if (holdsLineEnd(oldName) || holdsLineEnd(newName)) [[unlikely]]
+        return asOneLine(oldName) % logEntrySeparator % asOneLine(newName) % ending;
     // One allocation for the whole line: this runs for every file of a run.
     return oldName % logEntrySeparator % newName % ending;
 }
 
 } // namespace
-
-bool breaksLogLine(QStringView name)
-{
-    return std::any_of(name.begin(), name.end(), isLineEnd);
-}
-
-QString oneLineName(QStringView name)
-{
-    QString line = name.toString();
-    std::replace_if(line.begin(), line.end(), isLineEnd, QChar(u'?'));
-    return line;
-}
 
 QString logHeaderLine(const QString &dateAndTime)
 {

@@ -24,14 +24,8 @@ inline constexpr QStringView duplicateEnding = u"，因重名未执行！";
 inline constexpr QStringView illegalEnding = u"，因非法未执行！";
 inline constexpr QStringView failedEnding = u"，因出错未执行！";
 
-// Whether the name holds a carriage return or a line feed: either would end its entry's line
-// early (in the undo's reading and in a text editor), so no run renames such a file.
-bool breaksLogLine(QStringView name);
-// The name as one line holds it: each carriage return and line feed written as "?", as a
-// character the code page cannot hold is.
-QString oneLineName(QStringView name);
-
-// The lines' texts, without their CR LF. A name that breaksLogLine goes in as oneLineName.
+// The lines' texts, without their CR LF. A name holding a line end (holdsLineEnd), which would
+// end its entry's line early, goes in asOneLine; no run renames such a file.
 QString logHeaderLine(const QString &dateAndTime);
 QString renamedEntryLine(const QString &oldName, const QString &newName);
 QString duplicateEntryLine(const QString &oldName, const QString &newName);

@@ -1,7 +1,7 @@
 #include "engine/undoplan.h"
 
+#include "engine/namehelpers.h"
 #include "engine/prescan.h"
-#include "engine/renamelog.h"
 
 #include <QHash>
 #include <algorithm>
@@ -94,7 +94,7 @@ bool mayBeSplit(const QStringList &lines, qsizetype at)
 bool holdLineBreak(const QList<std::pair<QString, QString>> &readings)
 {
     return std::any_of(readings.begin(), readings.end(), [](const auto &reading) {
-        return breaksLogLine(reading.first) || breaksLogLine(reading.second);
+        return holdsLineEnd(reading.first) || holdsLineEnd(reading.second);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "engine/errortext.h"
 #include "engine/logreader.h"
 #include "engine/modestep.h"
+#include "engine/namehelpers.h"
 #include "engine/progress.h"
 #include "engine/renamelog.h"
 #include "engine/undoplan.h"
@@ -45,7 +46,7 @@ QString missingFileMessage(const QString &current, const QString &original)
 
 QString unclearEntryMessage(const QString &line)
 {
-    return QStringLiteral("无法从日志确定") + oneLineName(line) + QStringLiteral("的原名,未恢复!");
+    return QStringLiteral("无法从日志确定") + asOneLine(line) + QStringLiteral("的原名,未恢复!");
 }
 
 } // namespace

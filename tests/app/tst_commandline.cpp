@@ -469,6 +469,13 @@ private Q_SLOTS:
         QVERIFY(undo.out.isEmpty());
         QCOMPARE(entries(dir.path()), (QStringList{u"QuillmarkLog.txt"_s, u"a\nb.txt"_s, u"b.txt"_s}));
         QCOMPARE(contentOf(dir.path() + u"/a\nb.txt"_s), u"a\nb.txt"_s);
+
+        // The runs' own messages name such a file on one line too.
+        const Result emptied = quillmark({u"rename"_s, dir.path(), u"--pattern"_s, u"a*"_s,
+                                          u"--replace"_s, u"a\nb"_s, u""_s});
+        QCOMPARE(emptied.status, 3);
+        QCOMPARE(emptied.out, QStringList{u"a?b.txt改名后为空名,故保留原名!"_s});
+        QCOMPARE(lastBlockEntries(dir.path()), QStringList{u"a?b.txt改名为.txt，因非法未执行！"_s});
 #endif
     }
 

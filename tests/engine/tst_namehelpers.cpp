@@ -13,6 +13,8 @@ private slots:
     void illegalChars_data();
     void illegalChars();
     void illegalCharsInLongText();
+    void lineEnds_data();
+    void lineEnds();
     void extension_data();
     void extension();
 };
@@ -105,6 +107,31 @@ void TestNameHelpers::illegalCharsInLongText()
     text[39999] = u'文';
     text[32767] = u'?';
     QCOMPARE(HasIllegalChars(text, gbk), true);
+}
+
+void TestNameHelpers::lineEnds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("holds");
+    QTest::addColumn<QString>("oneLine");
+    QTest::newRow("none") << "照片 1.jpg" << false << "照片 1.jpg";
+    QTest::newRow("a line feed") << "a\nb.txt" << true << "a?b.txt";
+    QTest::newRow("a carriage return at the end") << "a.txt\r" << true << "a.txt?";
+    QTest::newRow("CR LF") << "\r\n" << true << "??";
+    QTest::newRow("a tab is no line end") << "a\tb" << false << "a\tb";
+    QTest::newRow("empty") << "" << false << "";
+}
+
+void TestNameHelpers::lineEnds()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, holds);
+    QFETCH(QString, oneLine);
+    QCOMPARE(holdsLineEnd(text), holds);
+    QCOMPARE(asOneLine(text), oneLine);
+    // A text without a line end is handed back as it is, not copied.
+    if (!holds)
+        QCOMPARE(asOneLine(text).constData(), text.constData());
 }
 
 void TestNameHelpers::extension_data()

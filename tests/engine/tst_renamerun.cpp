@@ -1,6 +1,6 @@
 #include "engine/renamerun.h"
 
-#include "engine/renamelog.h"
+#include "engine/namehelpers.h"
 
 #include "caseinsensitivefiles.h"
 #include "enginefixture.h"
@@ -332,7 +332,7 @@ void TestRenameRun::namesHoldingLineEndsLeftAlone()
     QCOMPARE(folder.log(), utf8Lines(QStringList{header()} + entries));
     QCOMPARE(folder.files(), after);
     for (const QString &name : names) {
-        if (breaksLogLine(name))
+        if (holdsLineEnd(name))
             QCOMPARE(folder.origin(name), name);
     }
     QCOMPARE(outcome.refused, messages.size());

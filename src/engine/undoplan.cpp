@@ -91,7 +91,7 @@ bool mayBeSplit(const QStringList &lines, qsizetype at)
     return at > 0 && !readEntryLine(lines[at - 1]).kind;
 }
 
-bool holdLineBreak(const QList<std::pair<QString, QString>> &readings)
+bool holdLineEnd(const QList<std::pair<QString, QString>> &readings)
 {
     return std::any_of(readings.begin(), readings.end(), [](const auto &reading) {
         return holdsLineEnd(reading.first) || holdsLineEnd(reading.second);
@@ -121,7 +121,7 @@ QList<UndoStep> planUndo(const LogBlock &block, const QStringList &folderEntries
             continue;
         // A name with a line end in it, in a log an older version wrote, is no name to rename
         // a file to, nor a sure reading of the line.
-        if (mayBeSplit(lines, at) || holdLineBreak(readings)) {
+        if (mayBeSplit(lines, at) || holdLineEnd(readings)) {
             steps.append({UndoStep::Kind::Unclear, {}, {}, line});
             continue;
         }

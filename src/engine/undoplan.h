@@ -30,7 +30,9 @@ struct UndoStep
 // whose old and new names are the same, and entries that name an excluded file (no run writes
 // those). folderEntries are the names of every entry of the folder; the plan follows its own
 // renames through them, so that chains and swaps come back in order. A name the code page
-// wrote as "?" fits a folder name that the code page writes the same.
+// wrote as "?" fits a folder name that the code page writes the same. Unclear, as only a log an
+// older version wrote can hold them: an entry with a carriage return or line feed in a name,
+// and an entry right after a line of no entry form (it may be the end of a split line).
 QList<UndoStep> planUndo(const LogBlock &block, const QStringList &folderEntries,
                          const CodePage &codePage, QStringView ownName);
 

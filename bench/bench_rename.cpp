@@ -74,6 +74,22 @@ struct Figures
     size_t renamed = 0;
 };
 
+// The goal at 100 000 files and more: at most 1.05 x the floor on the disk, 1.10 on tmpfs, and
+// ahead of every peer of the same run. "met", or the first part missed.
+std::string verdict(double ratio, double limit, const std::vector<std::pair<std::string, double>> &peers)
+{
+    char text[64];
+    if (ratio > limit) {
+        std::snprintf(text, sizeof text, "over %.2f", limit);
+        return text;
+    }
+    for (const auto &[peer, peerRatio] : peers) {
+        if (ratio >= peerRatio)
+            return "behind " + peer;
+    }
+    return "met";
+}
+
 } // namespace
 
 int main()
@@ -93,10 +109,13 @@ int main()
 
     std::printf("rename run: seconds, ratio to the floor (median of %d per-round ratios), peak "
                 "memory (MiB)\n",
-                bench::rounds());
-    std::printf("(cpu: the same ratio of user and system time, which a busy disk disturbs least)\n");
-    std::printf("%7s %-6s %-8s %-22s %9s %8s %8s %9s %8s\n", "files", "fs", "mode", "tool",
-                "seconds", "x floor", "cpu x", "peak MiB", "renamed");
+                bench::rounds(7));
+    std::printf("(cpu: the same ratio of user and system time, which a busy disk disturbs least;\n"
+                " goal, from 100 000 files: at most 1.05 x the floor on ext4 and 1.10 on tmpfs, ahead of\n"
+                " perl rename and mmv, judged on the wall time and on the cpu time)\n");
+    std::printf("%7s %-6s %-8s %-22s %9s %8s %8s %9s %8s  %-18s %s\n", "files", "fs", "mode",
+                "tool", "seconds", "x floor", "cpu x", "peak MiB", "renamed", "goal (wall)",
+                "goal (cpu)");
     for (const int count : bench::sizes()) {
         for (const auto &[place, base] : places) {
             for (const Mode &mode : modes) {
@@ -140,7 +159,7 @@ int main()
                                      }});
 
                 std::vector<Figures> figures(tools.size());
-                for (int round = 0; round < bench::rounds(); ++round) {
+                for (int round = 0; round < bench::rounds(7); ++round) {
                     std::vector<double> seconds(tools.size()), cpu(tools.size());
                     for (size_t k = 0; k < tools.size(); ++k) {
                         const size_t t = (k + size_t(round)) % tools.size(); // turn the order
@@ -163,13 +182,25 @@ int main()
                         figures[t].cpuRatios.push_back(cpu[t] / cpu[0]);
                     }
                 }
+                const double limit = place == "ext4" ? 1.05 : 1.10;
+                std::vector<std::pair<std::string, double>> wallPeers, cpuPeers;
+                for (size_t t = 0; t < tools.size(); ++t) {
+                    if (tools[t].label == "perl rename" || tools[t].label == "mmv") {
+                        wallPeers.emplace_back(tools[t].label, bench::median(figures[t].ratios));
+                        cpuPeers.emplace_back(tools[t].label, bench::median(figures[t].cpuRatios));
+                    }
+                }
                 for (size_t t = 0; t < tools.size(); ++t) {
                     const Figures &f = figures[t];
-                    std::printf("%7d %-6s %-8s %-22s %9.4f %8.2f %8.2f %9.1f %8zu%s\n", count,
-                                place.c_str(), mode.label, tools[t].label.c_str(),
-                                bench::median(f.seconds), bench::median(f.ratios),
-                                bench::median(f.cpuRatios),
+                    const bool judged = count >= 100000 && tools[t].label.starts_with("quillmark");
+                    const double ratio = bench::median(f.ratios);
+                    const double cpuRatio = bench::median(f.cpuRatios);
+                    std::printf("%7d %-6s %-8s %-22s %9.4f %8.2f %8.2f %9.1f %8zu  %-18s %s%s\n",
+                                count, place.c_str(), mode.label, tools[t].label.c_str(),
+                                bench::median(f.seconds), ratio, cpuRatio,
                                 *std::max_element(f.peaks.begin(), f.peaks.end()), f.renamed,
+                                judged ? verdict(ratio, limit, wallPeers).c_str() : "",
+                                judged ? verdict(cpuRatio, limit, cpuPeers).c_str() : "",
                                 f.renamed != figures[0].renamed ? "  (differs from the floor)"
                                                                 : "");
                 }

@@ -250,6 +250,13 @@ inline std::vector<int> sizes()
     return {1000, 10000, 100000};
 }
 
-inline int rounds() { return 5; }
+// Interleaved rounds per figure: BENCH_ROUNDS, else five (seven for the rename runs, whose
+// goals sit within the machine's noise).
+inline int rounds(int usual = 5)
+{
+    const char *given = std::getenv("BENCH_ROUNDS");
+    const int n = given ? std::atoi(given) : 0;
+    return n > 0 ? n : usual;
+}
 
 } // namespace bench

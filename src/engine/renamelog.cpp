@@ -4,16 +4,45 @@
 
 #include <QStringBuilder>
 
+#include <array>
 #include <cerrno>
 
 namespace {
 
+constexpr QStringView lineEnd = u"\r\n";
+
+// An entry line's pieces in their order, the names given as one line (asOneLine); the text of the
+// line without its CR LF is all but the last.
+std::array<QStringView, 5> entryPieces(QStringView oldName, QStringView newName,
+                                       QStringView ending)
+{
+    return {oldName, logEntrySeparator, newName, ending, lineEnd};
+}
+
 QString entryLine(const QString &oldName, const QString &newName, QStringView ending)
 {
-    if (holdsLineEnd(oldName) || holdsLineEnd(newName)) [[unlikely]]
-        return asOneLine(oldName) % logEntrySeparator % asOneLine(newName) % ending;
-    // One allocation for the whole line: this runs for every file of a run.
-    return oldName % logEntrySeparator % newName % ending;
+    QString line;
+    const QString oldLine = asOneLine(oldName), newLine = asOneLine(newName);
+    const auto pieces = entryPieces(oldLine, newLine, ending);
+    for (const QStringView piece : std::span(pieces).first(pieces.size() - 1))
+        line += piece;
+    return line;
+}
+
+QStringView endingOf(LogEntry kind)
+{
+    switch (kind) {
+    case LogEntry::Renamed:
+        return renamedEnding;
+    case LogEntry::Duplicate:
+        return duplicateEnding;
+    case LogEntry::Illegal:
+    case LogEntry::Hidden:
+        return illegalEnding;
+    case LogEntry::Failed:
+        break;
+    }
+    return failedEnding;
 }
 
 } // namespace
@@ -64,9 +93,8 @@ std::expected<void, LogRefusal> RenameLog::open(const QString &folder,
     }
     // A log left in the middle of a line (an older program on a full disk, a file edited by
     // hand) has that line ended first, so the header starts a line of its own.
-    const QString header = m_files.logEndsAtLineEnd()
-        ? logHeaderLine(dateAndTime)
-        : QStringLiteral("\r\n") + logHeaderLine(dateAndTime);
+    const QStringView lead = m_files.logEndsAtLineEnd() ? QStringView() : lineEnd;
+    const std::array<QStringView, 4> header = {lead, dateAndTime, logHeaderEnding, lineEnd};
     if (auto written = appendLine(header); !written) {
         close();
         return std::unexpected(LogRefusal{false, written.error()});
@@ -76,36 +104,37 @@ std::expected<void, LogRefusal> RenameLog::open(const QString &folder,
 
 void RenameLog::appendRenamed(const QString &oldName, const QString &newName)
 {
-    appendEntry(LogEntry::Renamed, oldName, newName, renamedEntryLine(oldName, newName));
+    appendEntry(LogEntry::Renamed, oldName, newName);
 }
 
 void RenameLog::appendDuplicate(const QString &oldName, const QString &newName)
 {
-    appendEntry(LogEntry::Duplicate, oldName, newName, duplicateEntryLine(oldName, newName));
+    appendEntry(LogEntry::Duplicate, oldName, newName);
 }
 
 void RenameLog::appendIllegal(const QString &oldName, const QString &newName)
 {
-    appendEntry(LogEntry::Illegal, oldName, newName, illegalEntryLine(oldName, newName));
+    appendEntry(LogEntry::Illegal, oldName, newName);
 }
 
 void RenameLog::appendHidden(const QString &oldName, const QString &newName)
 {
-    appendEntry(LogEntry::Hidden, oldName, newName, illegalEntryLine(oldName, newName));
+    appendEntry(LogEntry::Hidden, oldName, newName);
 }
 
 void RenameLog::appendFailed(const QString &oldName, const QString &newName)
 {
-    appendEntry(LogEntry::Failed, oldName, newName, failedEntryLine(oldName, newName));
+    appendEntry(LogEntry::Failed, oldName, newName);
 }
 
-void RenameLog::appendEntry(LogEntry kind, const QString &oldName, const QString &newName,
-                            const QString &line)
+void RenameLog::appendEntry(LogEntry kind, const QString &oldName, const QString &newName)
 {
     if (m_lost)
         return;
     m_files.noteEntry(kind, oldName, newName);
-    if (auto written = appendLine(line); !written)
+    // The names themselves, not copied, unless they hold a line end.
+    const QString oldLine = asOneLine(oldName), newLine = asOneLine(newName);
+    if (auto written = appendLine(entryPieces(oldLine, newLine, endingOf(kind))); !written)
         m_lost = LostEntry{oldName, newName, written.error()};
 }
 
@@ -117,14 +146,14 @@ void RenameLog::close()
     }
 }
 
-std::expected<void, SystemError> RenameLog::appendLine(const QString &line)
+std::expected<void, SystemError> RenameLog::appendLine(std::span<const QStringView> pieces)
 {
     if (!m_open)
         return std::unexpected(EBADF);
     // The whole line with its ending in one append, so a run stopped half-way never leaves a
-    // line without its CR LF behind a finished entry. The ending's bytes are the same in every
-    // code page the log is written in, so they join the encoded line, not the text.
-    QByteArray bytes = m_codePage.encode(line);
-    bytes.append("\r\n", 2);
-    return m_files.appendLog(bytes);
+    // line without its CR LF behind a finished entry. The pieces are encoded straight into the
+    // room kept from the last line: this runs for every file.
+    m_line.truncate(0);
+    m_codePage.appendEncoded(m_line, pieces);
+    return m_files.appendLog(m_line);
 }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <expected>
 #include <optional>
+#include <span>
 
 inline constexpr QStringView renameLogName = u"QuillmarkLog.txt";
 
@@ -78,12 +79,13 @@ public:
     void close();
 
 private:
-    std::expected<void, SystemError> appendLine(const QString &line);
-    void appendEntry(LogEntry kind, const QString &oldName, const QString &newName,
-                     const QString &line);
+    // Appends the pieces, taken as one text and ending in CR LF, as one line.
+    std::expected<void, SystemError> appendLine(std::span<const QStringView> pieces);
+    void appendEntry(LogEntry kind, const QString &oldName, const QString &newName);
 
     RunFiles &m_files;
     const CodePage &m_codePage;
     bool m_open = false;
     std::optional<LostEntry> m_lost;
+    QByteArray m_line; // the last line's bytes, its room kept for the next
 };

@@ -2,6 +2,36 @@
 
 // The character code rule is the same on every platform; only encode() differs.
 
+void CodePage::appendEncoded(QByteArray &out, std::span<const QStringView> pieces) const
+{
+    qsizetype units = 0;
+    for (const QStringView piece : pieces)
+        units += piece.size();
+    const qsizetype start = out.size();
+    out.resize(start + units * 4);
+    char *at = out.data() + start;
+    bool standalone = true;
+    for (const QStringView piece : pieces) {
+        // A surrogate at a piece's end may pair with one across the join.
+        const bool surrogateAtEnd = !piece.isEmpty()
+            && (piece.front().isSurrogate() || piece.back().isSurrogate());
+        if (surrogateAtEnd || !writeStandalone(at, piece)) {
+            standalone = false;
+            break;
+        }
+    }
+    if (standalone) {
+        out.truncate(at - out.constData());
+        return;
+    }
+    out.truncate(start);
+    QString whole;
+    whole.reserve(units);
+    for (const QStringView piece : pieces)
+        whole += piece;
+    out += encode(whole);
+}
+
 int CodePage::charCode(char16_t unit) const
 {
     if (QChar::isSurrogate(unit))

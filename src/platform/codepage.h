@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 #include <memory>
+#include <span>
 
 class CodePage
 {
@@ -28,6 +29,9 @@ public:
     // The bytes of text. Every UTF-16 unit that cannot be represented, each half of a surrogate
     // pair the code page cannot hold included, becomes one "?".
     QByteArray encode(QStringView text) const;
+    // encode() of the pieces taken as one text, appended to out without that text being made:
+    // a log line is two names between fixed words, and a run writes one for every file.
+    void appendEncoded(QByteArray &out, std::span<const QStringView> pieces) const;
     // Text from bytes; bytes that do not decode become U+FFFD.
     QString decode(const QByteArray &bytes) const;
 
@@ -38,6 +42,11 @@ public:
     int charCode(char16_t unit) const;
 
 private:
+    // Writes text's bytes from at (room for four a unit), moving at past them, and answers
+    // true where they are the same whatever text stands around it, text holding no surrogate
+    // at either end; else false, what was written being left for the caller to drop.
+    bool writeStandalone(char *&at, QStringView text) const;
+
     struct Converter;
     QByteArray m_name;
     bool m_utf8 = false;

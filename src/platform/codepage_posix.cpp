@@ -35,6 +35,27 @@ struct CodePage::Converter
         return unitBytes.emplace(unit, joinable ? bytes : QByteArray()).first->second;
     }
 
+    // Writes each unit's bytes as bytesOf gives them from at (room for four a unit), ASCII as
+    // itself (asciiAsItself only); false, part-written, at the first unit whose bytes may not be
+    // joined so.
+    bool writeJoined(QStringView text, char *&at) const
+    {
+        for (const QChar c : text) {
+            const char16_t unit = c.unicode();
+            if (unit < 0x80) {
+                *at++ = char(unit);
+                continue;
+            }
+            if (QChar::isSurrogate(unit))
+                return false;
+            const QByteArray &bytes = bytesOf(unit);
+            if (bytes.isEmpty())
+                return false;
+            at = std::copy(bytes.begin(), bytes.end(), at);
+        }
+        return true;
+    }
+
     Converter(const char *to, const char *from) : cd(iconv_open(to, from)) {}
     ~Converter()
     {
@@ -149,24 +170,9 @@ QByteArray CodePage::encode(QStringView text) const
 
     QByteArray out;
     if (m_toBytes->asciiAsItself) {
-        // Each unit gives at most four bytes here (see bytesOf), written straight in.
         out.resize(text.size() * 4);
         char *at = out.data();
-        bool joined = true;
-        for (const QChar c : text) {
-            const char16_t unit = c.unicode();
-            if (unit < 0x80) {
-                *at++ = char(unit);
-                continue;
-            }
-            const QByteArray *bytes = QChar::isSurrogate(unit) ? nullptr : &m_toBytes->bytesOf(unit);
-            if (!bytes || bytes->isEmpty()) {
-                joined = false;
-                break;
-            }
-            at = std::copy(bytes->begin(), bytes->end(), at);
-        }
-        if (joined) {
+        if (m_toBytes->writeJoined(text, at)) {
             out.truncate(at - out.constData());
             return out;
         }
@@ -174,6 +180,20 @@ QByteArray CodePage::encode(QStringView text) const
     }
     m_toBytes->append(text, out);
     return out;
+}
+
+bool CodePage::writeStandalone(char *&at, QStringView text) const
+{
+    if (m_utf8) {
+        at = writeUtf8(at, text);
+        return true;
+    }
+    if (!isValid()) {
+        at = std::fill_n(at, text.size(), '?');
+        return true;
+    }
+    // Joined bytes carry no state; anything else goes to iconv with the whole text.
+    return m_toBytes->asciiAsItself && m_toBytes->writeJoined(text, at);
 }
 
 QString CodePage::decode(const QByteArray &bytes) const

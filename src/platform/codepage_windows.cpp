@@ -3,6 +3,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <windows.h>
 
 // The Windows code page number a CodePage converts with.
@@ -145,6 +147,21 @@ QByteArray CodePage::encode(QStringView text) const
         }
     }
     return out;
+}
+
+bool CodePage::writeStandalone(char *&at, QStringView text) const
+{
+    if (m_utf8) {
+        at = writeUtf8(at, text);
+        return true;
+    }
+    if (!isValid()) {
+        at = std::fill_n(at, text.size(), '?');
+        return true;
+    }
+    // A code page may carry state from one piece to the next (ISO-2022): the whole text goes
+    // to Windows at once.
+    return false;
 }
 
 QString CodePage::decode(const QByteArray &bytes) const

@@ -1,52 +1,55 @@
 #include "platform/utf8_text.h"
 
-#include <algorithm>
-
-namespace {
-
-bool isSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDFFF; }
-
-void appendUtf8(QByteArray &out, char32_t c)
-{
-    if (c < 0x80) {
-        out.append(char(c));
-    } else if (c < 0x800) {
-        out.append(char(0xC0 | (c >> 6)));
-        out.append(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.append(char(0xE0 | (c >> 12)));
-        out.append(char(0x80 | ((c >> 6) & 0x3F)));
-        out.append(char(0x80 | (c & 0x3F)));
-    } else {
-        out.append(char(0xF0 | (c >> 18)));
-        out.append(char(0x80 | ((c >> 12) & 0x3F)));
-        out.append(char(0x80 | ((c >> 6) & 0x3F)));
-        out.append(char(0x80 | (c & 0x3F)));
-    }
-}
-
-} // namespace
+#include <cstdint>
+#include <cstring>
 
 QByteArray encodeUtf8(QStringView text)
 {
-    // Without surrogates Qt's own encoder gives the same bytes, much faster.
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); }))
-        return text.toUtf8();
-    QByteArray out;
-    out.reserve(text.size() * 3);
+    QByteArray out(text.size() * 3, Qt::Uninitialized);
+    out.truncate(writeUtf8(out.data(), text) - out.constData());
+    return out;
+}
+
+char *writeUtf8(char *to, QStringView text)
+{
+    auto *at = reinterpret_cast<unsigned char *>(to);
+    const char16_t *units = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = text[i].unicode();
-        if (!isSurrogate(u)) {
-            appendUtf8(out, u);
-        } else if (u <= 0xDBFF && i + 1 < n && text[i + 1].unicode() >= 0xDC00
-                   && text[i + 1].unicode() <= 0xDFFF) {
-            const char16_t low = text[i + 1].unicode();
-            appendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (low - 0xDC00));
+        // Runs of ASCII, the most of every name, byte for byte, four units at a time where
+        // all four are.
+        for (std::uint64_t four; n - i >= 4; i += 4, at += 4) {
+            std::memcpy(&four, units + i, sizeof four);
+            if (four & 0xFF80FF80FF80FF80u)
+                break;
+            at[0] = static_cast<unsigned char>(units[i]);
+            at[1] = static_cast<unsigned char>(units[i + 1]);
+            at[2] = static_cast<unsigned char>(units[i + 2]);
+            at[3] = static_cast<unsigned char>(units[i + 3]);
+        }
+        while (i < n && units[i] < 0x80)
+            *at++ = static_cast<unsigned char>(units[i++]);
+        if (i == n)
+            break;
+        const char16_t u = units[i];
+        if (u < 0x800) {
+            *at++ = static_cast<unsigned char>(0xC0 | (u >> 6));
+            *at++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        } else if (u < 0xD800 || u > 0xDFFF) {
+            *at++ = static_cast<unsigned char>(0xE0 | (u >> 12));
+            *at++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+            *at++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        } else if (u <= 0xDBFF && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            // A pair's four bytes take the room of its two units.
+            const char32_t c = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            *at++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+            *at++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+            *at++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *at++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
             ++i;
         } else {
-            out.append('?');
+            *at++ = '?';
         }
     }
-    return out;
+    return reinterpret_cast<char *>(at);
 }

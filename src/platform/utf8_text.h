@@ -6,3 +6,5 @@
 #include <QStringView>
 
 QByteArray encodeUtf8(QStringView text);
+// The same bytes written from at, which has room for three a unit; returns their end.
+char *writeUtf8(char *at, QStringView text);

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <vector>
+
 class TestCodePage : public QObject
 {
     Q_OBJECT
@@ -9,6 +11,8 @@ class TestCodePage : public QObject
 private slots:
     void encodes_data();
     void encodes();
+    void piecesEncodeAsOneText_data();
+    void piecesEncodeAsOneText();
     void decodeRoundTrip_data();
     void decodeRoundTrip();
     void charCodes_data();
@@ -64,6 +68,46 @@ void TestCodePage::encodes()
     const CodePage page(codePage);
     QVERIFY(page.isValid());
     QCOMPARE(page.encode(text), bytes);
+}
+
+void TestCodePage::piecesEncodeAsOneText_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QByteArray>("bytes");
+    const QString high(QChar(0xD83D)), low(QChar(0xDE00));
+    QTest::newRow("UTF-8 log line") << QByteArray("UTF-8")
+        << QStringList{"a.JPG", "改名为", "nuv1.JPG", "！"}
+        << QByteArray("a.JPG\xe6\x94\xb9\xe5\x90\x8d\xe4\xb8\xbanuv1.JPG\xef\xbc\x81");
+    QTest::newRow("UTF-8 pair across a join") << QByteArray("UTF-8")
+        << QStringList{"x" + high, low + "y"} << QByteArray("x\xf0\x9f\x98\x80y");
+    QTest::newRow("UTF-8 lone surrogate inside, empty pieces") << QByteArray("UTF-8")
+        << QStringList{"", "a" + high + "b", "", "c"} << QByteArray("a?bc");
+    QTest::newRow("GBK log line, unrepresentable inside") << QByteArray("GBK")
+        << QStringList{"改x한", "改名为", "y", "！"}
+        << QByteArray("\xb8\xc4x?\xb8\xc4\xc3\xfb\xce\xaay\xa3\xa1");
+    QTest::newRow("GBK pair across a join, one ? per half") << QByteArray("GBK")
+        << QStringList{"x" + high, low + "y"} << QByteArray("x??y");
+    QTest::newRow("GB18030 pair across a join") << QByteArray("GB18030")
+        << QStringList{"x" + high, low + "y"} << QByteArray("x\x94\x39\xfc\x36y");
+    // A stateful code page stays shifted from one piece to the next.
+    QTest::newRow("ISO-2022-JP shifted across a join") << QByteArray("ISO-2022-JP")
+        << QStringList{"日", "本"} << QByteArray("\x1b$BF|K\\\x1b(B");
+    QTest::newRow("unknown code page") << QByteArray("NO-SUCH-CODE-PAGE")
+        << QStringList{"ab", "名"} << QByteArray("???");
+}
+
+void TestCodePage::piecesEncodeAsOneText()
+{
+    QFETCH(QByteArray, codePage);
+    QFETCH(QStringList, pieces);
+    QFETCH(QByteArray, bytes);
+    const CodePage page(codePage);
+    const std::vector<QStringView> views(pieces.begin(), pieces.end());
+    QByteArray out("kept:");
+    page.appendEncoded(out, views);
+    QCOMPARE(out, "kept:" + bytes);
+    QCOMPARE(page.encode(pieces.join(QString())), bytes);
 }
 
 void TestCodePage::decodeRoundTrip_data()

@@ -43,6 +43,10 @@ public:
     QString folderPath() const override { return m_files.folderPath(); }
     qsizetype listCount() const override { return m_files.count(); }
     QString listName(qsizetype position) const override { return m_files.name(position); }
+    void readListName(qsizetype position, QString &name) const override
+    {
+        m_files.readName(position, name);
+    }
 
 protected:
     FileSnapshot &m_files;

@@ -23,8 +23,9 @@ PreScan preScanList(const RenameHost &host, qsizetype listCount)
 {
     const QString ownName = host.ownName();
     PreScan scan;
+    QString name;
     for (qsizetype position = 0; position < listCount; ++position) {
-        const QString name = host.listName(position);
+        host.readListName(position, name);
         const bool executable = isOwnExecutable(name, ownName);
         const bool log = isRenameLog(name);
         if (scan.longestNameLength < name.size() && !executable && !log)

@@ -77,9 +77,10 @@ RenameOutcome RenameFiles(RenameHost &host, const RunEnvironment &environment)
     const RenameMode mode = host.selectedMode();
     ModeContext context{host, environment.files, log, outcome};
 
+    QString name;
     for (qsizetype position = 0; position < listCount; ++position) {
         showProgress(host, position, host.listCount()); // the count is read again for the bar
-        const QString name = host.listName(position);
+        host.readListName(position, name);
         if (isExcludedFile(name, ownName))
             continue;
         if (mode == RenameMode::Replace)

@@ -18,6 +18,12 @@ public:
     virtual QString folderPath() const = 0;
     virtual qsizetype listCount() const = 0;
     virtual QString listName(qsizetype position) const = 0;
+    // listName(position) into name, whose room a host may reuse: a run reads every name of the
+    // list, twice.
+    virtual void readListName(qsizetype position, QString &name) const
+    {
+        name = listName(position);
+    }
 
     // A modal message (information icon, one OK button, the application title); returns when
     // the user has closed it.

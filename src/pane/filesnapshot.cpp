@@ -5,6 +5,7 @@
 
 #include <QStringDecoder>
 
+#include <cstring>
 #include <limits>
 
 void FileSnapshot::setFolder(const QString &folder)
@@ -61,6 +62,22 @@ private:
     std::vector<char16_t> m_folded;
 };
 
+// The units of length ASCII bytes, eight at a time (bytes and units may not overlap).
+void widenAscii(const char *bytes, qsizetype length, char16_t *units)
+{
+    qsizetype i = 0;
+    for (; length - i >= 8; i += 8) {
+        unsigned char eight[8];
+        std::memcpy(eight, bytes + i, 8);
+        char16_t wide[8];
+        for (int k = 0; k < 8; ++k)
+            wide[k] = eight[k];
+        std::memcpy(units + i, wide, sizeof wide);
+    }
+    for (; i < length; ++i)
+        units[i] = static_cast<unsigned char>(bytes[i]);
+}
+
 } // namespace
 
 void FileSnapshot::take(FolderListing listing)
@@ -100,13 +117,27 @@ void FileSnapshot::take(FolderListing listing)
 
 QString FileSnapshot::name(qsizetype position) const
 {
-    if (position < 0 || position >= count())
-        return QString();
+    QString result;
+    readName(position, result);
+    return result;
+}
+
+void FileSnapshot::readName(qsizetype position, QString &name) const
+{
+    if (position < 0 || position >= count()) {
+        name.clear();
+        return;
+    }
     const NameInBlock &entry = m_names[size_t(position)];
     const char *bytes = m_block.constData() + entry.start;
-    // ASCII, the common case, widens byte for byte: cheaper than decoding.
-    return entry.ascii ? QString::fromLatin1(bytes, entry.length)
-                       : QString::fromUtf8(bytes, entry.length);
+    if (!entry.ascii) {
+        name = QString::fromUtf8(bytes, entry.length);
+        return;
+    }
+    // ASCII, the common case, widens byte for byte into the room name has: cheaper than
+    // decoding.
+    name.resize(entry.length);
+    widenAscii(bytes, entry.length, reinterpret_cast<char16_t *>(name.data()));
 }
 
 QStringList FileSnapshot::names() const

@@ -30,6 +30,8 @@ public:
     qsizetype count() const { return qsizetype(m_names.size()); }
     // The name at position, or an empty text outside the list.
     QString name(qsizetype position) const;
+    // The same into name, reusing its room where it can.
+    void readName(qsizetype position, QString &name) const;
     QStringList names() const;
 
 private:

@@ -77,6 +77,10 @@ public:
     QString folderPath() const override { return m_window.folderPath(); }
     qsizetype listCount() const override { return m_window.listCount(); }
     QString listName(qsizetype position) const override { return m_window.listName(position); }
+    void readListName(qsizetype position, QString &name) const override
+    {
+        m_window.readListName(position, name);
+    }
     void showMessage(const QString &text) override { m_recorder.message(text); }
     void setProgress(float) override {}
     void setBusy(bool) override {}

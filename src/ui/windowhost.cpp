@@ -28,6 +28,11 @@ QString WindowHost::listName(qsizetype position) const
     return m_controls.files->snapshot().name(position);
 }
 
+void WindowHost::readListName(qsizetype position, QString &name) const
+{
+    m_controls.files->snapshot().readName(position, name);
+}
+
 void WindowHost::showMessage(const QString &text)
 {
     m_messages->showMessage(m_controls.window, text);

@@ -44,6 +44,7 @@ public:
     QString folderPath() const override;
     qsizetype listCount() const override;
     QString listName(qsizetype position) const override;
+    void readListName(qsizetype position, QString &name) const override;
     void showMessage(const QString &text) override;
     bool showRefusal(const QString &text) override;
     void setProgress(float value) override;

@@ -50,10 +50,12 @@ QByteArray encodedPath(const QString &folder, const QString &name)
 // would move the file elsewhere, and a NUL would cut the name short.
 bool isBareName(QStringView name)
 {
-    if (name.isEmpty() || name == u"." || name == u"..")
+    // "." and ".." by their units: a run asks this twice for every file.
+    const qsizetype n = name.size();
+    if (n == 0 || (n <= 2 && name[0] == u'.' && name[n - 1] == u'.'))
         return false;
-    return std::none_of(name.begin(), name.end(),
-                        [](QChar c) { return c == u'/' || c.isNull(); });
+    return std::none_of(name.utf16(), name.utf16() + n,
+                        [](char16_t c) { return c == u'/' || c == 0; });
 }
 
 // A bare name's file system bytes (UTF-8, as QFile::encodeName gives them) with their NUL, on
@@ -68,8 +70,19 @@ public:
             m_large.resize(name.size() * 3 + 1);
             buffer = m_large.data();
         }
-        QStringEncoder utf8(QStringEncoder::Utf8);
-        *utf8.appendToBuffer(buffer, name) = '\0';
+        // ASCII, the common case, narrows unit for unit; anything else goes to Qt's encoder,
+        // as QFile::encodeName does.
+        const char16_t *from = name.utf16();
+        const char16_t *const end = from + name.size();
+        char *to = buffer;
+        while (from != end && *from < 0x80)
+            *to++ = char(*from++);
+        if (from == end) {
+            *to = '\0';
+        } else {
+            QStringEncoder utf8(QStringEncoder::Utf8);
+            *utf8.appendToBuffer(buffer, name) = '\0';
+        }
         m_bytes = buffer;
     }
     EncodedName(const EncodedName &) = delete;

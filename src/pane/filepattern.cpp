@@ -32,8 +32,12 @@ FilePattern::FilePattern(const QString &text)
 {
     for (const QString &part : text.split(u';')) {
         const QString pattern = part.trimmed().toCaseFolded();
-        if (!pattern.isEmpty())
-            m_patterns.append(pattern);
+        if (pattern.isEmpty())
+            continue;
+        const QStringView text = QStringView(pattern).mid(1);
+        const bool starThenText = pattern.front() == u'*' && !text.contains(u'*')
+            && !text.contains(u'?');
+        m_patterns.append(Part{pattern, pattern == u"*.*", starThenText});
     }
 }
 
@@ -44,9 +48,14 @@ bool FilePattern::matches(const QString &name) const
 
 bool FilePattern::matchesFolded(QStringView folded) const
 {
-    for (const QString &pattern : m_patterns) {
+    for (const Part &pattern : m_patterns) {
         // "*.*" stands for every file, an extensionless one included.
-        if (pattern == u"*.*" || wildcardMatch(pattern, folded))
+        if (pattern.everyFile)
+            return true;
+        // What wildcardMatch answers for this shape, without its walk: the name ends with the
+        // text after the "*".
+        if (pattern.starThenText ? folded.endsWith(QStringView(pattern.folded).mid(1))
+                                 : wildcardMatch(pattern.folded, folded))
             return true;
     }
     return false;

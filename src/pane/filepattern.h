@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QList>
 #include <QStringList>
 
 // The pattern every start of the program begins with, in the window and on the command line.
@@ -19,5 +20,13 @@ public:
     bool matchesFolded(QStringView foldedName) const;
 
 private:
-    QStringList m_patterns; // case-folded, each non-empty
+    struct Part
+    {
+        QString folded; // non-empty
+        // "*.*", or a "*" and then text without wildcards, the usual shape ("*.JPG"): those
+        // need no wildcard walk.
+        bool everyFile = false;
+        bool starThenText = false;
+    };
+    QList<Part> m_patterns;
 };

@@ -29,6 +29,10 @@ void TestFilePattern::matches_data()
     QTest::newRow("extension is not a suffix of a longer one") << u"*.txt"_s << u"a.txt.bak"_s
                                                               << false;
     QTest::newRow("star matches an empty run") << u"*.txt"_s << u".txt"_s << true;
+    QTest::newRow("star and text: a name shorter than the text") << u"*.txt"_s << u"txt"_s
+                                                                  << false;
+    QTest::newRow("star and text: the text inside, not at the end") << u"*.txt"_s
+                                                                     << u"a.txt.txt1"_s << false;
 
     QTest::newRow("question mark: one character") << u"a?.txt"_s << u"ab.txt"_s << true;
     QTest::newRow("question mark: not none") << u"a?.txt"_s << u"a.txt"_s << false;

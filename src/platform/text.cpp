@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-bool textEquals(QStringView a, QStringView b)
-{
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 namespace {
 
 bool isAscii(QStringView text)
@@ -17,6 +12,22 @@ bool isAscii(QStringView text)
 char16_t asciiFolded(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
 
 } // namespace
+
+bool textEquals(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    // The leading ASCII units, most names whole, are folded here; from the first other unit
+    // on, Qt's folding decides, since some non-ASCII characters fold to ASCII letters. Folding
+    // goes unit by unit, so the split changes nothing.
+    const char16_t *ua = a.utf16(), *ub = b.utf16();
+    qsizetype i = 0;
+    for (; i < a.size() && ua[i] < 0x80 && ub[i] < 0x80; ++i) {
+        if (ua[i] != ub[i] && asciiFolded(ua[i]) != asciiFolded(ub[i]))
+            return false;
+    }
+    return i == a.size() || a.mid(i).compare(b.mid(i), Qt::CaseInsensitive) == 0;
+}
 
 qsizetype textIndexOf(QStringView haystack, QStringView needle, qsizetype from)
 {

@@ -29,6 +29,11 @@ void TestText::equals_data()
     QTest::newRow("prefix only") << "abc" << "ab" << false;
     QTest::newRow("empty and empty") << "" << "" << true;
     QTest::newRow("empty and text") << "" << "a" << false;
+    QTest::newRow("ASCII, then accented case") << "IMG_Élan.JPG" << "img_élan.jpg" << true;
+    QTest::newRow("ASCII, then the Kelvin sign against k") << "ok\u212A.txt" << "OKk.TXT" << true;
+    QTest::newRow("ASCII differs before Chinese") << "ab文件" << "ac文件" << false;
+    QTest::newRow("Chinese first, ASCII case after") << "文件A.txt" << "文件a.TXT" << true;
+    QTest::newRow("ASCII against full-width after a lead") << "xa" << "xａ" << false;
 }
 
 void TestText::equals()

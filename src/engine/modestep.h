@@ -17,6 +17,8 @@ struct ModeContext
     RenameOutcome &outcome;
     // The user asked to see no more refusal messages in this run.
     bool refusalsSilenced = false;
+    // The new name of the file at hand, its room kept from one file to the next.
+    QString newName{};
 };
 
 QString emptyNameMessage(const QString &name);

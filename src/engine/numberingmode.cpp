@@ -27,10 +27,18 @@ qsizetype decimalWidth(qsizetype number)
 QString numberedName(QStringView prefix, qsizetype number, qsizetype greatestNumber,
                      QStringView extension)
 {
+    QString name;
+    writeNumberedName(name, prefix, number, greatestNumber, extension);
+    return name;
+}
+
+void writeNumberedName(QString &name, QStringView prefix, qsizetype number,
+                       qsizetype greatestNumber, QStringView extension)
+{
     // Built in place in one buffer: this runs for every file of a run.
     const qsizetype digits = decimalWidth(number);
     const qsizetype width = std::max(decimalWidth(greatestNumber), digits);
-    QString name(prefix.size() + width + extension.size(), Qt::Uninitialized);
+    name.resize(prefix.size() + width + extension.size());
     QChar *at = name.data();
     at = std::copy(prefix.begin(), prefix.end(), at);
     at = std::fill_n(at, width - digits, QChar(u'0'));
@@ -38,15 +46,15 @@ QString numberedName(QStringView prefix, qsizetype number, qsizetype greatestNum
     for (qsizetype i = digits - 1; i >= 0; --i, n /= 10)
         at[i] = QChar(char16_t(u'0' + n % 10));
     std::copy(extension.begin(), extension.end(), at + digits);
-    return name;
 }
 
 void numberingModeStep(ModeContext &context, const QString &currentName, qsizetype position,
                        qsizetype listCount, const PreScan &scan)
 {
     const FileNumber number = fileNumberAt(position, listCount, scan);
-    const QString newName = numberedName(context.host.prefixText(), number.number,
-                                         number.greatest, GetExtension(currentName));
+    QString &newName = context.newName;
+    writeNumberedName(newName, context.host.prefixText(), number.number, number.greatest,
+                      GetExtension(currentName));
     if (newName == currentName) {
         context.log.appendRenamed(currentName, newName);
         ++context.outcome.renamed;

@@ -21,6 +21,9 @@ FileNumber fileNumberAt(qsizetype position, qsizetype listCount, const PreScan &
 // prefix, the number padded with zeros to the width of the greatest number, the extension.
 QString numberedName(QStringView prefix, qsizetype number, qsizetype greatestNumber,
                      QStringView extension);
+// The same into name, its room reused.
+void writeNumberedName(QString &name, QStringView prefix, qsizetype number,
+                       qsizetype greatestNumber, QStringView extension);
 
 // One file: renames it to its numbered name. A file that already bears exactly that name
 // counts as renamed without asking the file system, which would answer that the name exists.

@@ -39,10 +39,11 @@ UINT pageNumber(const QByteArray &name)
     return 0;
 }
 
+// Whether the system converts with the page: IsValidCodePage asks exactly that, for the pages
+// whose converters are libraries of their own (GB18030, ISO-2022) as for the table-driven ones.
 bool pageExists(UINT page)
 {
-    CPINFO info;
-    return page != 0 && page != CP_UTF8 && GetCPInfo(page, &info);
+    return page != 0 && page != CP_UTF8 && IsValidCodePage(page);
 }
 
 // The code pages that take neither flags nor a default character: GB18030, which holds every

@@ -220,6 +220,10 @@ void TestNumberingMode::excludedFilesTakeNoNumber()
     pointAt(host, folder, names);
     host.mode = RenameMode::Numbering;
     host.prefix = "p";
+    // Where the file system ignores letter case, "quillmarklog.TXT" is the log itself, which the
+    // run then appends to, on a line of its own.
+    const QByteArray before = folder.log();
+    const QByteArray earlier = before == "<no log>" ? QByteArray() : before + "\r\n";
 
     runWith(host, files);
 
@@ -232,7 +236,7 @@ void TestNumberingMode::excludedFilesTakeNoNumber()
     }
     calls << "close";
     QCOMPARE(files.calls, calls);
-    QCOMPARE(folder.log(), utf8Lines(entries));
+    QCOMPARE(folder.log(), earlier + utf8Lines(entries));
 }
 
 void TestNumberingMode::extensionsStayAsWritten()
@@ -336,7 +340,8 @@ void TestNumberingMode::failedRenamesGetFailedEntries()
     RecordingRenameHost host;
     pointAt(host, folder, {"a.txt", "b.txt"});
     host.mode = RenameMode::Numbering;
-    host.prefix = QString(90, QChar(u'长')); // 270 bytes before the number
+    // 780 bytes and 260 UTF-16 units before the number: too long for a name on either system.
+    host.prefix = QString(260, QChar(u'长'));
 
     const RenameOutcome outcome = runOnDisk(host);
 

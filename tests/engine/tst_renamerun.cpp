@@ -6,6 +6,7 @@
 #include "enginefixture.h"
 #include "fullfilesystem.h"
 #include "systemfixtures.h"
+#include "platform/files.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -211,31 +212,28 @@ void TestRenameRun::setUpLoopAndFinishInOrder()
 
 // A new name the system would hide is refused with the illegal entry and no message: the file
 // keeps its name and the other files of the run go on.
+// A new name the system would hide (on POSIX one starting with "."; Windows hides by attribute,
+// never by name) is refused and logged so; every other new name is renamed to.
 void TestRenameRun::hiddenNewNamesRefused_data()
 {
     QTest::addColumn<RenameMode>("mode");
     QTest::addColumn<QString>("text"); // the replacement, the prefix or the fill character
     QTest::addColumn<QStringList>("names");
-    QTest::addColumn<QStringList>("entries");
-    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("renames"); // "<from>><to>", every rename the mode asks for
     QTest::newRow("replacement that is a dot")
         << RenameMode::Replace << "." << QStringList{"a_b.txt", "xa_.txt"}
-        << QStringList{"a_b.txt改名为.b.txt，因非法未执行！", "xa_.txt改名为x..txt！"}
-        << QStringList{"a_b.txt", "x..txt"};
+        << QStringList{"a_b.txt>.b.txt", "xa_.txt>x..txt"};
     QTest::newRow("replacement leaving a leading dot")
         << RenameMode::Replace << "" << QStringList{"a_.b.txt", "a_c.txt"}
-        << QStringList{"a_.b.txt改名为.b.txt，因非法未执行！", "a_c.txt改名为c.txt！"}
-        << QStringList{"a_.b.txt", "c.txt"};
+        << QStringList{"a_.b.txt>.b.txt", "a_c.txt>c.txt"};
     QTest::newRow("prefix that is a dot")
         << RenameMode::Numbering << "." << QStringList{"a.txt", "b.txt"}
-        << QStringList{"a.txt改名为.0.txt，因非法未执行！", "b.txt改名为.1.txt，因非法未执行！"}
-        << QStringList{"a.txt", "b.txt"};
+        << QStringList{"a.txt>.0.txt", "b.txt>.1.txt"};
     QTest::newRow("fill that is a dot, the longest name untouched")
         << RenameMode::Fill << "." << QStringList{"a.txt", "文件.txt", "bb.txt"}
-        << QStringList{"a.txt改名为.a.txt，因非法未执行！"} << QStringList{"a.txt", "bb.txt", "文件.txt"};
+        << QStringList{"a.txt>.a.txt"};
     QTest::newRow("a dot inside a name is no refusal")
-        << RenameMode::Numbering << "p." << QStringList{"a.txt"}
-        << QStringList{"a.txt改名为p.0.txt！"} << QStringList{"p.0.txt"};
+        << RenameMode::Numbering << "p." << QStringList{"a.txt"} << QStringList{"a.txt>p.0.txt"};
 }
 
 void TestRenameRun::hiddenNewNamesRefused()
@@ -243,8 +241,7 @@ void TestRenameRun::hiddenNewNamesRefused()
     QFETCH(RenameMode, mode);
     QFETCH(QString, text);
     QFETCH(QStringList, names);
-    QFETCH(QStringList, entries);
-    QFETCH(QStringList, after);
+    QFETCH(QStringList, renames);
     TestFolder folder;
     QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
     QVERIFY(folder.create(names));
@@ -257,15 +254,26 @@ void TestRenameRun::hiddenNewNamesRefused()
 
     const RenameOutcome outcome = runWith(host, files);
 
+    QStringList entries{header()}, after = names, refused;
+    for (const QString &rename : renames) {
+        const QString from = rename.section(u'>', 0, 0), to = rename.section(u'>', 1);
+        if (isHiddenName(to)) {
+            entries.append(from + "改名为" + to + "，因非法未执行！");
+            refused.append(rename);
+        } else {
+            entries.append(from + "改名为" + to + "！");
+            after.replace(after.indexOf(from), to);
+        }
+    }
+    after.sort();
     QVERIFY(host.messages.isEmpty());
-    QCOMPARE(folder.log(), utf8Lines(QStringList{header()} + entries));
+    QCOMPARE(folder.log(), utf8Lines(entries));
     QCOMPARE(folder.files(), after);
     // Nothing was asked of the disk for a refused name.
-    for (const QString &call : files.calls)
-        QVERIFY2(!call.contains(">."), qPrintable(call));
-    const qsizetype refusedCount = entries.filter("因非法未执行").size();
-    QCOMPARE(outcome.refused, refusedCount);
-    QCOMPARE(outcome.renamed, entries.size() - refusedCount);
+    for (const QString &rename : refused)
+        QVERIFY2(!files.calls.contains("rename:" + rename), qPrintable(rename));
+    QCOMPARE(outcome.refused, refused.size());
+    QCOMPARE(outcome.renamed, renames.size() - refused.size());
 }
 
 // A name holding a carriage return or a line feed (Linux allows both) would split its entry

@@ -13,6 +13,8 @@ private slots:
     void encodes();
     void piecesEncodeAsOneText_data();
     void piecesEncodeAsOneText();
+    void encodesWithoutDefaultCharacter_data();
+    void encodesWithoutDefaultCharacter();
     void decodeRoundTrip_data();
     void decodeRoundTrip();
     void charCodes_data();
@@ -51,6 +53,15 @@ void TestCodePage::encodes_data()
         << QByteArray("GBK") << "改x한y！" << QByteArray("\xb8\xc4x?y\xa3\xa1");
     QTest::newRow("GBK one character again and again, one unrepresentable twice")
         << QByteArray("GBK") << "名a名한名한" << QByteArray("\xc3\xfb" "a\xc3\xfb?\xc3\xfb?");
+}
+
+// The code pages that have no default character to stand for what they cannot hold: GB18030,
+// which holds every character, and the stateful ISO-2022-JP.
+void TestCodePage::encodesWithoutDefaultCharacter_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("GB18030 emoji whole") << QByteArray("GB18030") << "x😀y"
                                          << QByteArray("x\x94\x39\xfc\x36y");
     // A stateful code page shifts back before the ASCII that follows.
@@ -59,6 +70,8 @@ void TestCodePage::encodes_data()
     QTest::newRow("ISO-2022-JP ends shifted back") << QByteArray("ISO-2022-JP") << "日"
                                                    << QByteArray("\x1b$BF|\x1b(B");
 }
+
+void TestCodePage::encodesWithoutDefaultCharacter() { encodes(); }
 
 void TestCodePage::encodes()
 {

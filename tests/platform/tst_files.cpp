@@ -1,5 +1,6 @@
 #include "platform/files.h"
 #include "platform/folderlisting.h"
+#include "platform/paths.h"
 
 #include "fullfilesystem.h"
 #include "systemfixtures.h"
@@ -58,6 +59,8 @@ private slots:
     void openFolderRefusesNamesThatCannotStand_data();
     void openFolderRefusesNamesThatCannotStand();
     void openFolderFailsForTooLongName();
+    void hiddenNames_data();
+    void hiddenNames();
     void renameMissingSourceFails();
     void openFolderRenamesWithin_data();
     void openFolderRenamesWithin();
@@ -626,6 +629,32 @@ void TestFiles::resolveFolderAsTheSystemDoes()
         QVERIFY(!result.has_value());
         QCOMPARE(result.error(), error);
     }
+}
+
+// Which names the system hides by the name alone. Each row names the system it holds on ("/" or
+// "\\" as the separator), and runs where that is this system's separator.
+void TestFiles::hiddenNames_data()
+{
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("posix leading dot") << "/" << ".b.txt" << true;
+    QTest::newRow("posix a dot alone before the extension") << "/" << ".txt" << true;
+    QTest::newRow("posix dots inside") << "/" << "x..txt" << false;
+    QTest::newRow("posix ordinary") << "/" << "照片.JPG" << false;
+    // Windows hides by attribute: a leading dot is an ordinary name there.
+    QTest::newRow("windows leading dot") << "\\" << ".b.txt" << false;
+    QTest::newRow("windows ordinary") << "\\" << "照片.JPG" << false;
+}
+
+void TestFiles::hiddenNames()
+{
+    QFETCH(QString, separator);
+    QFETCH(QString, name);
+    QFETCH(bool, hidden);
+    if (separator != QString(folderSeparator()))
+        QSKIP("a row of the other system's rule");
+    QCOMPARE(isHiddenName(name), hidden);
 }
 
 QTEST_GUILESS_MAIN(TestFiles)

@@ -12,7 +12,7 @@ out="$root/build-windows"
 
 packages=(cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev
           g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev qt6-translations-l10n zip)
-[ "$mode" = windows-test ] && packages+=(wine wine64 fonts-wqy-microhei)
+[ "$mode" = windows-test ] && packages+=(wine wine64 fonts-wqy-microhei xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -15,10 +15,21 @@ results="$build/wine-results"
 rm -rf "$results"
 mkdir -p "$results"
 
+# wine draws every window through an X display, where Windows always has its desktop: the run
+# has a virtual display of its own (the tests' own windows are drawn offscreen, as CTest has
+# them; the program started without arguments opens its real window there).
+if [ -z "${QUILLMARK_WINE_DISPLAY:-}" ]; then
+    exec env QUILLMARK_WINE_DISPLAY=1 xvfb-run -a "$0" "$build" "$qt" "$@"
+fi
+
 export WINEPREFIX="${WINEPREFIX:-$(dirname "$build")/wine}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no .NET or browser engine installs
 export WINEARCH=win64
+# A wine server started without a display makes no window for as long as it runs: this prefix's
+# own server starts anew on the display above.
+wineserver -k 2>/dev/null || true
+wineserver -w
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "[wine] making the wine prefix $WINEPREFIX"
     wineboot -i >/dev/null 2>&1 || true

@@ -791,12 +791,15 @@ class HostWhoseFolderIsSwapped : public RecordingRenameHost
 {
 public:
     QString moved;
+    bool swapped = false; // whether the system let the opened folder move (Windows does not)
     void showMessage(const QString &text) override
     {
         RecordingRenameHost::showMessage(text);
         if (messages.size() > 1)
             return;
-        QVERIFY(QDir().rename(folder, moved));
+        swapped = QDir().rename(folder, moved);
+        if (!swapped)
+            return;
         QVERIFY(QDir().mkdir(folder));
         for (const QString &name : names) {
             QFile file(folder + '/' + name);
@@ -822,15 +825,19 @@ void TestRenameRun::folderSwappedDuringTheRun()
 
     runOnDisk(host);
 
-    // Everything after the swap happened in the folder the run opened, log and renames alike.
-    QStringList moved = QDir(host.moved).entryList(QDir::Files);
-    moved.sort();
-    QCOMPARE(moved, (QStringList{"QuillmarkLog.txt", "a.txt", "n0.txt", "n1.txt"}));
-    QFile log(host.moved + "/QuillmarkLog.txt");
+    // Everything after the swap happened in the folder the run opened, log and renames alike,
+    // wherever that folder is now: moved away, or kept in place by a system that lets no open
+    // folder move.
+    const QString opened = host.swapped ? host.moved : folder.path();
+    QStringList files = QDir(opened).entryList(QDir::Files);
+    files.sort();
+    QCOMPARE(files, (QStringList{"QuillmarkLog.txt", "a.txt", "n0.txt", "n1.txt"}));
+    QFile log(opened + "/QuillmarkLog.txt");
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll(), utf8Lines({header(), "a.txt改名为n0.txt，因重名未执行！",
                                        "b.txt改名为n1.txt！"}));
-    QCOMPARE(folder.entries(), (QStringList{"a.txt", "b.txt"}));
+    if (host.swapped)
+        QCOMPARE(folder.entries(), (QStringList{"a.txt", "b.txt"}));
 }
 
 void TestRenameRun::caseInsensitiveFileSystem_data()

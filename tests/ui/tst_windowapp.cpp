@@ -1,30 +1,81 @@
-// The program without a display: one clear line saying how to start it, its own status.
+// The program started without a display variable: where the system needs one to show a window
+// (an X or Wayland display on POSIX), one clear line saying how to start it and its own status;
+// where it needs none (Windows), the window.
 
 #include "ui/windowapp.h"
 
+#include "platform/session.h"
+
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+const QStringList displayVariables{u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s};
+
+// Whether the system's rule lets a window open here with none of the display variables set:
+// asked of this process, with them gone for the time of the question.
+bool windowOpensWithoutDisplayVariables()
+{
+    QList<QByteArray> kept;
+    for (const QString &name : displayVariables) {
+        kept.append(qgetenv(name.toLatin1().constData()));
+        qunsetenv(name.toLatin1().constData());
+    }
+    const bool opens = windowSystemAvailable();
+    for (qsizetype i = 0; i < displayVariables.size(); ++i) {
+        if (!kept[i].isNull())
+            qputenv(displayVariables[i].toLatin1().constData(), kept[i]);
+    }
+    return opens;
+}
+
+} // namespace
+
 class TestWindowApp : public QObject
 {
     Q_OBJECT
 private slots:
-    void withoutDisplaySaysSoInOneLine();
+    void startsWithoutDisplayVariables();
 };
 
-void TestWindowApp::withoutDisplaySaysSoInOneLine()
+void TestWindowApp::startsWithoutDisplayVariables()
 {
     const QString program = qEnvironmentVariable("QUILLMARK_EXECUTABLE");
     QVERIFY2(!program.isEmpty(), "QUILLMARK_EXECUTABLE is not set");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+    for (const QString &name : displayVariables)
         environment.remove(name);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, {});
+    QVERIFY(process.waitForStarted(30000));
+
+    if (windowOpensWithoutDisplayVariables()) {
+        // The window opens: closed as a user closes it (on Windows terminate() posts WM_CLOSE to
+        // the process's windows), the program ends with status 0. Asked again until the window
+        // is there to take it; a program that never opened one does not end this way.
+        QElapsedTimer waited;
+        waited.start();
+        while (process.state() != QProcess::NotRunning && waited.elapsed() < 30000) {
+            process.terminate();
+            process.waitForFinished(500);
+        }
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+            QFAIL("the program did not end when its window was closed");
+        }
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        return;
+    }
+
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), noDisplayStatus);

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class CodePage;
+
 enum class StandardStream { Output, Error };
 
 // Whether the stream is a terminal (a console on Windows), where a progress figure may be
@@ -10,9 +12,13 @@ enum class StandardStream { Output, Error };
 bool isTerminal(StandardStream stream);
 
 // Writes text as it is, at once: on POSIX in the system code page; on Windows as UTF-16 to a
-// console, and in the console's output code page (the ANSI code page without a console) to a
-// file or a pipe.
+// console, and in pipedTextCodePage() to a file or a pipe.
 void writeText(StandardStream stream, const QString &text);
+
+// The code page writeText puts text in for a file or a pipe, so that whoever reads it back knows
+// the bytes: on POSIX the system code page; on Windows the output code page of the console the
+// process shares (the ANSI code page without a console).
+const CodePage &pipedTextCodePage();
 
 // A windowed program started from a console with arguments has no standard streams of its own:
 // this connects them to the console of the process that started it, where there is one. Streams

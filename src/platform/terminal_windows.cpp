@@ -21,8 +21,10 @@ bool isConsole(HANDLE handle)
     return usable(handle) && GetConsoleMode(handle, &mode);
 }
 
+} // namespace
+
 // The code page a console shows bytes in; it can change while the program runs (chcp).
-const CodePage &outputCodePage()
+const CodePage &pipedTextCodePage()
 {
     static UINT lastPage = 0;
     static std::unique_ptr<CodePage> page;
@@ -35,8 +37,6 @@ const CodePage &outputCodePage()
     }
     return page->isValid() ? *page : CodePage::system();
 }
-
-} // namespace
 
 bool isTerminal(StandardStream stream) { return isConsole(handleOf(stream)); }
 
@@ -58,7 +58,7 @@ void writeText(StandardStream stream, const QString &text)
         }
         return;
     }
-    const QByteArray bytes = outputCodePage().encode(text);
+    const QByteArray bytes = pipedTextCodePage().encode(text);
     const char *data = bytes.constData();
     DWORD left = DWORD(bytes.size());
     while (left > 0) {

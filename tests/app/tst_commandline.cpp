@@ -9,12 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStandardPaths>
 #include <QThread>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "platform/codepage.h"
+#include "platform/terminal.h"
 
 #include <clocale>
 #include "systemfixtures.h"
@@ -36,6 +38,12 @@ struct Result
     QStringList out; // standard output, one entry a line
     QString err;
 };
+
+// The program's output to a pipe, read back in the code page it writes there.
+QString outputText(const QByteArray &bytes)
+{
+    return pipedTextCodePage().decode(bytes);
+}
 
 // The program run with arguments; where wrapper is given, through it (wrapper + program +
 // arguments), as "setpriv" runs it as another user; prepare, when given, sets the process up
@@ -62,9 +70,8 @@ Result quillmark(const QStringList &arguments, const QString &workingFolder = QS
         return {};
     Result r;
     r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    r.out = out.split(u'\n', Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(process.readAllStandardError());
+    r.out = outputText(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    r.err = outputText(process.readAllStandardError());
     return r;
 }
 
@@ -86,16 +93,24 @@ QStringList entries(const QString &folder)
     return names;
 }
 
+// What a test file holds (makeFiles writes names in UTF-8).
 QString contentOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// The text of a file the program wrote, the log or a list: in the system code page.
+QString writtenText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? CodePage::system().decode(file.readAll()) : QString();
+}
+
 // Entry lines of the log, the header lines left out.
 QStringList logEntries(const QString &folder)
 {
-    QStringList lines = contentOf(folder + u"/QuillmarkLog.txt"_s).split(u"\r\n"_s,
+    QStringList lines = writtenText(folder + u"/QuillmarkLog.txt"_s).split(u"\r\n"_s,
                                                                        Qt::SkipEmptyParts);
     lines.removeIf([](const QString &l) { return l.endsWith(u" Quillmark Log:"_s); });
     return lines;
@@ -104,7 +119,7 @@ QStringList logEntries(const QString &folder)
 // Entry lines of the log's last block.
 QStringList lastBlockEntries(const QString &folder)
 {
-    const QStringList lines = contentOf(folder + u"/QuillmarkLog.txt"_s).split(u"\r\n"_s,
+    const QStringList lines = writtenText(folder + u"/QuillmarkLog.txt"_s).split(u"\r\n"_s,
                                                                              Qt::SkipEmptyParts);
     QStringList entries;
     for (const QString &line : lines) {
@@ -504,11 +519,14 @@ private Q_SLOTS:
                                        << QStringList{u"--number"_s, QString(260, u'n')} << 3;
         QTest::newRow("second numbering run") << QStringList{u"img0.txt"_s, u"img1.txt"_s}
                                               << QStringList{u"--number"_s, u"img"_s} << 0;
+        // Refused where the system hides such names (on POSIX); Windows hides by attribute.
+        const int hiddenRefused = isHiddenName(u".0.txt"_s) ? 3 : 0;
         QTest::newRow("prefix giving hidden names")
-            << QStringList{u"a.txt"_s, u"b.txt"_s} << QStringList{u"--number"_s, u"."_s} << 3;
+            << QStringList{u"a.txt"_s, u"b.txt"_s} << QStringList{u"--number"_s, u"."_s}
+            << hiddenRefused;
         QTest::newRow("replacement leaving a leading dot")
             << QStringList{u"x.y.txt"_s, u"xz.txt"_s} << QStringList{u"--replace"_s, u"x"_s, u""_s}
-            << 3;
+            << hiddenRefused;
     }
     void dryRunAgreesWithRealRun()
     {
@@ -612,7 +630,7 @@ private Q_SLOTS:
         const QString end = renamed ? names[0] + u" 改名为 n0.txt 未记入日志，已停止改名。"_s
                                     : u"没有改名任何文件。"_s;
         QCOMPARE(r.out, QStringList{start + end});
-        const QString log = contentOf(logPath);
+        const QString log = writtenText(logPath);
         QVERIFY2(log.startsWith(QString::fromUtf8(earlier)) && log.endsWith(u"\r\n"_s),
                  qPrintable(log));
         // Nothing but whole header lines after the earlier content.
@@ -636,7 +654,7 @@ private Q_SLOTS:
         const Result first = quillmark({u"rename"_s, dir.path(), u"--number"_s, u"n"_s});
         QCOMPARE(first.status, 0);
         const QString logPath = dir.filePath(u"QuillmarkLog.txt"_s);
-        const QString logBefore = contentOf(logPath);
+        const QString logBefore = writtenText(logPath);
         {
             auto otherRun = AppendFile::open(dir.path(), u"QuillmarkLog.txt"_s);
             QVERIFY(otherRun.has_value());
@@ -649,7 +667,7 @@ private Q_SLOTS:
                 QCOMPARE(r.out.last(), u"另一个改名正在此文件夹中进行，请稍后再试。"_s);
                 QCOMPARE(entries(dir.path()),
                          (QStringList{u"QuillmarkLog.txt"_s, u"n0.JPG"_s, u"n1.JPG"_s}));
-                QCOMPARE(contentOf(logPath), logBefore);
+                QCOMPARE(writtenText(logPath), logBefore);
             }
         }
         const Result afterwards = quillmark({u"undo"_s, dir.path()});
@@ -767,7 +785,7 @@ private Q_SLOTS:
                          .status,
                      0);
         const QStringList before = entries(dir.path());
-        const QString log = contentOf(dir.path() + u"/QuillmarkLog.txt"_s);
+        const QString log = writtenText(dir.path() + u"/QuillmarkLog.txt"_s);
         for (const bool dryRun : {true, false}) {
             QStringList args{u"undo"_s, dir.path()};
             if (dryRun)
@@ -776,7 +794,7 @@ private Q_SLOTS:
             QCOMPARE(r.status, 1);
             QCOMPARE(r.out, QStringList{u"没有可以撤销的改名！"_s});
             QCOMPARE(entries(dir.path()), before);
-            QCOMPARE(contentOf(dir.path() + u"/QuillmarkLog.txt"_s), log);
+            QCOMPARE(writtenText(dir.path() + u"/QuillmarkLog.txt"_s), log);
         }
     }
 
@@ -827,7 +845,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(here) && QDir().mkpath(there + u"/inner"_s));
         makeFiles(here, {u"h.JPG"_s});
         makeFiles(there, {u"t.JPG"_s});
-        QVERIFY(QFile::link(there + u"/inner"_s, here + u"/link"_s));
+        QUILLMARK_MAKE_SYMLINK(there + u"/inner"_s, here + u"/link"_s);
         const QString path = u"here/link/.."_s; // relative, from the temporary folder
 
         const Result dry = quillmark({u"rename"_s, path, u"--number"_s, u"x"_s, u"--dry-run"_s},
@@ -837,7 +855,7 @@ private Q_SLOTS:
 
         const Result list = quillmark({u"list"_s, path, u"--name"_s, u"清单"_s}, dir.path());
         QCOMPARE(list.status, 0);
-        QCOMPARE(contentOf(there + u"/清单.txt"_s), there + u"/*.JPG文件清单：\r\n1.t.JPG\r\n"_s);
+        QCOMPARE(writtenText(there + u"/清单.txt"_s), there + u"/*.JPG文件清单：\r\n1.t.JPG\r\n"_s);
 
         const Result real = quillmark({u"rename"_s, path, u"--number"_s, u"x"_s}, dir.path());
         QCOMPARE(real.status, 0);
@@ -872,7 +890,8 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner
                                           | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
         makeFiles(dir.path(), {u"a.JPG"_s});
-        QVERIFY(QFile::link(dir.path() + u"/nowhere"_s, dir.path() + u"/dangling"_s));
+        if (path == u"dangling"_s)
+            QUILLMARK_MAKE_SYMLINK(dir.path() + u"/nowhere"_s, dir.path() + u"/dangling"_s);
         QVERIFY(QDir().mkdir(dir.path() + u"/closed"_s));
         QVERIFY(QFile::setPermissions(dir.path() + u"/closed"_s, QFile::ReadOwner
                                           | QFile::WriteOwner | QFile::ExeOwner));
@@ -882,6 +901,9 @@ private Q_SLOTS:
             : QStringList();
         const QStringList before = entries(dir.path());
         const QString folder = dir.path() + u'/' + path;
+        // Windows takes ".." by the path's text, so a file on the way stands in no folder's way.
+        if (resolveFolder(folder).has_value())
+            QSKIP("this system takes the path to a folder that can be used");
         for (const QStringList &args :
              {QStringList{u"rename"_s, folder, u"--number"_s, u"x"_s},
               QStringList{u"rename"_s, folder, u"--number"_s, u"x"_s, u"--dry-run"_s},
@@ -899,6 +921,10 @@ private Q_SLOTS:
     // file is renamed and logged, and the run keeps the status it earned.
     void closedOutputNeverStopsARun()
     {
+        // The reader that goes is a shell's pipe into head: QProcess never closes its end.
+        if (QStandardPaths::findExecutable(u"bash"_s).isEmpty()
+            || QStandardPaths::findExecutable(u"head"_s).isEmpty())
+            QSKIP("no bash and head here to read one line and close the pipe (Windows has none)");
         QTemporaryDir dir;
         QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
         // 5000 collisions print far more lines than a pipe holds, among 1000 renames.
@@ -916,7 +942,7 @@ private Q_SLOTS:
         QVERIFY(process.waitForFinished(120000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 3);
-        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
+        QCOMPARE(outputText(process.readAllStandardOutput()),
                  u"a0.JPG改名后与b0.JPG同名,故保留原名!\n"_s);
         const QStringList logged = logEntries(dir.path());
         QCOMPARE(logged.size(), 6000);
@@ -1010,19 +1036,19 @@ private Q_SLOTS:
         const Result first = quillmark(args);
         QCOMPARE(first.status, 0);
         QVERIFY(first.out.isEmpty());
-        const QString written = contentOf(listPath);
+        const QString written = writtenText(listPath);
         QCOMPARE(written, dir.path() + u"/*.JPG文件清单：\r\n1.a.b\r\n2.B\r\n"_s);
 
         makeFiles(dir.path(), {u"c.JPG"_s});
         const Result declined = quillmark(args);
         QCOMPARE(declined.status, 1);
         QCOMPARE(declined.out, QStringList{u"清单.txt 已存在，是否覆盖？"_s});
-        QCOMPARE(contentOf(listPath), written);
+        QCOMPARE(writtenText(listPath), written);
 
         const Result replaced = quillmark(args + QStringList{u"--overwrite"_s});
         QCOMPARE(replaced.status, 0);
         QCOMPARE(replaced.out, QStringList{u"清单.txt 已存在，是否覆盖？"_s});
-        QVERIFY(contentOf(listPath).endsWith(u"3.c\r\n"_s));
+        QVERIFY(writtenText(listPath).endsWith(u"3.c\r\n"_s));
     }
 
     void listChecksAndFailures_data()

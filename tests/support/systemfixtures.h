@@ -2,7 +2,9 @@
 // Fixtures made by the system's own calls, in one place. Where a system has no such thing a
 // test that needs one skips, saying what is missing, rather than testing something else.
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QtTest>
 
@@ -16,6 +18,9 @@
 
 // Whether the test runs as root, who may act as other users (setpriv) and on their files.
 inline bool runsAsRoot() { return geteuid() == 0; }
+
+// A symbolic link at link to target, which need not be there.
+#define QUILLMARK_MAKE_SYMLINK(targetPath, linkPath) QVERIFY(QFile::link(targetPath, linkPath))
 
 // A second name for the file at from.
 #define QUILLMARK_MAKE_HARD_LINK(from, to) \
@@ -31,5 +36,26 @@ inline bool runsAsRoot() { return geteuid() == 0; }
                             reinterpret_cast<const wchar_t *>(QString(from).utf16()), nullptr))
 
 inline bool runsAsRoot() { return false; }
+
+// QFile::link makes a shortcut (a .lnk file) on Windows, not a symbolic link: the system's own
+// call makes one, where this user may (a privilege, or developer mode; wine 8 makes none).
+inline bool makeSymbolicLink(const QString &target, const QString &link)
+{
+    const DWORD unprivileged = 0x2; // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    const DWORD folder = QFileInfo(target).isDir() ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0;
+    const QString nativeLink = QDir::toNativeSeparators(link);
+    const QString nativeTarget = QDir::toNativeSeparators(target);
+    return CreateSymbolicLinkW(reinterpret_cast<const wchar_t *>(nativeLink.utf16()),
+                               reinterpret_cast<const wchar_t *>(nativeTarget.utf16()),
+                               folder | unprivileged)
+        && QFileInfo(link).isSymLink();
+}
+
+#define QUILLMARK_MAKE_SYMLINK(targetPath, linkPath) \
+    do { \
+        if (!makeSymbolicLink(targetPath, linkPath)) \
+            QSKIP("no symbolic link can be made here (on Windows that takes a privilege or " \
+                  "developer mode)"); \
+    } while (false)
 
 #endif

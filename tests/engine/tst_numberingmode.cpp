@@ -1,6 +1,7 @@
 #include "engine/numberingmode.h"
 
 #include "enginefixture.h"
+#include "manyfiles.h"
 
 #include <QTest>
 
@@ -373,11 +374,13 @@ void TestNumberingMode::nulInPrefixCreatesNothing()
     QCOMPARE(folder.entries(), (QStringList{"a.txt", "b.txt"}));
 }
 
+// Beyond what 16 bits count: the index 32767 and the numbers after it (fewer files where the
+// run asks for fewer; the same checks then fall on the last files there are).
 void TestNumberingMode::moreThan32767Files()
 {
     TestFolder folder;
     QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
-    const qsizetype count = 32769;
+    const qsizetype count = manyFiles(32769);
     const QStringList names = sequence(count);
     QVERIFY(folder.create(names));
     RecordingRenameHost host;
@@ -387,14 +390,20 @@ void TestNumberingMode::moreThan32767Files()
 
     const RenameOutcome outcome = runOnDisk(host);
 
+    const int width = int(QString::number(count - 1).size());
+    const auto numbered = [&](qsizetype i) {
+        return QStringLiteral("n%1.txt").arg(i, width, 10, QChar(u'0'));
+    };
+    const qsizetype high = qMin<qsizetype>(32767, count - 2);
     QCOMPARE(outcome.renamed, count);
-    QCOMPARE(folder.origin("n00000.txt"), QStringLiteral("a00000.txt"));
-    QCOMPARE(folder.origin("n32767.txt"), QStringLiteral("a32767.txt"));
-    QCOMPARE(folder.origin("n32768.txt"), QStringLiteral("a32768.txt"));
+    QCOMPARE(folder.origin(numbered(0)), names[0]);
+    QCOMPARE(folder.origin(numbered(high)), names[high]);
+    QCOMPARE(folder.origin(numbered(count - 1)), names[count - 1]);
     QCOMPARE(folder.files().size(), count);
-    QVERIFY(folder.log().endsWith(QByteArray("a32768.txt改名为n32768.txt！\r\n")));
+    QVERIFY(folder.log().endsWith((names[count - 1] + "改名为" + numbered(count - 1) + "！\r\n")
+                                      .toUtf8()));
     QCOMPARE(host.progress.size(), count + 2);
-    QCOMPARE(host.progress[1 + 32767], float(double(32767) / double(count - 1) * 100.0));
+    QCOMPARE(host.progress[1 + high], float(double(high) / double(count - 1) * 100.0));
     QCOMPARE(host.progress[count], 100.0f);
 }
 

@@ -2,6 +2,7 @@
 
 #include "pane/filesnapshot.h"
 #include "pane/folderpath.h"
+#include "manyfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -268,19 +269,22 @@ void TestFileSnapshot::countsBeyond16Bits()
 {
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
-    const int files = 40000;
-    for (int i = 0; i < files; ++i)
-        makeFile(dir.path(), u"f%1.txt"_s.arg(i, 5, 10, QChar(u'0')));
+    // Fewer where the run asks for fewer: the checks past 16 bits then fall on the last files.
+    const qsizetype files = manyFiles(40000);
+    const auto named = [](qsizetype i) { return u"f%1.txt"_s.arg(i, 5, 10, QChar(u'0')); };
+    for (qsizetype i = 0; i < files; ++i)
+        makeFile(dir.path(), named(i));
     makeFile(dir.path(), u"other.doc"_s);
 
     FileSnapshot snapshot;
     snapshot.setPattern(u"*.txt"_s);
     snapshot.setFolder(dir.path());
-    QCOMPARE(snapshot.count(), qsizetype(files));
-    QCOMPARE(snapshot.name(0), u"f00000.txt"_s);
-    QCOMPARE(snapshot.name(32767), u"f32767.txt"_s);
-    QCOMPARE(snapshot.name(32768), u"f32768.txt"_s);
-    QCOMPARE(snapshot.name(files - 1), u"f39999.txt"_s);
+    QCOMPARE(snapshot.count(), files);
+    QCOMPARE(snapshot.name(0), named(0));
+    const qsizetype high = qMin<qsizetype>(32767, files - 3);
+    QCOMPARE(snapshot.name(high), named(high));
+    QCOMPARE(snapshot.name(high + 1), named(high + 1));
+    QCOMPARE(snapshot.name(files - 1), named(files - 1));
     QCOMPARE(snapshot.name(files), QString());
 }
 

@@ -545,29 +545,38 @@ void TestFiles::readFileEndReadsFilesOnly()
 
 void TestFiles::predictorAgreesWithRename_data()
 {
+    QTest::addColumn<QString>("separator"); // the system the row holds on ("/" or "\\"), or both
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<RenameResult>("result");
-    QTest::newRow("free name") << "a.txt" << "c.txt" << RenameResult::Renamed;
-    QTest::newRow("taken name") << "a.txt" << "b.txt" << RenameResult::Exists;
-    QTest::newRow("absent file") << "x.txt" << "c.txt" << RenameResult::Failed;
-    QTest::newRow("absent file, taken name") << "x.txt" << "b.txt" << RenameResult::Failed;
-    QTest::newRow("255 bytes fit") << "a.txt" << QString(255, u'n') << RenameResult::Renamed;
-    QTest::newRow("256 bytes do not") << "a.txt" << QString(256, u'n') << RenameResult::Failed;
-    QTest::newRow("86 Chinese characters, 258 bytes")
-        << "a.txt" << QString(86, u'名') << RenameResult::Failed;
-    QTest::newRow("separator") << "a.txt" << "d/c.txt" << RenameResult::Failed;
-    QTest::newRow("parent") << "a.txt" << ".." << RenameResult::Failed;
-    QTest::newRow("empty") << "a.txt" << "" << RenameResult::Failed;
-    QTest::newRow("NUL") << "a.txt" << QString("c") + QChar(0) << RenameResult::Failed;
+    QTest::newRow("free name") << "" << "a.txt" << "c.txt" << RenameResult::Renamed;
+    QTest::newRow("taken name") << "" << "a.txt" << "b.txt" << RenameResult::Exists;
+    QTest::newRow("absent file") << "" << "x.txt" << "c.txt" << RenameResult::Failed;
+    QTest::newRow("absent file, taken name") << "" << "x.txt" << "b.txt" << RenameResult::Failed;
+    QTest::newRow("255 bytes fit") << "" << "a.txt" << QString(255, u'n') << RenameResult::Renamed;
+    QTest::newRow("256 bytes do not") << "" << "a.txt" << QString(256, u'n') << RenameResult::Failed;
+    // POSIX counts a name's bytes, Windows its UTF-16 units.
+    QTest::newRow("posix 86 Chinese characters, 258 bytes")
+        << "/" << "a.txt" << QString(86, u'名') << RenameResult::Failed;
+    QTest::newRow("windows 86 Chinese characters, 86 units")
+        << "\\" << "a.txt" << QString(86, u'名') << RenameResult::Renamed;
+    QTest::newRow("windows 256 Chinese characters")
+        << "\\" << "a.txt" << QString(256, u'名') << RenameResult::Failed;
+    QTest::newRow("separator") << "" << "a.txt" << "d/c.txt" << RenameResult::Failed;
+    QTest::newRow("parent") << "" << "a.txt" << ".." << RenameResult::Failed;
+    QTest::newRow("empty") << "" << "a.txt" << "" << RenameResult::Failed;
+    QTest::newRow("NUL") << "" << "a.txt" << QString("c") + QChar(0) << RenameResult::Failed;
 }
 
 // The prediction, from the names' presence as the folder tells it, is what the rename then does.
 void TestFiles::predictorAgreesWithRename()
 {
+    QFETCH(QString, separator);
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(RenameResult, result);
+    if (!separator.isEmpty() && separator != QString(folderSeparator()))
+        QSKIP("a row of the other system's rule");
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     writeFile(dir.filePath("a.txt"), "a");
@@ -580,8 +589,9 @@ void TestFiles::predictorAgreesWithRename()
     const RenamePredictor predictor(dir.path());
     const RenameResult predicted = predictor.predict(from, to, fromPresent, toPresent);
     QCOMPARE(predicted, result);
-    // A temporary folder's file system tells "A.txt" from "a.txt".
-    QVERIFY(predictor.comparesNamesExactly());
+    // It knows whether the folder's file system tells "A.txt" from "a.txt": a Linux temporary
+    // folder does, NTFS does not.
+    QCOMPARE(predictor.comparesNamesExactly(), !entryExists(dir.path(), "A.txt"));
     QCOMPARE(entries(dir.path()), before);
     const auto folder = OpenFolder::open(dir.path());
     QVERIFY(folder.has_value());
@@ -590,26 +600,32 @@ void TestFiles::predictorAgreesWithRename()
 
 void TestFiles::resolveFolderAsTheSystemDoes_data()
 {
+    QTest::addColumn<QString>("separator"); // the system the row holds on ("/" or "\\"), or both
     QTest::addColumn<QString>("path");     // under the temporary folder
     QTest::addColumn<QString>("resolved"); // under the temporary folder; empty for an error
     QTest::addColumn<int>("error");
-    QTest::newRow("a folder") << "here" << "here" << 0;
-    QTest::newRow("trailing slash and dot") << "here/./" << "here" << 0;
-    QTest::newRow("a link to a folder") << "here/link" << "there/inner" << 0;
-    QTest::newRow("a link, then ..") << "here/link/.." << "there" << 0;
-    QTest::newRow("a Chinese name") << "there/文件夹" << "there/文件夹" << 0;
-    QTest::newRow("nothing there") << "absent" << "" << ENOENT;
-    QTest::newRow("a file") << "here/a.txt" << "" << ENOTDIR;
-    QTest::newRow("through a file") << "here/a.txt/.." << "" << ENOTDIR;
-    QTest::newRow("a dangling link") << "here/dangling" << "" << ENOENT;
-    QTest::newRow("a link to itself") << "here/loop" << "" << ELOOP;
+    QTest::newRow("a folder") << "" << "here" << "here" << 0;
+    QTest::newRow("trailing slash and dot") << "" << "here/./" << "here" << 0;
+    QTest::newRow("a link to a folder") << "" << "here/link" << "there/inner" << 0;
+    QTest::newRow("a link, then ..") << "" << "here/link/.." << "there" << 0;
+    QTest::newRow("a Chinese name") << "" << "there/文件夹" << "there/文件夹" << 0;
+    QTest::newRow("nothing there") << "" << "absent" << "" << ENOENT;
+    QTest::newRow("a file") << "" << "here/a.txt" << "" << ENOTDIR;
+    // POSIX walks the path, Windows takes ".." by its text.
+    QTest::newRow("posix through a file") << "/" << "here/a.txt/.." << "" << ENOTDIR;
+    QTest::newRow("windows through a file") << "\\" << "here/a.txt/.." << "here" << 0;
+    QTest::newRow("a dangling link") << "" << "here/dangling" << "" << ENOENT;
+    QTest::newRow("a link to itself") << "" << "here/loop" << "" << ELOOP;
 }
 
 void TestFiles::resolveFolderAsTheSystemDoes()
 {
+    QFETCH(QString, separator);
     QFETCH(QString, path);
     QFETCH(QString, resolved);
     QFETCH(int, error);
+    if (!separator.isEmpty() && separator != QString(folderSeparator()))
+        QSKIP("a row of the other system's rule");
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     // The temporary folder itself may lie behind a link (/tmp on some systems).
@@ -617,14 +633,18 @@ void TestFiles::resolveFolderAsTheSystemDoes()
     QVERIFY(QDir().mkpath(root + "/here") && QDir().mkpath(root + "/there/inner")
             && QDir().mkpath(root + "/there/文件夹"));
     writeFile(root + "/here/a.txt", "a");
-    QVERIFY(QFile::link(root + "/there/inner", root + "/here/link"));
-    QVERIFY(QFile::link(root + "/nowhere", root + "/here/dangling"));
-    QVERIFY(QFile::link(root + "/here/loop", root + "/here/loop"));
+    if (path.startsWith("here/link"))
+        QUILLMARK_MAKE_SYMLINK(root + "/there/inner", root + "/here/link");
+    if (path == "here/dangling")
+        QUILLMARK_MAKE_SYMLINK(root + "/nowhere", root + "/here/dangling");
+    if (path == "here/loop")
+        QUILLMARK_MAKE_SYMLINK(root + "/here/loop", root + "/here/loop");
 
     const auto result = resolveFolder(root + u'/' + path);
     if (error == 0) {
         QVERIFY2(result.has_value(), qPrintable(QString::number(result.error())));
-        QCOMPARE(*result, root + u'/' + resolved);
+        // In the system's own path form.
+        QCOMPARE(*result, absoluteCleanPath(root + u'/' + resolved));
     } else {
         QVERIFY(!result.has_value());
         QCOMPARE(result.error(), error);

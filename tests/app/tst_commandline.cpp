@@ -2,6 +2,7 @@
 
 #include "fullfilesystem.h"
 #include "pane/filepattern.h"
+#include "pane/folderpath.h"
 #include "platform/files.h"
 #include "programversion.h"
 
@@ -588,7 +589,8 @@ private Q_SLOTS:
             const Result r = quillmark(args);
             QCOMPARE(r.status, 3);
             QCOMPARE(r.out.size(), 1);
-            QVERIFY2(r.out[0].contains(dir.path()), qPrintable(r.out[0]));
+            // The folder named in the system's folder path form.
+            QVERIFY2(r.out[0].contains(toFolderPath(dir.path())), qPrintable(r.out[0]));
             QCOMPARE(entries(dir.path()), (QStringList{u"QuillmarkLog.txt"_s, u"a.JPG"_s}));
         }
     }
@@ -625,7 +627,7 @@ private Q_SLOTS:
                                        capChildFileSize(process, earlier.size() + room);
                                    });
         QCOMPARE(r.status, 3);
-        const QString start = u"无法在文件夹 "_s + dir.path()
+        const QString start = u"无法在文件夹 "_s + toFolderPath(dir.path())
             + u" 中写入改名日志 QuillmarkLog.txt（文件太大），"_s;
         const QString end = renamed ? names[0] + u" 改名为 n0.txt 未记入日志，已停止改名。"_s
                                     : u"没有改名任何文件。"_s;

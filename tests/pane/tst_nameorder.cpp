@@ -12,10 +12,11 @@
 #include <QFile>
 #include <QTest>
 
+#include "platform/files.h"
+#include "systemfixtures.h"
+
 #include <algorithm>
-#include <fcntl.h>
 #include <iterator>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -122,6 +123,17 @@ void TestNameOrder::snapshotOfAFolderInTheSameOrder()
     QStringList names = drawnNames(u"aAbB019_-"_s, 400, 7);
     names += drawnNames(u"照片aé"_s, 20, 8);
     names.removeDuplicates();
+    // Where the file system ignores letter case (NTFS), names that differ only in case are one.
+    QVERIFY(QFile(dir.filePath(u"probe"_s)).open(QIODevice::WriteOnly));
+    if (entryExists(dir.path(), u"PROBE"_s)) {
+        QStringList once;
+        for (const QString &name : std::as_const(names)) {
+            if (!once.contains(name, Qt::CaseInsensitive))
+                once.append(name);
+        }
+        names = once;
+    }
+    QVERIFY(QFile::remove(dir.filePath(u"probe"_s)));
     for (const QString &name : std::as_const(names))
         QVERIFY(QFile(dir.filePath(name)).open(QIODevice::WriteOnly));
     for (const char *locale : {"C", "en_US", "zh_CN"}) {
@@ -143,11 +155,8 @@ void TestNameOrder::namesThatAreNotUtf8InTheOrderOfTheirText()
     const char *names[] = {"x\xff.jpg",         "y\xc3.jpg",       "z\xed\xa0\x80.jpg",
                            "w\xf4\x90\x80\x80.jpg", "v\xc0\xaf.jpg",   "u\xe6\x96.jpg",
                            "\xe7\x85\xa7.jpg",   "a.jpg",          "\xf0\x9f\x98\x80.jpg"};
-    for (const char *name : names) {
-        const int fd = ::open((folder + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        QVERIFY(fd >= 0);
-        ::close(fd);
-    }
+    for (const char *name : names)
+        QUILLMARK_MAKE_FILE_OF_BYTES(folder + name);
     for (const char *locale : {"C", "en_US", "zh_CN"}) {
         QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
         FileSnapshot snapshot;

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,14 @@ inline bool runsAsRoot() { return geteuid() == 0; }
 
 // A symbolic link at link to target, which need not be there.
 #define QUILLMARK_MAKE_SYMLINK(targetPath, linkPath) QVERIFY(QFile::link(targetPath, linkPath))
+
+// An empty file whose name is the bytes given, valid UTF-8 or not (a QByteArray path).
+#define QUILLMARK_MAKE_FILE_OF_BYTES(bytePath) \
+    do { \
+        const int fd = ::open(QByteArray(bytePath).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644); \
+        QVERIFY2(fd >= 0, QByteArray(bytePath).constData()); \
+        ::close(fd); \
+    } while (false)
 
 // A second name for the file at from.
 #define QUILLMARK_MAKE_HARD_LINK(from, to) \
@@ -50,6 +59,9 @@ inline bool makeSymbolicLink(const QString &target, const QString &link)
                                folder | unprivileged)
         && QFileInfo(link).isSymLink();
 }
+
+#define QUILLMARK_MAKE_FILE_OF_BYTES(bytePath) \
+    QSKIP("Windows names are UTF-16: no name there is bytes that fail to decode")
 
 #define QUILLMARK_MAKE_SYMLINK(targetPath, linkPath) \
     do { \

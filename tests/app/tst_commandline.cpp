@@ -1,6 +1,7 @@
 // The headless command line, through the real executable.
 
 #include "fullfilesystem.h"
+#include "manyfiles.h"
 #include "pane/filepattern.h"
 #include "pane/folderpath.h"
 #include "platform/files.h"
@@ -132,11 +133,13 @@ QStringList lastBlockEntries(const QString &folder)
     return entries;
 }
 
-// 20 000 files (their names in names), numbered by a run that is killed as soon as it has
-// logged something; where it has finished by then, what the callers check holds all the same.
+// 20 000 files (their names in names; fewer where the run asks for fewer), numbered by a run
+// that is killed as soon as it has logged something; where it has finished by then, what the
+// callers check holds all the same.
 void numberAndKillHalfWay(const QString &folder, QStringList &names)
 {
-    for (int i = 0; i < 20000; ++i)
+    const qsizetype count = manyFiles(20000);
+    for (qsizetype i = 0; i < count; ++i)
         names.append(u"p%1.JPG"_s.arg(i));
     makeFiles(folder, names);
     QProcess process;

@@ -529,9 +529,12 @@ void TestFiles::readFileEndReadsFilesOnly()
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     writeFile(dir.filePath("log.txt"), "a\r\n\xb8\xc4");
     writeFile(dir.filePath("empty.txt"), "");
-    QVERIFY(QFile::link(dir.filePath("log.txt"), dir.filePath("link.txt")));
     QVERIFY(QDir(dir.path()).mkdir("folder"));
-    QUILLMARK_MAKE_FIFO(dir.filePath("fifo"));
+    // The link and the FIFO only for their own rows, where the system can make them.
+    if (name == "link.txt")
+        QUILLMARK_MAKE_SYMLINK(dir.filePath("log.txt"), dir.filePath("link.txt"));
+    if (name == "fifo")
+        QUILLMARK_MAKE_FIFO(dir.filePath("fifo"));
 
     const auto read = readFileEnd(dir.path(), name, maxBytes);
     if (error == 0) {

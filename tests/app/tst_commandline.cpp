@@ -860,7 +860,8 @@ private Q_SLOTS:
 
         const Result list = quillmark({u"list"_s, path, u"--name"_s, u"清单"_s}, dir.path());
         QCOMPARE(list.status, 0);
-        QCOMPARE(writtenText(there + u"/清单.txt"_s), there + u"/*.JPG文件清单：\r\n1.t.JPG\r\n"_s);
+        QCOMPARE(writtenText(there + u"/清单.txt"_s),
+                 joinPath(toFolderPath(there), u"*.JPG文件清单：\r\n1.t.JPG\r\n"_s));
 
         const Result real = quillmark({u"rename"_s, path, u"--number"_s, u"x"_s}, dir.path());
         QCOMPARE(real.status, 0);
@@ -1042,7 +1043,9 @@ private Q_SLOTS:
         QCOMPARE(first.status, 0);
         QVERIFY(first.out.isEmpty());
         const QString written = writtenText(listPath);
-        QCOMPARE(written, dir.path() + u"/*.JPG文件清单：\r\n1.a.b\r\n2.B\r\n"_s);
+        // The header names the folder in the system's folder path form.
+        QCOMPARE(written,
+                 joinPath(toFolderPath(dir.path()), u"*.JPG文件清单：\r\n1.a.b\r\n2.B\r\n"_s));
 
         makeFiles(dir.path(), {u"c.JPG"_s});
         const Result declined = quillmark(args);
@@ -1063,8 +1066,10 @@ private Q_SLOTS:
         QTest::newRow("empty name") << QString() << 1;
         QTest::newRow("name too long") << QString(300, u'l') << 3;
         QTest::newRow("name with a separator") << u"a/../escape"_s << 3;
-        // A hidden name, refused at the check.
-        QTest::newRow("name climbing out first") << u"../escape"_s << 1;
+        // A hidden name where the system hides by name (POSIX), refused at the check; elsewhere
+        // a name with a separator.
+        QTest::newRow("name climbing out first")
+            << u"../escape"_s << (isHiddenName(u"../escape"_s) ? 1 : 3);
     }
     void listChecksAndFailures()
     {

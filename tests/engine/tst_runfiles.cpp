@@ -1,6 +1,7 @@
 #include "engine/runfiles.h"
 
 #include "enginefixture.h"
+#include "platform/paths.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -105,7 +106,19 @@ void TestRunFiles::renamesStayInTheFolderOpened()
     QVERIFY(files->openLog(path).has_value());
     QCOMPARE(files->rename("a.txt", "n0.txt"), RenameResult::Renamed);
 
-    QVERIFY(QDir().rename(path, movedPath));
+    if (!QDir().rename(path, movedPath)) {
+        // Windows keeps an open folder from moving away, as it does a working folder: the path
+        // goes on naming the folder opened, the renames stay in it, and it moves once closed.
+        QVERIFY2(folderSeparator() == u'\\', "the folder could not be moved");
+        QCOMPARE(files->rename("b.txt", "n1.txt"), RenameResult::Renamed);
+        QVERIFY(files->appendLog("entry\r\n").has_value());
+        files->closeLog();
+        QVERIFY(QDir().rename(path, movedPath));
+        QStringList moved = QDir(movedPath).entryList(QDir::Files);
+        moved.sort();
+        QCOMPARE(moved, (QStringList{"QuillmarkLog.txt", "n0.txt", "n1.txt"}));
+        return;
+    }
     QVERIFY(QDir().mkdir(path));
     QFile stranger(path + "/b.txt");
     QVERIFY(stranger.open(QIODevice::WriteOnly));

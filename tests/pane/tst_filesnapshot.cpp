@@ -3,6 +3,7 @@
 #include "pane/filesnapshot.h"
 #include "pane/folderpath.h"
 #include "manyfiles.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,9 @@ void makeFiles(const QString &folder, const QStringList &names)
     for (const QString &name : names)
         makeFile(folder, name);
 }
+
+// "posix" or "windows": the system the tests run on, as its path form tells.
+QString thisSystem() { return folderSeparator() == u'/' ? u"posix"_s : u"windows"_s; }
 
 } // namespace
 
@@ -81,28 +85,38 @@ void TestFileSnapshot::sortOrder_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("expected");
+    // Where the row holds: "" everywhere, else "posix" or "windows", whose collations part.
+    QTest::addColumn<QString>("system");
     QTest::newRow("letters without regard to case")
         << u"en_US"_s << QStringList{u"b.txt"_s, u"A.txt"_s, u"c.txt"_s}
-        << QStringList{u"A.txt"_s, u"b.txt"_s, u"c.txt"_s};
+        << QStringList{u"A.txt"_s, u"b.txt"_s, u"c.txt"_s} << QString();
     QTest::newRow("letters without regard to case, chinese locale")
         << u"zh_CN"_s << QStringList{u"b.txt"_s, u"A.txt"_s, u"c.txt"_s}
-        << QStringList{u"A.txt"_s, u"b.txt"_s, u"c.txt"_s};
+        << QStringList{u"A.txt"_s, u"b.txt"_s, u"c.txt"_s} << QString();
     QTest::newRow("digits as characters")
         << u"en_US"_s << QStringList{u"2.txt"_s, u"10.txt"_s}
-        << QStringList{u"10.txt"_s, u"2.txt"_s};
+        << QStringList{u"10.txt"_s, u"2.txt"_s} << QString();
     QTest::newRow("digits as characters, chinese locale")
         << u"zh_CN"_s << QStringList{u"2.txt"_s, u"10.txt"_s}
-        << QStringList{u"10.txt"_s, u"2.txt"_s};
+        << QStringList{u"10.txt"_s, u"2.txt"_s} << QString();
     QTest::newRow("upper and lower mixed")
         << u"en_US"_s << QStringList{u"img_B.txt"_s, u"IMG_a.txt"_s, u"Img_c.txt"_s}
-        << QStringList{u"IMG_a.txt"_s, u"img_B.txt"_s, u"Img_c.txt"_s};
+        << QStringList{u"IMG_a.txt"_s, u"img_B.txt"_s, u"Img_c.txt"_s} << QString();
     // The user's locale decides where Chinese names go.
     QTest::newRow("english locale: latin first")
         << u"en_US"_s << QStringList{u"照片.txt"_s, u"z.txt"_s, u"a.txt"_s}
-        << QStringList{u"a.txt"_s, u"z.txt"_s, u"照片.txt"_s};
+        << QStringList{u"a.txt"_s, u"z.txt"_s, u"照片.txt"_s} << QString();
+    QTest::newRow("chinese locale: by pinyin, not by code")
+        << u"zh_CN"_s << QStringList{u"中.txt"_s, u"大.txt"_s, u"阿.txt"_s}
+        << QStringList{u"阿.txt"_s, u"大.txt"_s, u"中.txt"_s} << QString();
+    // Unicode's Chinese collation (ICU) puts Chinese before Latin; Windows' tables put every
+    // Latin letter before Chinese, in the Chinese locale too.
     QTest::newRow("chinese locale: chinese first, by pinyin")
         << u"zh_CN"_s << QStringList{u"照片.txt"_s, u"z.txt"_s, u"报告.txt"_s, u"a.txt"_s}
-        << QStringList{u"报告.txt"_s, u"照片.txt"_s, u"a.txt"_s, u"z.txt"_s};
+        << QStringList{u"报告.txt"_s, u"照片.txt"_s, u"a.txt"_s, u"z.txt"_s} << u"posix"_s;
+    QTest::newRow("chinese locale: latin first, then chinese by pinyin")
+        << u"zh_CN"_s << QStringList{u"照片.txt"_s, u"z.txt"_s, u"报告.txt"_s, u"a.txt"_s}
+        << QStringList{u"a.txt"_s, u"z.txt"_s, u"报告.txt"_s, u"照片.txt"_s} << u"windows"_s;
 }
 
 void TestFileSnapshot::sortOrder()
@@ -110,6 +124,9 @@ void TestFileSnapshot::sortOrder()
     QFETCH(QString, locale);
     QFETCH(QStringList, files);
     QFETCH(QStringList, expected);
+    QFETCH(QString, system);
+    if (!system.isEmpty() && system != thisSystem())
+        QSKIP("a row of the other system's collation");
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     makeFiles(dir.path(), files);
@@ -229,10 +246,12 @@ void TestFileSnapshot::folderPathFormat()
     FileSnapshot snapshot;
     snapshot.setFolder(dir.path() + u"/./"_s);
     QCOMPARE(snapshot.folderPath(), toFolderPath(dir.path()));
-    QVERIFY(!snapshot.folderPath().endsWith(u'/'));
+    QVERIFY(!snapshot.folderPath().endsWith(folderSeparator()));
 
-    snapshot.setFolder(u"/"_s);
-    QCOMPARE(snapshot.folderPath(), u"/"_s);
+    // A root keeps its separator: "/", or the drive of the temporary folder ("C:\").
+    const QString root = folderRoot(toFolderPath(dir.path()));
+    snapshot.setFolder(root);
+    QCOMPARE(snapshot.folderPath(), root);
 }
 
 void TestFileSnapshot::vanishedFolderGivesAnEmptyList()

@@ -5,6 +5,7 @@
 
 #include "pane/drives.h"
 #include "pane/folderpath.h"
+#include "platform/codepage.h"
 #include "ui/mainwindow.h"
 #include "ui/messageservice.h"
 #include "ui/previewdialog.h"
@@ -51,8 +52,8 @@ struct Fixture : WindowFixture
                 return false;
         }
         const QString drive = toFolderPath(dir.filePath(u"drive"_s));
-        return startWindow(
-            Drives({{u"/"_s, u"ext4"_s}, {drive, u"ext4"_s}}, work(), drive + u"/bin"_s));
+        return startWindow(Drives({{folderRoot(drive), u"ext4"_s}, {drive, u"ext4"_s}}, work(),
+                                  drive + u"/bin"_s));
     }
 
     QString contentOf(const QString &name) const
@@ -61,9 +62,13 @@ struct Fixture : WindowFixture
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
+    // The rename log's lines; it is written in the system's code page.
     QStringList logLines() const
     {
-        return contentOf(u"QuillmarkLog.txt"_s).split(u"\r\n"_s, Qt::SkipEmptyParts);
+        QFile log(work() + u"/QuillmarkLog.txt"_s);
+        const QString text =
+            log.open(QIODevice::ReadOnly) ? CodePage::system().decode(log.readAll()) : QString();
+        return text.split(u"\r\n"_s, Qt::SkipEmptyParts);
     }
 
     // The rename tab's numbering mode with a prefix, run by a click on the action button.

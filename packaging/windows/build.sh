@@ -57,6 +57,9 @@ cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
 find "$stage" -name "*.dll" -o -name "*.exe" -o -name "*.com" | xargs x86_64-w64-mingw32-strip --strip-unneeded
 
 if [ "$mode" = windows-test ]; then
+    # The test programs find Qt's Chinese translation where the program does: beside them.
+    mkdir -p "$build/tests/translations"
+    cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$build/tests/translations/"
     exec "$here/run-tests.sh" "$build" "$qt" "${runtimeDlls[@]}"
 fi
 

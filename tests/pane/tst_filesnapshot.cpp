@@ -2,8 +2,8 @@
 
 #include "pane/filesnapshot.h"
 #include "pane/folderpath.h"
-#include "manyfiles.h"
 #include "platform/paths.h"
+#include "manyfiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -110,10 +110,29 @@ public:
         size_t budget = 2;
         for (size_t n = count; n > 1; n /= 2)
             budget += 2;
-        sortFrom(names, count, 0, budget);
+        sortFrom(names, count, commonBeginning(names, count), budget);
     }
 
 private:
+    // How many leading bytes every name shares: equal bytes weigh the same, so the sort starts
+    // past them rather than passing over every name once for each of them.
+    size_t commonBeginning(const NameInBlock *names, size_t count) const
+    {
+        if (count == 0)
+            return 0;
+        const char *first = m_block + names[0].start;
+        size_t common = names[0].length;
+        for (size_t i = 1; i < count && common > 0; ++i) {
+            const char *other = m_block + names[i].start;
+            const size_t n = std::min<size_t>(common, names[i].length);
+            size_t k = 0;
+            while (k < n && first[k] == other[k])
+                ++k;
+            common = k;
+        }
+        return common;
+    }
+
     // The weight of the name's byte at depth; -1 past its end.
     int key(const NameInBlock &name, size_t depth) const
     {

@@ -1,6 +1,8 @@
 #include "engine/namehelpers.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 QString RepeatString(const QString &text, qsizetype count)
@@ -74,7 +76,20 @@ bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
 
 bool holdsLineEnd(QStringView text)
 {
-    return std::any_of(text.begin(), text.end(), isLineEnd);
+    // A run asks this four times for every file: four units at a time are passed over while
+    // none of them is below 14 (CR is 13), only then looked at one by one.
+    const char16_t *at = text.utf16();
+    const char16_t *const end = at + text.size();
+    constexpr std::uint64_t lanes = 0x0001000100010001u;
+    const auto lineEnd = [](char16_t c) { return isLineEnd(QChar(c)); };
+    for (std::uint64_t four; end - at >= 4; at += 4) {
+        std::memcpy(&four, at, sizeof four);
+        if (((four - lanes * 14) & ~four & lanes * 0x8000) == 0)
+            continue;
+        if (std::any_of(at, at + 4, lineEnd))
+            return true;
+    }
+    return std::any_of(at, end, lineEnd);
 }
 
 QString asOneLine(const QString &text)

@@ -120,6 +120,17 @@ void TestNameHelpers::lineEnds_data()
     QTest::newRow("CR LF") << "\r\n" << true << "??";
     QTest::newRow("a tab is no line end") << "a\tb" << false << "a\tb";
     QTest::newRow("empty") << "" << false << "";
+    // Names are looked at four units at a time: line ends in every place of a group and after.
+    QTest::newRow("a line feed in the second four") << "abcde\nfgh.txt" << true << "abcde?fgh.txt";
+    QTest::newRow("a carriage return first of the third four") << "abcdefgh\rjk.txt" << true
+                                                               << "abcdefgh?jk.txt";
+    QTest::newRow("a line feed after the last whole four") << "abcdefgh\n" << true
+                                                           << "abcdefgh?";
+    QTest::newRow("controls around CR and LF are no line ends")
+        << "ab\x0b\x0c\x0e\x09" "cd.txt" << false << "ab\x0b\x0c\x0e\x09" "cd.txt";
+    QTest::newRow("characters whose bytes are CR and LF") << "\u0D0A\u0A0D\u0D0D\u0A0Aabcd"
+                                                          << false
+                                                          << "\u0D0A\u0A0D\u0D0D\u0A0Aabcd";
 }
 
 void TestNameHelpers::lineEnds()

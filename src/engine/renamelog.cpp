@@ -132,9 +132,14 @@ void RenameLog::appendEntry(LogEntry kind, const QString &oldName, const QString
     if (m_lost)
         return;
     m_files.noteEntry(kind, oldName, newName);
-    // The names themselves, not copied, unless they hold a line end.
-    const QString oldLine = asOneLine(oldName), newLine = asOneLine(newName);
-    if (auto written = appendLine(entryPieces(oldLine, newLine, endingOf(kind))); !written)
+    std::expected<void, SystemError> written;
+    if (holdsLineEnd(oldName) || holdsLineEnd(newName)) [[unlikely]] {
+        const QString oldLine = asOneLine(oldName), newLine = asOneLine(newName);
+        written = appendLine(entryPieces(oldLine, newLine, endingOf(kind)));
+    } else {
+        written = appendLine(entryPieces(oldName, newName, endingOf(kind)));
+    }
+    if (!written)
         m_lost = LostEntry{oldName, newName, written.error()};
 }
 

@@ -37,8 +37,11 @@ qsizetype textIndexOf(QStringView haystack, QStringView needle, qsizetype from)
     if (needle.isEmpty() || from < 0 || !isAscii(needle) || !isAscii(haystack))
         return haystack.indexOf(needle, from, Qt::CaseInsensitive);
     const qsizetype last = haystack.size() - needle.size();
+    const char16_t first = asciiFolded(needle[0].unicode());
     for (qsizetype at = from; at <= last; ++at) {
-        qsizetype i = 0;
+        if (asciiFolded(haystack[at].unicode()) != first)
+            continue;
+        qsizetype i = 1;
         while (i < needle.size()
                && asciiFolded(haystack[at + i].unicode()) == asciiFolded(needle[i].unicode()))
             ++i;

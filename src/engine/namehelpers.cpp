@@ -101,14 +101,30 @@ QString asOneLine(const QString &text)
     return line;
 }
 
+namespace {
+
+// Where name's last "." is, or -1: looked for from the end, where it stands in most names.
+// A run asks this several times for every file.
+qsizetype lastDot(QStringView name)
+{
+    const char16_t *units = name.utf16();
+    for (qsizetype i = name.size() - 1; i >= 0; --i) {
+        if (units[i] == u'.')
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 QStringView GetExtension(QStringView name)
 {
-    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype dot = lastDot(name);
     return dot < 0 ? QStringView() : name.mid(dot);
 }
 
 QStringView baseNameOf(QStringView name)
 {
-    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype dot = lastDot(name);
     return dot < 0 ? name : name.left(dot);
 }

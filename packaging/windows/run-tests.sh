@@ -115,14 +115,23 @@ if only:
 with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
     runs = list(pool.map(run, tests))
 
+# (program, function, row) -> reason; row None for every row of the function.
 exceptions = {}
 for line in exceptionsFile.read_text(encoding="utf-8").splitlines():
     line = line.strip()
     if not line or line.startswith("#"):
         continue
-    program, function, reason = line.split(None, 2)
-    exceptions[(program, function)] = reason
+    program, rest = line.split(None, 1)
+    m = re.match(r"(\w+)(?:\(([^)]*)\))?\s+(.*)$", rest)
+    exceptions[(program, m.group(1), m.group(2))] = m.group(3)
+
+def exceptionFor(program, function, row):
+    for key in ((program, function, row), (program, function, None)):
+        if key in exceptions:
+            return key
+    return None
 used = set()
+ranPrograms = {name.split("/")[-1] for name, _, _ in runs}
 totalPassed = totalFailed = totalSkipped = totalExpected = 0
 badPrograms = 0
 for name, status, seconds in runs:
@@ -132,11 +141,14 @@ for name, status, seconds in runs:
     text = output.read_text(encoding="utf-8", errors="replace") if output.exists() else ""
     totals = re.search(r"^Totals: (\d+) passed, (\d+) failed, (\d+) skipped", text, re.M)
     expected, unexpected = [], []
+    reasons = {}  # expected failure -> its reason
     for m in re.finditer(r"^FAIL!  : \w+::(\w+)\(([^)]*)\)", text, re.M):
-        key = (program, m.group(1))
-        (expected if key in exceptions else unexpected).append(m.group(1) + "(" + m.group(2) + ")")
-        if key in exceptions:
+        key = exceptionFor(program, m.group(1), m.group(2))
+        failure = m.group(1) + "(" + m.group(2) + ")"
+        (expected if key else unexpected).append(failure)
+        if key:
             used.add(key)
+            reasons[failure] = exceptions[key]
     passed, failed, skipped = (int(g) for g in totals.groups()) if totals else (0, 0, 0)
     ok = totals is not None and not unexpected and (status == "0" or failed == len(expected))
     totalPassed += passed
@@ -145,10 +157,10 @@ for name, status, seconds in runs:
     totalFailed += len(unexpected)
     note = ""
     details = []
-    for function in sorted({f.split("(")[0] for f in expected}):
-        rows = sum(1 for f in expected if f.split("(")[0] == function)
+    for function, reason in sorted({(f.split("(")[0], reasons[f]) for f in expected}):
+        rows = sum(1 for f in expected if f.split("(")[0] == function and reasons[f] == reason)
         details.append(f"     expected under wine: {function} ({rows} row{'s' * (rows > 1)}): "
-                       + exceptions[(program, function)])
+                       + reason)
     for m in re.finditer(r"^SKIP   : \w+::(\w+\([^)]*\)) (.*)$", text, re.M):
         details.append(f"     skipped: {m.group(1)}: {m.group(2).strip()}")
     if expected:
@@ -167,9 +179,10 @@ for name, status, seconds in runs:
           f"{skipped} skipped, {seconds:4} s{note}")
     for line in details:
         print(line)
-for key, reason in sorted(exceptions.items()):
-    if key not in used:
-        print(f"note {key[0]}::{key[1]} is listed as failing under wine but passed ({reason})")
+for key, reason in sorted(exceptions.items(), key=lambda item: tuple(k or "" for k in item[0])):
+    if key not in used and key[0] in ranPrograms:
+        row = f"({key[2]})" if key[2] is not None else ""
+        print(f"note {key[0]}::{key[1]}{row} is listed as failing under wine but passed ({reason})")
 if totalExpected:
     print(f"{totalExpected} failures expected under wine, each named above with its reason")
 print(f"wine: {totalPassed} passed, {totalFailed} failed, {totalSkipped} skipped")

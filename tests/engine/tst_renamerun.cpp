@@ -327,6 +327,7 @@ void TestRenameRun::namesHoldingLineEndsLeftAlone()
     QFETCH(QStringList, after);
     TestFolder folder;
     QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QUILLMARK_NEED_NAMES(names);
     QVERIFY(folder.create(names));
     RecordingRenameHost host;
     pointAt(host, folder, names);

@@ -2,6 +2,7 @@
 
 #include "caseinsensitivefiles.h"
 #include "enginefixture.h"
+#include "systemfixtures.h"
 
 #include <QTest>
 
@@ -379,6 +380,7 @@ void TestUndoRun::runOverNamesHoldingLineEndsUndone()
     TestFolder folder;
     QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
     const QStringList names{"a\nb.txt", "b.txt"};
+    QUILLMARK_NEED_NAMES(names);
     QVERIFY(folder.create(names));
     RecordingRenameHost run;
     pointAt(run, folder, names);
@@ -437,6 +439,7 @@ void TestUndoRun::oldLogsWithLineEndsInNames()
     QFETCH(QStringList, after);
     TestFolder folder;
     QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QUILLMARK_NEED_NAMES(files);
     QVERIFY(folder.create(files));
     writeLog(folder, utf8Lines({header()}) + entries);
     RecordingUndoHost host;

@@ -23,6 +23,9 @@ inline bool runsAsRoot() { return geteuid() == 0; }
 // A symbolic link at link to target, which need not be there.
 #define QUILLMARK_MAKE_SYMLINK(targetPath, linkPath) QVERIFY(QFile::link(targetPath, linkPath))
 
+// POSIX names hold any character but "/" and NUL, line ends among them.
+inline bool namesCanHoldControlCharacters() { return true; }
+
 // An empty file whose name is the bytes given, valid UTF-8 or not (a QByteArray path).
 #define QUILLMARK_MAKE_FILE_OF_BYTES(bytePath) \
     do { \
@@ -61,7 +64,13 @@ inline bool makeSymbolicLink(const QString &target, const QString &link)
 }
 
 #define QUILLMARK_MAKE_FILE_OF_BYTES(bytePath) \
-    QSKIP("Windows names are UTF-16: no name there is bytes that fail to decode")
+    do { \
+        (void)(bytePath); \
+        QSKIP("Windows names are UTF-16: no name there is bytes that fail to decode"); \
+    } while (false)
+
+// Windows names hold no character below 32: no line end, no tab.
+inline bool namesCanHoldControlCharacters() { return false; }
 
 #define QUILLMARK_MAKE_SYMLINK(targetPath, linkPath) \
     do { \
@@ -71,3 +80,16 @@ inline bool makeSymbolicLink(const QString &target, const QString &link)
     } while (false)
 
 #endif
+
+// Skips where the system cannot hold some of the names, for tests of names holding line ends.
+#define QUILLMARK_NEED_NAMES(names) \
+    do { \
+        for (const QString &name_ : names) { \
+            for (const QChar c_ : name_) { \
+                if (c_.unicode() < 32 && !namesCanHoldControlCharacters()) \
+                    QSKIP("this system's names cannot hold characters below 32 (line ends " \
+                          "among them): Windows refuses them"); \
+            } \
+        } \
+    } while (false)
+

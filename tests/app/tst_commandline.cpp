@@ -20,14 +20,9 @@
 #include "platform/codepage.h"
 #include "platform/terminal.h"
 
-#include <clocale>
 #include "systemfixtures.h"
 
 #include <functional>
-#include <locale.h>
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -553,18 +548,15 @@ private Q_SLOTS:
     // folder is open to everyone: the dry run says so, and the real run fails and logs it.
     void dryRunPredictsStickyFolderRefusals()
     {
-#ifndef Q_OS_UNIX
-        QSKIP("POSIX only: Windows folders have no sticky bit, and its users no setpriv");
-#else
-        if (!runsAsRoot())
-            QSKIP("needs root, to leave files of one user in another user's way");
         QTemporaryDir dir;
         QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner
                                           | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
         const QString folder = dir.path() + u"/shared"_s;
         QVERIFY(QDir().mkdir(folder));
-        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+        QUILLMARK_MAKE_STICKY_FOLDER(folder);
+        if (!runsAsRoot())
+            QSKIP("needs root, to leave files of one user in another user's way");
         makeFiles(folder, {u"a.txt"_s, u"b.txt"_s}); // root's files
         const QStringList asNobody{u"setpriv"_s, u"--reuid=nobody"_s, u"--regid=nogroup"_s,
                                    u"--clear-groups"_s};
@@ -576,7 +568,6 @@ private Q_SLOTS:
         QCOMPARE(logEntries(folder), (QStringList{u"a.txt改名为img0.txt，因出错未执行！"_s,
                                       u"b.txt改名为img1.txt，因出错未执行！"_s}));
         QCOMPARE(entries(folder), (QStringList{u"QuillmarkLog.txt"_s, u"a.txt"_s, u"b.txt"_s}));
-#endif
     }
 
     void logThatCannotBeOpenedRenamesNothing()
@@ -1001,13 +992,7 @@ private Q_SLOTS:
         QFETCH(QStringList, out);
         QFETCH(int, status);
         QFETCH(QString, written);
-#ifndef Q_OS_UNIX
-        QSKIP("POSIX locales: on Windows the arguments come as UTF-16 whatever the code page");
-#else
-        locale_t gbkLocale = newlocale(LC_ALL_MASK, "zh_CN.GBK", locale_t(0));
-        QVERIFY2(gbkLocale, "the zh_CN.GBK locale is missing: build.sh generates it");
-        freelocale(gbkLocale);
-#endif
+        QUILLMARK_NEED_GBK_LOCALE();
         QTemporaryDir dir;
         QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
         const QString folder = dir.path() + u"/照片夹"_s; // FOLDER itself in Chinese

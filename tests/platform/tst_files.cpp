@@ -413,13 +413,10 @@ void TestFiles::appendFileRefusesAFifo()
     QUILLMARK_MAKE_FIFO(dir.filePath("log.txt"));
     QCOMPARE(AppendFile::probe(dir.path(), "log.txt").error(), notRegularFileError);
     QCOMPARE(AppendFile::open(dir.path(), "log.txt").error(), notRegularFileError);
-#ifdef Q_OS_UNIX
-    const int reader = ::open(QFile::encodeName(dir.filePath("log.txt")).constData(),
-                              O_RDONLY | O_NONBLOCK);
+    const int reader = openFifoReader(dir.filePath("log.txt"));
     QVERIFY(reader >= 0);
     QCOMPARE(AppendFile::open(dir.path(), "log.txt").error(), notRegularFileError);
-    ::close(reader);
-#endif
+    closeFifoReader(reader);
 }
 
 void TestFiles::probeTellsWithoutTouching()

@@ -10,6 +10,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,25 @@ inline bool runsAsRoot() { return geteuid() == 0; }
 
 // A symbolic link at link to target, which need not be there.
 #define QUILLMARK_MAKE_SYMLINK(targetPath, linkPath) QVERIFY(QFile::link(targetPath, linkPath))
+
+// Sets the sticky bit on a folder open to everyone, where only an entry's owner may rename it.
+#define QUILLMARK_MAKE_STICKY_FOLDER(path) \
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 01777), 0)
+
+// A reader of the FIFO at path that never waits for a writer; close it with ::close.
+inline int openFifoReader(const QString &path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+}
+inline void closeFifoReader(int reader) { ::close(reader); }
+
+// The program under the zh_CN.GBK locale, whose arguments arrive as GBK bytes.
+#define QUILLMARK_NEED_GBK_LOCALE() \
+    do { \
+        locale_t gbk_ = newlocale(LC_ALL_MASK, "zh_CN.GBK", locale_t(0)); \
+        QVERIFY2(gbk_, "the zh_CN.GBK locale is missing: build.sh generates it"); \
+        freelocale(gbk_); \
+    } while (false)
 
 // POSIX names hold any character but "/" and NUL, line ends among them.
 inline bool namesCanHoldControlCharacters() { return true; }
@@ -68,6 +88,19 @@ inline bool makeSymbolicLink(const QString &target, const QString &link)
         (void)(bytePath); \
         QSKIP("Windows names are UTF-16: no name there is bytes that fail to decode"); \
     } while (false)
+
+#define QUILLMARK_MAKE_STICKY_FOLDER(path) \
+    do { \
+        (void)(path); \
+        QSKIP("Windows folders have no sticky bit"); \
+    } while (false)
+
+// Never called: QUILLMARK_MAKE_FIFO skips first.
+inline int openFifoReader(const QString &) { return -1; }
+inline void closeFifoReader(int) {}
+
+#define QUILLMARK_NEED_GBK_LOCALE() \
+    QSKIP("POSIX locales: on Windows the arguments come as UTF-16 whatever the code page")
 
 // Windows names hold no character below 32: no line end, no tab.
 inline bool namesCanHoldControlCharacters() { return false; }

@@ -493,9 +493,9 @@ void TestRenameRun::logUnavailable()
     else if (kind == "fifo")
         QUILLMARK_MAKE_FIFO(folder.filePath("QuillmarkLog.txt"));
     else if (kind == "link")
-        QVERIFY(QFile::link(folder.filePath("target.txt"), folder.filePath("QuillmarkLog.txt")));
+        QUILLMARK_MAKE_SYMLINK(folder.filePath("target.txt"), folder.filePath("QuillmarkLog.txt"));
     else if (kind == "dangling")
-        QVERIFY(QFile::link(folder.filePath("absent.txt"), folder.filePath("QuillmarkLog.txt")));
+        QUILLMARK_MAKE_SYMLINK(folder.filePath("absent.txt"), folder.filePath("QuillmarkLog.txt"));
     else if (kind == "gone")
         runFolder = folder.filePath("gone");
     else

@@ -1,6 +1,7 @@
 #include "engine/runfiles.h"
 
 #include "enginefixture.h"
+#include "systemfixtures.h"
 #include "platform/paths.h"
 
 #include <QFileInfo>
@@ -42,7 +43,7 @@ void TestRunFiles::logThroughLinkIsRefused()
     TestFolder folder;
     QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
     QVERIFY(folder.create({"elsewhere.txt"}));
-    QVERIFY(QFile::link(folder.filePath("elsewhere.txt"), folder.filePath("QuillmarkLog.txt")));
+    QUILLMARK_MAKE_SYMLINK(folder.filePath("elsewhere.txt"), folder.filePath("QuillmarkLog.txt"));
     const std::unique_ptr<RunFiles> files = makeDiskFiles();
     const auto opened = files->openLog(folder.path());
     QVERIFY(!opened.has_value());

@@ -136,7 +136,7 @@ void TestFiles::neverReplacesByEachMethod()
     else if (kind == "folder")
         QVERIFY(QDir(dir.path()).mkdir("乙.txt"));
     else
-        QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("乙.txt")));
+        QUILLMARK_MAKE_SYMLINK(dir.filePath("nowhere"), dir.filePath("乙.txt"));
     const auto folder = OpenFolder::open(dir.path());
     QVERIFY(folder.has_value());
 
@@ -372,8 +372,8 @@ void TestFiles::appendFileRefusesSymlink()
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     writeFile(dir.filePath("target.txt"), "precious");
-    QVERIFY(QFile::link(dir.filePath("target.txt"), dir.filePath("log.txt")));
-    QVERIFY(QFile::link(dir.filePath("absent.txt"), dir.filePath("dangling.txt")));
+    QUILLMARK_MAKE_SYMLINK(dir.filePath("target.txt"), dir.filePath("log.txt"));
+    QUILLMARK_MAKE_SYMLINK(dir.filePath("absent.txt"), dir.filePath("dangling.txt"));
 
     auto file = AppendFile::open(dir.path(), "log.txt");
     QVERIFY(!file.has_value());
@@ -430,9 +430,10 @@ void TestFiles::probeTellsWithoutTouching()
     QVERIFY(AppendFile::probe(dir.path(), "old.txt").has_value());
     QCOMPARE(readFile(dir.filePath("old.txt")), QByteArray("old"));
 
-    QVERIFY(QFile::link(dir.filePath("old.txt"), dir.filePath("link.txt")));
-    QCOMPARE(AppendFile::probe(dir.path(), "link.txt").error(), ELOOP);
     QVERIFY(!AppendFile::probe(dir.filePath("no such folder"), "new.txt").has_value());
+
+    QUILLMARK_MAKE_SYMLINK(dir.filePath("old.txt"), dir.filePath("link.txt"));
+    QCOMPARE(AppendFile::probe(dir.path(), "link.txt").error(), ELOOP);
 }
 
 void TestFiles::replacingFileReplacesLinkItself()
@@ -440,7 +441,7 @@ void TestFiles::replacingFileReplacesLinkItself()
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     writeFile(dir.filePath("target.txt"), "precious");
-    QVERIFY(QFile::link(dir.filePath("target.txt"), dir.filePath("清单.txt")));
+    QUILLMARK_MAKE_SYMLINK(dir.filePath("target.txt"), dir.filePath("清单.txt"));
 
     auto file = ReplacingFile::create(dir.path(), "清单.txt");
     QVERIFY(file.has_value());

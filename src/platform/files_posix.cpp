@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -50,12 +51,21 @@ QByteArray encodedPath(const QString &folder, const QString &name)
 // would move the file elsewhere, and a NUL would cut the name short.
 bool isBareName(QStringView name)
 {
-    // "." and ".." by their units: a run asks this twice for every file.
+    // "." and ".." by their units, the rest four units at a time: a run asks this twice for
+    // every file.
     const qsizetype n = name.size();
     if (n == 0 || (n <= 2 && name[0] == u'.' && name[n - 1] == u'.'))
         return false;
-    return std::none_of(name.utf16(), name.utf16() + n,
-                        [](char16_t c) { return c == u'/' || c == 0; });
+    const char16_t *at = name.utf16();
+    const char16_t *const end = at + n;
+    constexpr std::uint64_t lanes = 0x0001000100010001u, high = lanes * 0x8000;
+    const auto holdsZero = [](std::uint64_t four) { return ((four - lanes) & ~four & high) != 0; };
+    for (std::uint64_t four; end - at >= 4; at += 4) {
+        std::memcpy(&four, at, sizeof four);
+        if (holdsZero(four) || holdsZero(four ^ (lanes * u'/')))
+            return false;
+    }
+    return std::none_of(at, end, [](char16_t c) { return c == u'/' || c == 0; });
 }
 
 // A bare name's file system bytes (UTF-8, as QFile::encodeName gives them) with their NUL, on
@@ -75,6 +85,15 @@ public:
         const char16_t *from = name.utf16();
         const char16_t *const end = from + name.size();
         char *to = buffer;
+        for (std::uint64_t four; end - from >= 4; from += 4, to += 4) {
+            std::memcpy(&four, from, sizeof four);
+            if (four & 0xFF80FF80FF80FF80u)
+                break;
+            to[0] = char(from[0]);
+            to[1] = char(from[1]);
+            to[2] = char(from[2]);
+            to[3] = char(from[3]);
+        }
         while (from != end && *from < 0x80)
             *to++ = char(*from++);
         if (from == end) {

@@ -267,6 +267,14 @@ void TestFiles::openFolderRenamesWithin_data()
     QTest::newRow("separator") << "a.txt" << "sub/c.txt" << RenameResult::Failed;
     QTest::newRow("parent") << "a.txt" << ".." << RenameResult::Failed;
     QTest::newRow("NUL") << "a.txt" << QString("c") + QChar(0) + "d" << RenameResult::Failed;
+    // Names are looked at four units at a time: a separator or NUL in every place, and
+    // characters that only share a byte with either.
+    QTest::newRow("separator after eight units") << "a.txt" << "subfolder/c.txt"
+                                                 << RenameResult::Failed;
+    QTest::newRow("NUL among the last units") << "a.txt" << QString("abcdefgh.tx") + QChar(0)
+                                              << RenameResult::Failed;
+    QTest::newRow("characters sharing a byte with / and NUL")
+        << "a.txt" << QString::fromUtf16(u"ab\u2F00\u2F2F\u0100cdef.txt") << RenameResult::Renamed;
 }
 
 void TestFiles::openFolderRenamesWithin()
@@ -279,6 +287,7 @@ void TestFiles::openFolderRenamesWithin()
     for (const char *name : {"a.txt", "b.txt", "照片.JPG"})
         writeFile(dir.filePath(QString::fromUtf8(name)), name);
     QVERIFY(QDir(dir.path()).mkdir("sub"));
+    QVERIFY(QDir(dir.path()).mkdir("subfolder"));
     const QStringList before = entries(dir.path());
     auto folder = OpenFolder::open(dir.path());
     QVERIFY(folder.has_value());
@@ -293,6 +302,7 @@ void TestFiles::openFolderRenamesWithin()
     }
     QCOMPARE(entries(dir.path()), expected);
     QVERIFY(entries(dir.filePath("sub")).isEmpty());
+    QVERIFY(entries(dir.filePath("subfolder")).isEmpty());
 }
 
 void TestFiles::renameMissingSourceFails()

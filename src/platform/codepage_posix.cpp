@@ -40,12 +40,13 @@ struct CodePage::Converter
     // joined so.
     bool writeJoined(QStringView text, char *&at) const
     {
-        for (const QChar c : text) {
-            const char16_t unit = c.unicode();
-            if (unit < 0x80) {
-                *at++ = char(unit);
-                continue;
-            }
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype ascii = writeLeadingAscii(at, text.sliced(i));
+            at += ascii;
+            i += ascii;
+            if (i == text.size())
+                break;
+            const char16_t unit = text[i].unicode();
             if (QChar::isSurrogate(unit))
                 return false;
             const QByteArray &bytes = bytesOf(unit);

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 #include "platform/folderlisting.h"
+#include "platform/utf8_text.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -82,22 +83,8 @@ public:
         }
         // ASCII, the common case, narrows unit for unit; anything else goes to Qt's encoder,
         // as QFile::encodeName does.
-        const char16_t *from = name.utf16();
-        const char16_t *const end = from + name.size();
-        char *to = buffer;
-        for (std::uint64_t four; end - from >= 4; from += 4, to += 4) {
-            std::memcpy(&four, from, sizeof four);
-            if (four & 0xFF80FF80FF80FF80u)
-                break;
-            to[0] = char(from[0]);
-            to[1] = char(from[1]);
-            to[2] = char(from[2]);
-            to[3] = char(from[3]);
-        }
-        while (from != end && *from < 0x80)
-            *to++ = char(*from++);
-        if (from == end) {
-            *to = '\0';
+        if (const qsizetype ascii = writeLeadingAscii(buffer, name); ascii == name.size()) {
+            buffer[ascii] = '\0';
         } else {
             QStringEncoder utf8(QStringEncoder::Utf8);
             *utf8.appendToBuffer(buffer, name) = '\0';

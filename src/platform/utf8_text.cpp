@@ -16,19 +16,9 @@ char *writeUtf8(char *to, QStringView text)
     const char16_t *units = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        // Runs of ASCII, the most of every name, byte for byte, four units at a time where
-        // all four are.
-        for (std::uint64_t four; n - i >= 4; i += 4, at += 4) {
-            std::memcpy(&four, units + i, sizeof four);
-            if (four & 0xFF80FF80FF80FF80u)
-                break;
-            at[0] = static_cast<unsigned char>(units[i]);
-            at[1] = static_cast<unsigned char>(units[i + 1]);
-            at[2] = static_cast<unsigned char>(units[i + 2]);
-            at[3] = static_cast<unsigned char>(units[i + 3]);
-        }
-        while (i < n && units[i] < 0x80)
-            *at++ = static_cast<unsigned char>(units[i++]);
+        const qsizetype ascii = writeLeadingAscii(reinterpret_cast<char *>(at), text.sliced(i));
+        at += ascii;
+        i += ascii;
         if (i == n)
             break;
         const char16_t u = units[i];
@@ -52,4 +42,23 @@ char *writeUtf8(char *to, QStringView text)
         }
     }
     return reinterpret_cast<char *>(at);
+}
+
+qsizetype writeLeadingAscii(char *at, QStringView text)
+{
+    const char16_t *const units = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (std::uint64_t four; n - i >= 4; i += 4) {
+        std::memcpy(&four, units + i, sizeof four);
+        if (four & 0xFF80FF80FF80FF80u)
+            break;
+        at[i] = char(units[i]);
+        at[i + 1] = char(units[i + 1]);
+        at[i + 2] = char(units[i + 2]);
+        at[i + 3] = char(units[i + 3]);
+    }
+    for (; i < n && units[i] < 0x80; ++i)
+        at[i] = char(units[i]);
+    return i;
 }

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QStandardPaths>
 #include <QThread>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,6 +27,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The option that makes this program the reader of closedOutputNeverStopsARun.
+constexpr char firstLineOption[] = "--first-line-then-go";
 
 struct Result
 {
@@ -918,36 +920,42 @@ private Q_SLOTS:
     // file is renamed and logged, and the run keeps the status it earned.
     void closedOutputNeverStopsARun()
     {
-        // The reader that goes is a shell's pipe into head: QProcess never closes its end.
-        if (QStandardPaths::findExecutable(u"bash"_s).isEmpty()
-            || QStandardPaths::findExecutable(u"head"_s).isEmpty())
-            QSKIP("no bash and head here to read one line and close the pipe (Windows has none)");
         QTemporaryDir dir;
         QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
-        // 5000 collisions print far more lines than a pipe holds, among 1000 renames.
+        // 5 collisions in 11 files print far more lines than a pipe holds, among the renames
+        // (11 000 files; fewer where the run asks for fewer).
+        const qsizetype count = manyFiles(11000), collisions = count * 5 / 11;
         QStringList names;
-        for (int i = 0; i < 6000; ++i)
+        for (qsizetype i = 0; i < count - collisions; ++i)
             names.append(u"a%1.JPG"_s.arg(i));
-        for (int i = 0; i < 5000; ++i)
+        for (qsizetype i = 0; i < collisions; ++i)
             names.append(u"b%1.JPG"_s.arg(i));
         makeFiles(dir.path(), names);
-        QProcess process;
-        process.start(u"bash"_s,
-                      {u"-c"_s, u"\"$0\" \"$@\" | head -n 1; exit ${PIPESTATUS[0]}"_s,
-                       qEnvironmentVariable("QUILLMARK_EXECUTABLE"), u"rename"_s, dir.path(),
-                       u"--replace"_s, u"a"_s, u"b"_s});
-        QVERIFY(process.waitForFinished(120000));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 3);
-        QCOMPARE(outputText(process.readAllStandardOutput()),
-                 u"a0.JPG改名后与b0.JPG同名,故保留原名!\n"_s);
+        // The program's output goes into a reader that takes the first line and goes.
+        QProcess program, reader;
+        program.setStandardOutputProcess(&reader);
+        const QString firstLine = dir.filePath(u"first line"_s); // no JPG, not in the run
+        reader.start(QCoreApplication::applicationFilePath(),
+                     {QString::fromLatin1(firstLineOption), firstLine});
+        program.start(qEnvironmentVariable("QUILLMARK_EXECUTABLE"),
+                      {u"rename"_s, dir.path(), u"--replace"_s, u"a"_s, u"b"_s});
+        program.closeWriteChannel();
+        QVERIFY(reader.waitForFinished(120000));
+        QVERIFY(program.waitForFinished(120000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 3);
+        QFile kept(firstLine);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(outputText(kept.readAll()), u"a0.JPG改名后与b0.JPG同名,故保留原名!\n"_s);
+        kept.close();
+        QVERIFY(kept.remove());
         const QStringList logged = logEntries(dir.path());
-        QCOMPARE(logged.size(), 6000);
-        QCOMPARE(logged.filter(u"，因重名未执行！"_s).size(), 5000);
+        QCOMPARE(logged.size(), count - collisions);
+        QCOMPARE(logged.filter(u"，因重名未执行！"_s).size(), collisions);
         QStringList after = entries(dir.path());
-        QCOMPARE(after.size(), 11001);
+        QCOMPARE(after.size(), count + 1);
         after.removeIf([](const QString &name) { return !name.startsWith(u'b'); });
-        QCOMPARE(after.size(), 6000); // b0 to b5999
+        QCOMPARE(after.size(), count - collisions); // b0 on, one for each a
     }
 
     // Under zh_CN.GBK the arguments are read in the code page the output and the files are
@@ -1073,5 +1081,21 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCommandLine)
+// Started with firstLineOption and a file, this program is the reader that takes the first line
+// of its input and goes, as "| head -n 1" does, on every system; it keeps the line in the file
+// (a file, not its own output, which Windows would write in text mode).
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], firstLineOption) == 0) {
+        QFile in, kept(QString::fromLocal8Bit(argv[2]));
+        if (!in.open(stdin, QIODevice::ReadOnly) || !kept.open(QIODevice::WriteOnly))
+            return 1;
+        kept.write(in.readLine());
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    TestCommandLine test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_commandline.moc"

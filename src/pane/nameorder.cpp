@@ -304,27 +304,29 @@ std::array<unsigned char, 128> asciiRanks(const QCollator &collator)
     return ranks;
 }
 
-// The exact order of two names under the collator.
+// The exact order of a sequence of names under the collator, told pair by pair: each name is
+// decoded once, as the second of one pair and then the first of the next.
 class CollatedOrder
 {
 public:
-    CollatedOrder(const QCollator &collator, const QByteArray &block)
+    CollatedOrder(const QCollator &collator, const QByteArray &block, const NameInBlock &first)
         : m_collator(collator), m_block(block)
     {
+        m_previousText = m_decoder.decode(view(first), first.ascii, m_previous);
     }
 
-    // a before b, or the same name.
-    bool inOrder(const NameInBlock &a, const NameInBlock &b) { return compare(a, b) <= 0; }
+    // The name before next, or the same name; next then becomes the name before.
+    bool nextInOrder(const NameInBlock &next)
+    {
+        const QStringView text = m_decoder.decode(view(next), next.ascii, m_next);
+        const int byLocale = m_collator.compare(m_previousText, text);
+        const bool inOrder = (byLocale != 0 ? byLocale : m_previousText.compare(text)) <= 0;
+        std::swap(m_previous, m_next);
+        m_previousText = text; // its units now belong to m_previous, which moved with them
+        return inOrder;
+    }
 
 private:
-    int compare(const NameInBlock &a, const NameInBlock &b)
-    {
-        const QStringView ua = m_decoder.decode(view(a), a.ascii, m_first);
-        const QStringView ub = m_decoder.decode(view(b), b.ascii, m_second);
-        const int byLocale = m_collator.compare(ua, ub);
-        return byLocale != 0 ? byLocale : ua.compare(ub);
-    }
-
     QByteArrayView view(const NameInBlock &name) const
     {
         return QByteArrayView(bytesOf(m_block, name), name.length);
@@ -333,7 +335,8 @@ private:
     const QCollator &m_collator;
     const QByteArray &m_block;
     Decoder m_decoder;
-    std::vector<char16_t> m_first, m_second;
+    std::vector<char16_t> m_previous, m_next;
+    QStringView m_previousText;
 };
 
 // Sorting by the collator name against name costs a collation per comparison, and sort keys
@@ -348,10 +351,12 @@ void sortCollated(const QCollator &collator, const QByteArray &block,
     const std::array<unsigned char, 128> ranks = asciiRanks(collator);
     auto weight = [&](unsigned char c) { return c < 128 ? int(ranks[c]) : 128 + int(c); };
     sortWeighted(block, names, weight);
-    CollatedOrder order(collator, block);
+    if (names.empty())
+        return;
+    CollatedOrder order(collator, block, names[0]);
     bool sorted = true;
     for (size_t i = 1; i < names.size() && sorted; ++i)
-        sorted = order.inOrder(names[i - 1], names[i]);
+        sorted = order.nextInOrder(names[i]);
     if (sorted)
         return;
 

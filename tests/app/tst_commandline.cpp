@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include "platform/codepage.h"
+#include "platform/paths.h"
 #include "platform/terminal.h"
 
 #include "systemfixtures.h"
@@ -219,9 +220,12 @@ void compareDryAndRealRun(const QString &folder, const QStringList &args, int st
 
 // The program under zh_CN.GBK, given its arguments as the GBK bytes a terminal of that locale
 // sends; its standard output read back as GBK. (QProcess would pass them as UTF-8: bash's
-// $'\xHH' quoting hands over the bytes themselves.)
+// $'\xHH' quoting hands over the bytes themselves.) Where arguments go as UTF-16 (Windows, its
+// ANSI code page GBK) the program is run as it is.
 Result quillmarkInGbk(const QStringList &arguments)
 {
+    if (!argumentsAreBytes())
+        return quillmark(arguments);
     const CodePage gbk("GBK");
     QString script = u"exec \"$0\""_s;
     for (const QString &argument : arguments) {
@@ -959,7 +963,8 @@ private Q_SLOTS:
     }
 
     // Under zh_CN.GBK the arguments are read in the code page the output and the files are
-    // written in: Chinese works in every text and in FOLDER.
+    // written in (on Windows they come as UTF-16, the files in the ANSI code page, GBK): Chinese
+    // works in every text and in FOLDER.
     void chineseArgumentsUnderGbk_data()
     {
         QTest::addColumn<QStringList>("options"); // after the command and FOLDER
@@ -985,9 +990,11 @@ private Q_SLOTS:
                                  << QStringList{u"a.文"_s, u"b.JPG"_s}
                                  << QStringList{u"b.JPG"_s, u"n0.文"_s} << QStringList() << 0
                                  << u"\r\na.文改名为n0.文！\r\n"_s;
+        const QString listHeader =
+            QString(folderSeparator()) + joinPath(u"照片夹"_s, u"*.JPG文件清单：\r\n"_s);
         QTest::newRow("list name") << QStringList{u"list"_s, u"--name"_s, u"清单"_s} << ab
                                    << QStringList{u"a.JPG"_s, u"b.JPG"_s, u"清单.txt"_s}
-                                   << QStringList() << 0 << u"/照片夹/*.JPG文件清单：\r\n"_s;
+                                   << QStringList() << 0 << listHeader;
         QTest::newRow("a message in GBK")
             << QStringList{u"rename"_s, u"--number"_s, u"照片?"_s} << ab << ab
             << QStringList{u"文件名不能包含下列任何字符 / \\ : * ? < > | \""_s} << 1 << QString();

@@ -35,6 +35,9 @@ inline int openFifoReader(const QString &path)
 }
 inline void closeFifoReader(int reader) { ::close(reader); }
 
+// Programs get their arguments as bytes, in the code page of their locale.
+inline bool argumentsAreBytes() { return true; }
+
 // The program under the zh_CN.GBK locale, whose arguments arrive as GBK bytes.
 #define QUILLMARK_NEED_GBK_LOCALE() \
     do { \
@@ -99,8 +102,15 @@ inline bool makeSymbolicLink(const QString &target, const QString &link)
 inline int openFifoReader(const QString &) { return -1; }
 inline void closeFifoReader(int) {}
 
+// Programs get their arguments as UTF-16, whatever the code page.
+inline bool argumentsAreBytes() { return false; }
+
+// A system whose ANSI code page is 936 (GBK), as a Chinese Windows is set up.
 #define QUILLMARK_NEED_GBK_LOCALE() \
-    QSKIP("POSIX locales: on Windows the arguments come as UTF-16 whatever the code page")
+    do { \
+        if (GetACP() != 936) \
+            QSKIP("the ANSI code page is not 936 (GBK), as on a Chinese Windows"); \
+    } while (false)
 
 // Windows names hold no character below 32: no line end, no tab.
 inline bool namesCanHoldControlCharacters() { return false; }

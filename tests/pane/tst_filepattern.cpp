@@ -39,6 +39,14 @@ void TestFilePattern::matches_data()
     QTest::newRow("question mark: not two") << u"a?.txt"_s << u"abc.txt"_s << false;
     QTest::newRow("question mark: one chinese character") << u"?.txt"_s << u"字.txt"_s << true;
     QTest::newRow("question marks as the extension") << u"*.???"_s << u"a.doc"_s << true;
+    // Linux lets a name hold "*" and "?": in the pattern they stay wildcards all the same.
+    QTest::newRow("star against a star in the name, more after") << u"a*b"_s << u"a*xb"_s
+                                                                 << true;
+    QTest::newRow("star then a question mark, a star in the name") << u"*?"_s << u"*ab"_s
+                                                                   << true;
+    QTest::newRow("two stars, a star in the name") << u"*x*.txt"_s << u"*yx1.txt"_s << true;
+    QTest::newRow("question mark against a question mark, more after") << u"?b*"_s
+                                                                       << u"?bc"_s << true;
 
     QTest::newRow("star dot star: with extension") << u"*.*"_s << u"a.JPG"_s << true;
     QTest::newRow("star dot star: without extension") << u"*.*"_s << u"README"_s << true;

@@ -72,9 +72,11 @@ RenameOutcome RenameFiles(RenameHost &host, const RunEnvironment &environment)
     }
 
     const qsizetype listCount = host.listCount();
-    const PreScan scan = preScanList(host, listCount);
-    const QString ownName = host.ownName();
     const RenameMode mode = host.selectedMode();
+    // Replace mode needs neither the longest name nor the excluded positions: its files are
+    // read once.
+    const PreScan scan = mode == RenameMode::Replace ? PreScan{} : preScanList(host, listCount);
+    const QString ownName = host.ownName();
     ModeContext context{host, environment.files, log, outcome};
 
     QString name;

@@ -63,6 +63,8 @@ void TestText::indexOf_data()
     QTest::newRow("Kelvin sign folds to k") << "\u212Aelvin" << "KEL" << qsizetype(0)
                                             << qsizetype(0);
     QTest::newRow("long s folds to s") << "mi\u017Fs" << "ss" << qsizetype(0) << qsizetype(2);
+    QTest::newRow("Kelvin sign after the first four units") << "abcde\u212Aelvin" << "KEL"
+                                                            << qsizetype(0) << qsizetype(5);
 }
 
 void TestText::indexOf()

@@ -16,7 +16,7 @@ QString completeListFileName(QStringView text)
 
 QString listHeaderLine(const QString &folderPath, const QString &pattern)
 {
-    return joinPath(folderPath, pattern) + QStringLiteral("文件清单：");
+    return asOneLine(joinPath(folderPath, pattern) + QStringLiteral("文件清单："));
 }
 
 void appendListEntryLine(QString &text, qsizetype position, QStringView name, bool withExtension)
@@ -29,5 +29,9 @@ void appendListEntryLine(QString &text, qsizetype position, QStringView name, bo
         *--first = char16_t(u'0' + number % 10);
     text.append(reinterpret_cast<const QChar *>(first), std::end(digits) - first);
     text.append(u'.');
-    text.append(withExtension ? name : baseNameOf(name));
+    const QStringView shown = withExtension ? name : baseNameOf(name);
+    if (holdsLineEnd(shown)) [[unlikely]]
+        text.append(asOneLine(shown.toString()));
+    else
+        text.append(shown);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The form of the list file: the name it is saved under and the text of its header and entry
-// lines (without their line ending). Texts only: nothing here touches a file.
+// lines (without their line ending). Texts only: nothing here touches a file. A carriage return
+// or line feed in a name (Linux allows them) is written as asOneLine writes it, so that every
+// line stays one line.
 
 #include <QString>
 #include <QStringView>

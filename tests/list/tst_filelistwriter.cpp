@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "recordinglisthost.h"
+#include "systemfixtures.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -127,6 +128,8 @@ private slots:
     void listsItself();
     void refusedNames_data();
     void refusedNames();
+    void namesHoldingLineEnds_data();
+    void namesHoldingLineEnds();
     void systemCodePage();
 
 private:
@@ -558,6 +561,68 @@ void TestFileListWriter::refusedNames()
     QCOMPARE(WriteFileList(host, m_utf8), ListOutcome::StoppedAtCheck);
     QCOMPARE(host.calls, CallLog{QStringLiteral("message:") + message});
     QCOMPARE(treeOf(outer.path()), before);
+}
+
+void TestFileListWriter::namesHoldingLineEnds_data()
+{
+    QTest::addColumn<QString>("folderName");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("withExtension");
+    QTest::addColumn<QString>("shownFolder");
+    QTest::addColumn<QStringList>("entries");
+
+    const QStringList names{QStringLiteral("a\nb.txt"), QStringLiteral("c\rd.txt"),
+                            QStringLiteral("e\r\n.txt"), QStringLiteral("f.x\ny"),
+                            QStringLiteral("plain.txt")};
+    QTest::newRow("names, with extensions")
+        << QStringLiteral("相册") << names << true << QStringLiteral("相册")
+        << QStringList{QStringLiteral("1.a?b.txt"), QStringLiteral("2.c?d.txt"),
+                       QStringLiteral("3.e??.txt"), QStringLiteral("4.f.x?y"),
+                       QStringLiteral("5.plain.txt")};
+    // Only what is written counts: f's line feed goes with its extension.
+    QTest::newRow("names, without extensions")
+        << QStringLiteral("相册") << names << false << QStringLiteral("相册")
+        << QStringList{QStringLiteral("1.a?b"), QStringLiteral("2.c?d"), QStringLiteral("3.e??"),
+                       QStringLiteral("4.f"), QStringLiteral("5.plain")};
+    QTest::newRow("the folder's name, in the header")
+        << QStringLiteral("相\n册\r") << QStringList{QStringLiteral("plain.txt")} << true
+        << QStringLiteral("相?册?") << QStringList{QStringLiteral("1.plain.txt")};
+}
+
+// Linux lets a name hold a carriage return or a line feed. The list file keeps one line per
+// file all the same, and its header one line: each of them is written as "?", as the rename
+// log writes them.
+void TestFileListWriter::namesHoldingLineEnds()
+{
+    QFETCH(QString, folderName);
+    QFETCH(QStringList, names);
+    QFETCH(bool, withExtension);
+    QFETCH(QString, shownFolder);
+    QFETCH(QStringList, entries);
+    QUILLMARK_NEED_NAMES(names + QStringList{folderName});
+
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    const QString folder = dir.filePath(folderName);
+    QVERIFY(QDir().mkdir(folder));
+    for (const QString &name : std::as_const(names))
+        QVERIFY2(writeFile(folder + u'/' + name, "x"), qPrintable(name));
+
+    SnapshotListHost host;
+    host.load(folder, QStringLiteral("*.*"));
+    QCOMPARE(host.names, names); // as the file list shows them
+    host.fileName = QStringLiteral("list");
+    host.extension = withExtension;
+
+    QCOMPARE(WriteFileList(host, m_utf8), ListOutcome::Written);
+    const QString header = joinPath(joinPath(toFolderPath(dir.path()), shownFolder),
+                                    QStringLiteral("*.*"))
+        + QStringLiteral("文件清单：");
+    QCOMPARE(linesOf(readFile(folder + QStringLiteral("/list.txt")), m_utf8),
+             QStringList{header} + entries);
+    // The files themselves keep their names.
+    for (const QString &name : std::as_const(names))
+        QVERIFY2(QFileInfo::exists(folder + u'/' + name), qPrintable(name));
 }
 
 void TestFileListWriter::systemCodePage()

@@ -610,6 +610,7 @@ private Q_SLOTS:
     {
         QFETCH(qint64, room);
         QFETCH(int, renamed);
+        QUILLMARK_NEED_FILE_SIZE_CAP();
         QTemporaryDir dir;
         QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
         const QStringList names{QString(100, u'a') + u".txt"_s, QString(100, u'b') + u".txt"_s};

@@ -624,6 +624,7 @@ void TestRenameRun::fullDiskTakesTheLineBack()
     QFETCH(QStringList, filesAfter);
     QFETCH(QString, message);
     QFETCH(QByteArray, logAfter);
+    QUILLMARK_NEED_FILE_SIZE_CAP();
     TestFolder folder;
     QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
     QVERIFY(folder.create({"a.txt", "b.txt"}));

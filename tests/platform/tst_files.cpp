@@ -356,6 +356,7 @@ void TestFiles::appendGoesOutWholeOrNotAtAll()
     QFETCH(qint64, room);
     QFETCH(QByteArray, line);
     QFETCH(bool, written);
+    QUILLMARK_NEED_FILE_SIZE_CAP();
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     const QByteArray first = "one\r\n";

@@ -14,6 +14,11 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 
+// For a test that needs FileSizeCap or capChildFileSize: they work here.
+#define QUILLMARK_NEED_FILE_SIZE_CAP() \
+    do { \
+    } while (false)
+
 // The file size cap for this process, for as long as the object lives. Writing past the cap
 // would raise SIGXFSZ, which would end the process: it is ignored meanwhile, so the write fails.
 class FileSizeCap
@@ -93,6 +98,9 @@ private:
 };
 
 #else // no file size cap and no memory file system to mount
+
+#define QUILLMARK_NEED_FILE_SIZE_CAP() \
+    QSKIP("no per-process file size limit on this system to stand for a full disk")
 
 class FileSizeCap
 {

@@ -15,9 +15,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A path written in the POSIX form as this system writes it: itself on POSIX; on Windows the
-// same folders on the system drive ("/" is "C:\", "/home/ann" is "C:\home\ann"), which
-// keeps its root as its working folder while the tests run from another drive (wine runs them
-// from Z:).
+// same folders on the system drive ("/" is "C:\", "/home/ann" is "C:\home\ann").
 QString here(const QString &posixPath)
 {
     return QDir::toNativeSeparators(QDir::rootPath() + posixPath.mid(1));
@@ -30,6 +28,35 @@ QList<Volume> volumes(const QStringList &roots)
     for (const QString &root : roots)
         list.append({root.startsWith(u'/') ? here(root) : root, u"ext4"_s});
     return list;
+}
+
+// The process works in another folder while it lives.
+class WorkingIn
+{
+public:
+    explicit WorkingIn(const QString &folder) : m_previous(QDir::currentPath())
+    {
+        if (!QDir::setCurrent(folder))
+            qWarning("cannot work in %s", qPrintable(folder));
+    }
+    ~WorkingIn() { QDir::setCurrent(m_previous); }
+    WorkingIn(const WorkingIn &) = delete;
+    WorkingIn &operator=(const WorkingIn &) = delete;
+
+private:
+    QString m_previous;
+};
+
+// Drives on POSIX roots as this system writes them, with the process and program folders given.
+// A drive other than the process folder's starts at the folder the system keeps for it: the
+// root on POSIX, and on Windows the same for every drive letter but the one the process works
+// on, which keeps the process's working folder. So they are made while the process works at
+// the root of the system drive, where "/" lies, wherever the tests were started from.
+Drives posixDrives(const QStringList &roots, const QString &processFolder,
+                   const QString &ownFolder)
+{
+    const WorkingIn systemRoot(here(u"/"_s));
+    return Drives(volumes(roots), here(processFolder), here(ownFolder));
 }
 
 } // namespace
@@ -71,14 +98,14 @@ void TestDrives::driveOfIsTheLongestRoot()
 {
     QFETCH(QString, path);
     QFETCH(QString, root);
-    const Drives drives(volumes({u"/"_s, u"/home"_s, u"/home/ann/usb"_s, u"/media/U盘"_s}),
-                        here(u"/"_s), here(u"/"_s));
+    const Drives drives =
+        posixDrives({u"/"_s, u"/home"_s, u"/home/ann/usb"_s, u"/media/U盘"_s}, u"/"_s, u"/"_s);
     QCOMPARE(drives.root(drives.driveOf(here(path))), here(root));
 }
 
 void TestDrives::rootIsAlwaysADrive()
 {
-    const Drives drives(volumes({u"/srv"_s}), here(u"/srv/www"_s), here(u"/usr/bin"_s));
+    const Drives drives = posixDrives({u"/srv"_s}, u"/srv/www"_s, u"/usr/bin"_s);
     QCOMPARE(drives.count(), 2);
     QCOMPARE(drives.root(0), here(u"/"_s));
     QCOMPARE(drives.root(drives.driveOf(here(u"/usr/bin"_s))), here(u"/"_s));
@@ -87,8 +114,8 @@ void TestDrives::rootIsAlwaysADrive()
 
 void TestDrives::workingFoldersStartAtTheProcessFolderOrTheRoot()
 {
-    const Drives drives(volumes({u"/"_s, u"/home"_s, u"/media/usb"_s}), here(u"/home/ann/照片/"_s),
-                        here(u"/usr/bin"_s));
+    const Drives drives = posixDrives({u"/"_s, u"/home"_s, u"/media/usb"_s}, u"/home/ann/照片/"_s,
+                                      u"/usr/bin"_s);
     QCOMPARE(drives.workingFolder(drives.driveOf(here(u"/home"_s))), here(u"/home/ann/照片"_s));
     QCOMPARE(drives.workingFolder(drives.driveOf(here(u"/"_s))), here(u"/"_s));
     QCOMPARE(drives.workingFolder(drives.driveOf(here(u"/media/usb"_s))), here(u"/media/usb"_s));
@@ -96,8 +123,7 @@ void TestDrives::workingFoldersStartAtTheProcessFolderOrTheRoot()
 
 void TestDrives::noteFolderMovesOnlyItsDrivesWorkingFolder()
 {
-    Drives drives(volumes({u"/"_s, u"/home"_s, u"/media/usb"_s}), here(u"/home/ann"_s),
-                  here(u"/"_s));
+    Drives drives = posixDrives({u"/"_s, u"/home"_s, u"/media/usb"_s}, u"/home/ann"_s, u"/"_s);
     const qsizetype home = drives.driveOf(here(u"/home"_s));
     const qsizetype usb = drives.driveOf(here(u"/media/usb"_s));
     const qsizetype root = drives.driveOf(here(u"/"_s));
@@ -114,8 +140,8 @@ void TestDrives::noteFolderMovesOnlyItsDrivesWorkingFolder()
 
 void TestDrives::ownDriveHoldsTheProgramsFolder()
 {
-    const Drives drives(volumes({u"/"_s, u"/opt"_s, u"/home"_s}), here(u"/home/ann"_s),
-                        here(u"/opt/quillmark/bin"_s));
+    const Drives drives =
+        posixDrives({u"/"_s, u"/opt"_s, u"/home"_s}, u"/home/ann"_s, u"/opt/quillmark/bin"_s);
     QCOMPARE(drives.root(drives.ownDrive()), here(u"/opt"_s));
     // The process's working folder lies elsewhere, so the own drive starts at its root.
     QCOMPARE(drives.workingFolder(drives.ownDrive()), here(u"/opt"_s));

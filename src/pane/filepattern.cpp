@@ -36,9 +36,9 @@ FilePattern::FilePattern(const QString &text)
         const QString pattern = part.trimmed().toCaseFolded();
         if (pattern.isEmpty())
             continue;
-        const QStringView text = QStringView(pattern).mid(1);
-        const bool starThenText = pattern.front() == u'*' && !text.contains(u'*')
-            && !text.contains(u'?');
+        const QStringView afterStar = QStringView(pattern).mid(1);
+        const bool starThenText = pattern.front() == u'*' && !afterStar.contains(u'*')
+            && !afterStar.contains(u'?');
         m_patterns.append(Part{pattern, pattern == u"*.*", starThenText});
     }
 }

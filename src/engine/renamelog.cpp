@@ -9,22 +9,24 @@
 
 namespace {
 
-constexpr QStringView lineEnd = u"\r\n";
+// Every line's end. Its bytes are the same in every code page the log is written in, and stand
+// even where the system has no converter for the page, so they join the encoded bytes, not the
+// text.
+constexpr char lineEnd[] = "\r\n";
 
-// An entry line's pieces in their order, the names given as one line (asOneLine); the text of the
-// line without its CR LF is all but the last.
-std::array<QStringView, 5> entryPieces(QStringView oldName, QStringView newName,
+// An entry line's pieces in their order, without its CR LF; the names given as one line
+// (asOneLine).
+std::array<QStringView, 4> entryPieces(QStringView oldName, QStringView newName,
                                        QStringView ending)
 {
-    return {oldName, logEntrySeparator, newName, ending, lineEnd};
+    return {oldName, logEntrySeparator, newName, ending};
 }
 
 QString entryLine(const QString &oldName, const QString &newName, QStringView ending)
 {
     QString line;
     const QString oldLine = asOneLine(oldName), newLine = asOneLine(newName);
-    const auto pieces = entryPieces(oldLine, newLine, ending);
-    for (const QStringView piece : std::span(pieces).first(pieces.size() - 1))
+    for (const QStringView piece : entryPieces(oldLine, newLine, ending))
         line += piece;
     return line;
 }
@@ -93,9 +95,8 @@ std::expected<void, LogRefusal> RenameLog::open(const QString &folder,
     }
     // A log left in the middle of a line (an older program on a full disk, a file edited by
     // hand) has that line ended first, so the header starts a line of its own.
-    const QStringView lead = m_files.logEndsAtLineEnd() ? QStringView() : lineEnd;
-    const std::array<QStringView, 4> header = {lead, dateAndTime, logHeaderEnding, lineEnd};
-    if (auto written = appendLine(header); !written) {
+    const std::array<QStringView, 2> header = {dateAndTime, logHeaderEnding};
+    if (auto written = appendLine(header, !m_files.logEndsAtLineEnd()); !written) {
         close();
         return std::unexpected(LogRefusal{false, written.error()});
     }
@@ -151,7 +152,8 @@ void RenameLog::close()
     }
 }
 
-std::expected<void, SystemError> RenameLog::appendLine(std::span<const QStringView> pieces)
+std::expected<void, SystemError> RenameLog::appendLine(std::span<const QStringView> pieces,
+                                                        bool endOpenLine)
 {
     if (!m_open)
         return std::unexpected(EBADF);
@@ -159,6 +161,9 @@ std::expected<void, SystemError> RenameLog::appendLine(std::span<const QStringVi
     // line without its CR LF behind a finished entry. The pieces are encoded straight into the
     // room kept from the last line: this runs for every file.
     m_line.truncate(0);
+    if (endOpenLine)
+        m_line.append(lineEnd);
     m_codePage.appendEncoded(m_line, pieces);
+    m_line.append(lineEnd);
     return m_files.appendLog(m_line);
 }

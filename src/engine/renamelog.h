@@ -79,8 +79,10 @@ public:
     void close();
 
 private:
-    // Appends the pieces, taken as one text and ending in CR LF, as one line.
-    std::expected<void, SystemError> appendLine(std::span<const QStringView> pieces);
+    // Appends the pieces, taken as one text, as one line with its CR LF; with endOpenLine, a
+    // CR LF before it ends the line the log was left in.
+    std::expected<void, SystemError> appendLine(std::span<const QStringView> pieces,
+                                                bool endOpenLine = false);
     void appendEntry(LogEntry kind, const QString &oldName, const QString &newName);
 
     RunFiles &m_files;

@@ -75,6 +75,11 @@ void TestRenameLog::exactBytes_data()
                       "b.txt\xb8\xc4\xc3\xfb\xce\xaa" "c.txt\xa3\xac"
                       "\xd2\xf2\xd6\xd8\xc3\xfb\xce\xb4\xd6\xb4\xd0\xd0\xa3\xa1\r\n"
                       "\xce\xc4.txt\xb8\xc4\xc3\xfb\xce\xaa" "0\xce\xc4.txt\xa3\xa1\r\n");
+    // A code page the system cannot convert with holds no character: each is "?", and every
+    // line still ends in CR LF, so the log keeps one line per entry.
+    QTest::newRow("a code page without a converter") << QByteArray("NO-SUCH-CODE-PAGE")
+        << QByteArray(31, '?') + "\r\n" + QByteArray(17, '?') + "\r\n" + QByteArray(22, '?')
+            + "\r\n" + QByteArray(21, '?') + "\r\n" + QByteArray(15, '?') + "\r\n";
 }
 
 void TestRenameLog::exactBytes()

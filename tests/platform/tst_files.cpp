@@ -58,6 +58,7 @@ private slots:
     void sameEntry();
     void openFolderRefusesNamesThatCannotStand_data();
     void openFolderRefusesNamesThatCannotStand();
+    void openFolderFailsForTooLongName_data();
     void openFolderFailsForTooLongName();
     void hiddenNames_data();
     void hiddenNames();
@@ -236,14 +237,27 @@ void TestFiles::openFolderRefusesNamesThatCannotStand()
     QCOMPARE(entries(dir.filePath("sub")), QStringList{"inner.txt"});
 }
 
+void TestFiles::openFolderFailsForTooLongName_data()
+{
+    QTest::addColumn<QString>("separator"); // the system the row holds on ("/" or "\\"), or both
+    QTest::addColumn<QString>("tooLong");
+    // POSIX counts a name's bytes (3 each for these characters in UTF-8), Windows its UTF-16 units.
+    QTest::newRow("posix 86 Chinese characters, 262 bytes")
+        << "/" << QString(86, QChar(u'名')) + ".txt";
+    QTest::newRow("256 Chinese characters") << "" << QString(256, QChar(u'名')) + ".txt";
+}
+
 void TestFiles::openFolderFailsForTooLongName()
 {
+    QFETCH(QString, separator);
+    QFETCH(QString, tooLong);
+    if (!separator.isEmpty() && separator != QString(folderSeparator()))
+        QSKIP("a row of the other system's rule");
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     writeFile(dir.filePath("a.txt"), "a");
     const auto folder = OpenFolder::open(dir.path());
     QVERIFY(folder.has_value());
-    const QString tooLong = QString(86, QChar(u'名')) + ".txt"; // 3 bytes each in UTF-8: 262
     QCOMPARE(folder->rename("a.txt", tooLong), RenameResult::Failed);
     QCOMPARE(entries(dir.path()), QStringList{"a.txt"});
 }
@@ -259,8 +273,11 @@ void TestFiles::openFolderRenamesWithin_data()
     QTest::newRow("255 bytes fit") << "a.txt" << QString(255, u'n') << RenameResult::Renamed;
     QTest::newRow("85 Chinese characters, 255 bytes")
         << "a.txt" << QString(85, QChar(u'名')) << RenameResult::Renamed;
+    // 258 bytes are too many where a name's limit counts bytes (POSIX), 86 units are few enough
+    // where it counts UTF-16 units (Windows).
     QTest::newRow("86 Chinese characters, 258 bytes")
-        << "a.txt" << QString(86, QChar(u'名')) << RenameResult::Failed;
+        << "a.txt" << QString(86, QChar(u'名'))
+        << (folderSeparator() == u'/' ? RenameResult::Failed : RenameResult::Renamed);
     QTest::newRow("far too long, 4 000 bytes")
         << "a.txt" << QString(1000, u'x') + QString(1000, QChar(u'名')) << RenameResult::Failed;
     QTest::newRow("absent file") << "x.txt" << "c.txt" << RenameResult::Failed;

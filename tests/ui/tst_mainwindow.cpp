@@ -1469,6 +1469,7 @@ void TestMainWindow::exitClosesTheWindow()
 
 void TestMainWindow::fullDiskStopsTheRunAndFreesTheWindow()
 {
+    QUILLMARK_NEED_FILE_SIZE_CAP();
     Fixture f;
     QVERIFY(f.makeTree());
     const QStringList names{QString(100, u'a') + u".JPG"_s, QString(100, u'b') + u".JPG"_s};

@@ -464,12 +464,11 @@ private Q_SLOTS:
     // rest of the run.
     void nameHoldingALineFeedLeftAlone()
     {
-#ifndef Q_OS_UNIX
-        QSKIP("POSIX only: Windows names hold no line ends");
-#else
+        const QStringList names{u"a\nb.txt"_s, u"b.txt"_s};
+        QUILLMARK_NEED_NAMES(names);
         QTemporaryDir dir;
         QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
-        makeFiles(dir.path(), {u"a\nb.txt"_s, u"b.txt"_s});
+        makeFiles(dir.path(), names);
         const QStringList args{u"rename"_s, dir.path(), u"--pattern"_s, u"*.txt"_s,
                                u"--replace"_s, u"b"_s, u"x"_s};
         const QStringList said{u"a?b.txt的文件名含回车或换行符,故保留原名!"_s, u"b.txt -> x.txt"_s};
@@ -496,7 +495,6 @@ private Q_SLOTS:
         QCOMPARE(emptied.status, 3);
         QCOMPARE(emptied.out, QStringList{u"a?b.txt改名后为空名,故保留原名!"_s});
         QCOMPARE(lastBlockEntries(dir.path()), QStringList{u"a?b.txt改名为.txt，因非法未执行！"_s});
-#endif
     }
 
     // The dry run predicts line for line what the real run then does, and touches nothing.

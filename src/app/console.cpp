@@ -6,9 +6,17 @@
 
 Console::Console() : m_progressShown(isTerminal(StandardStream::Error)) {}
 
-void Console::line(const QString &text) { writeText(StandardStream::Output, text + u'\n'); }
+void Console::line(const QString &text)
+{
+    endProgressLine();
+    writeText(StandardStream::Output, text + u'\n');
+}
 
-void Console::errorLine(const QString &text) { writeText(StandardStream::Error, text + u'\n'); }
+void Console::errorLine(const QString &text)
+{
+    endProgressLine();
+    writeText(StandardStream::Error, text + u'\n');
+}
 
 void Console::progress(int percent)
 {
@@ -20,7 +28,9 @@ void Console::progress(int percent)
     writeText(StandardStream::Error, QString::fromLatin1(figure));
 }
 
-void Console::done()
+void Console::done() { endProgressLine(); }
+
+void Console::endProgressLine()
 {
     if (m_lastPercent >= 0)
         writeText(StandardStream::Error, QStringLiteral("\n"));

@@ -11,11 +11,14 @@ public:
     void line(const QString &text);        // standard output
     void errorLine(const QString &text);   // standard error
     // A progress figure on standard error, only where standard error is a terminal; repeated
-    // figures are not written again. done() ends the progress line.
+    // figures are not written again. done() ends the progress line; so does any other line,
+    // which then starts a line of its own, and the figure after it another.
     void progress(int percent);
     void done();
 
 private:
+    void endProgressLine();
+
     bool m_progressShown; // standard error is a terminal; asked once, not for every file
     int m_lastPercent = -1;
 };

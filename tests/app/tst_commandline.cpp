@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QThread>
 #include <QProcess>
@@ -457,6 +458,37 @@ private Q_SLOTS:
         QCOMPARE(r.status, 3);
         QCOMPARE(r.out, (QStringList{u"1.txt改名后为空名,故保留原名!"_s,
                                      u"x1.txt改名后与x.txt同名,故保留原名!"_s}));
+    }
+
+    // On a terminal the progress figure and the messages share the screen: each message starts
+    // a line of its own, the figure goes on after it on another, and the last one is ended.
+    void messagesOnATerminalStartTheirOwnLines()
+    {
+        QUILLMARK_NEED_TERMINAL();
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), {u"x1.txt"_s, u"x.txt"_s, u"1.txt"_s, u"a1.txt"_s});
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+        const TerminalRun run = runOnTerminal(
+            qEnvironmentVariable("QUILLMARK_EXECUTABLE"),
+            {u"rename"_s, dir.path(), u"--pattern"_s, u"*.txt"_s, u"--replace"_s, u"1"_s, u""_s},
+            env);
+        QCOMPARE(run.status, 3);
+        const QString shown = QString::fromUtf8(run.shown);
+        QVERIFY2(shown.endsWith(u"\r\n"_s), qPrintable(shown));
+        static const QRegularExpression figures(u"^(\\r *\\d+%)+$"_s);
+        QStringList messages;
+        int figureLines = 0;
+        for (const QString &line : shown.split(u"\r\n"_s, Qt::SkipEmptyParts)) {
+            if (figures.match(line).hasMatch())
+                ++figureLines;
+            else
+                messages.append(line);
+        }
+        QCOMPARE(messages, (QStringList{u"1.txt改名后为空名,故保留原名!"_s,
+                                        u"x1.txt改名后与x.txt同名,故保留原名!"_s}));
+        QVERIFY2(figureLines >= 2, qPrintable(shown)); // before, between and after the messages
     }
 
     // A file whose name holds a line feed is left alone and said so on a line of its own, in the

@@ -5,12 +5,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QString>
 #include <QtTest>
 
+// What a program showed on a terminal, and its exit status (-1: not run, or it crashed).
+struct TerminalRun
+{
+    QByteArray shown;
+    int status = -1;
+};
+
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <locale.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +72,59 @@ inline bool namesCanHoldControlCharacters() { return true; }
 #define QUILLMARK_MAKE_HARD_LINK(from, to) \
     QCOMPARE(::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0)
 
+// A program given a terminal as the user's console: a pseudo terminal as its standard output
+// and error, what it shows there read back (the terminal's line ends are CR LF).
+#define QUILLMARK_NEED_TERMINAL() ((void)0)
+
+inline TerminalRun runOnTerminal(const QString &program, const QStringList &arguments,
+                                 const QProcessEnvironment &environment)
+{
+    TerminalRun run;
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        if (master >= 0)
+            ::close(master);
+        return run;
+    }
+    const int terminal = ::open(ptsname(master), O_RDWR | O_NOCTTY);
+    if (terminal < 0) {
+        ::close(master);
+        return run;
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setChildProcessModifier([terminal] {
+        ::dup2(terminal, STDOUT_FILENO);
+        ::dup2(terminal, STDERR_FILENO);
+    });
+    process.start(program, arguments);
+    ::close(terminal);
+    // Read while it runs, so a full terminal never holds the program up; once the program and
+    // every copy of the terminal are gone, reading ends (EIO).
+    for (;;) {
+        pollfd ready{master, POLLIN, 0};
+        if (::poll(&ready, 1, 100) > 0) {
+            char bytes[4096];
+            const ssize_t got = ::read(master, bytes, sizeof bytes);
+            if (got > 0) {
+                run.shown.append(bytes, got);
+                continue;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            break;
+        }
+        if (process.state() == QProcess::NotRunning)
+            break;
+        process.waitForFinished(0);
+    }
+    ::close(master);
+    process.waitForFinished(60000);
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return run;
+}
+
 #else
 #include <windows.h>
 
@@ -71,6 +135,15 @@ inline bool namesCanHoldControlCharacters() { return true; }
                             reinterpret_cast<const wchar_t *>(QString(from).utf16()), nullptr))
 
 inline bool runsAsRoot() { return false; }
+
+#define QUILLMARK_NEED_TERMINAL() \
+    QSKIP("no pseudo terminal on Windows to give a program as its console")
+
+// Never called: QUILLMARK_NEED_TERMINAL skips first.
+inline TerminalRun runOnTerminal(const QString &, const QStringList &, const QProcessEnvironment &)
+{
+    return {};
+}
 
 // QFile::link makes a shortcut (a .lnk file) on Windows, not a symbolic link: the system's own
 // call makes one, where this user may (a privilege, or developer mode; wine 8 makes none).

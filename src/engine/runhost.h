@@ -19,7 +19,7 @@ public:
     virtual qsizetype listCount() const = 0;
     virtual QString listName(qsizetype position) const = 0;
     // listName(position) into name, whose room a host may reuse: a run reads every name of the
-    // list, twice.
+    // list, twice where it pre-scans the list.
     virtual void readListName(qsizetype position, QString &name) const
     {
         name = listName(position);

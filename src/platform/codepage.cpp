@@ -1,6 +1,10 @@
 #include "platform/codepage.h"
+#include "platform/utf8_text.h"
 
-// The character code rule is the same on every platform; only encode() differs.
+#include <algorithm>
+
+// The character code rule and the joining of pieces are the same on every platform; only the
+// converters differ (encode(), writeStandaloneConverted()).
 
 void CodePage::appendEncoded(QByteArray &out, std::span<const QStringView> pieces) const
 {
@@ -30,6 +34,19 @@ void CodePage::appendEncoded(QByteArray &out, std::span<const QStringView> piece
     for (const QStringView piece : pieces)
         whole += piece;
     out += encode(whole);
+}
+
+bool CodePage::writeStandalone(char *&at, QStringView text) const
+{
+    if (m_utf8) {
+        at = writeUtf8(at, text);
+        return true;
+    }
+    if (!isValid()) {
+        at = std::fill_n(at, text.size(), '?');
+        return true;
+    }
+    return writeStandaloneConverted(at, text);
 }
 
 int CodePage::charCode(char16_t unit) const

@@ -183,16 +183,8 @@ QByteArray CodePage::encode(QStringView text) const
     return out;
 }
 
-bool CodePage::writeStandalone(char *&at, QStringView text) const
+bool CodePage::writeStandaloneConverted(char *&at, QStringView text) const
 {
-    if (m_utf8) {
-        at = writeUtf8(at, text);
-        return true;
-    }
-    if (!isValid()) {
-        at = std::fill_n(at, text.size(), '?');
-        return true;
-    }
     // Joined bytes carry no state; anything else goes to iconv with the whole text.
     return m_toBytes->asciiAsItself && m_toBytes->writeJoined(text, at);
 }

@@ -3,8 +3,6 @@
 
 #include <QHash>
 
-#include <algorithm>
-
 #include <windows.h>
 
 // The Windows code page number a CodePage converts with.
@@ -150,16 +148,8 @@ QByteArray CodePage::encode(QStringView text) const
     return out;
 }
 
-bool CodePage::writeStandalone(char *&at, QStringView text) const
+bool CodePage::writeStandaloneConverted(char *&, QStringView) const
 {
-    if (m_utf8) {
-        at = writeUtf8(at, text);
-        return true;
-    }
-    if (!isValid()) {
-        at = std::fill_n(at, text.size(), '?');
-        return true;
-    }
     // A code page may carry state from one piece to the next (ISO-2022): the whole text goes
     // to Windows at once.
     return false;

@@ -1,23 +1,11 @@
 #include "platform/text.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
+#include "platform/utf8_text.h"
 
 namespace {
 
-bool isAscii(QStringView text)
-{
-    // Four units at a time: replace mode asks this of every base name, twice.
-    const char16_t *at = text.utf16();
-    const char16_t *const end = at + text.size();
-    for (std::uint64_t four; end - at >= 4; at += 4) {
-        std::memcpy(&four, at, sizeof four);
-        if (four & 0xFF80FF80FF80FF80u)
-            return false;
-    }
-    return std::all_of(at, end, [](char16_t c) { return c < 0x80; });
-}
+// Replace mode asks this of every base name, twice.
+bool isAscii(QStringView text) { return leadingAsciiUnits(text) == text.size(); }
 
 char16_t asciiFolded(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
 

@@ -46,6 +46,15 @@ char *writeUtf8(char *to, QStringView text)
 
 qsizetype writeLeadingAscii(char *at, QStringView text)
 {
+    const qsizetype ascii = leadingAsciiUnits(text);
+    const char16_t *const units = text.utf16();
+    for (qsizetype i = 0; i < ascii; ++i)
+        at[i] = char(units[i]);
+    return ascii;
+}
+
+qsizetype leadingAsciiUnits(QStringView text)
+{
     const char16_t *const units = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -53,12 +62,8 @@ qsizetype writeLeadingAscii(char *at, QStringView text)
         std::memcpy(&four, units + i, sizeof four);
         if (four & 0xFF80FF80FF80FF80u)
             break;
-        at[i] = char(units[i]);
-        at[i + 1] = char(units[i + 1]);
-        at[i + 2] = char(units[i + 2]);
-        at[i + 3] = char(units[i + 3]);
     }
-    for (; i < n && units[i] < 0x80; ++i)
-        at[i] = char(units[i]);
+    while (i < n && units[i] < 0x80)
+        ++i;
     return i;
 }

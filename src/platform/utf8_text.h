@@ -13,3 +13,6 @@ char *writeUtf8(char *at, QStringView text);
 // at a time where all four are; returns how many. Every encoder of names starts here: most
 // names are ASCII all through.
 qsizetype writeLeadingAscii(char *at, QStringView text);
+
+// How many of text's units from its start are ASCII, looked at four at a time.
+qsizetype leadingAsciiUnits(QStringView text);

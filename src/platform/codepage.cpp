@@ -3,8 +3,29 @@
 
 #include <algorithm>
 
-// The character code rule and the joining of pieces are the same on every platform; only the
-// converters differ (encode(), writeStandaloneConverted()).
+// UTF-8, a code page without a converter, the character code rule and the joining of pieces
+// are the same on every platform; only the converters differ (encodeConverted(),
+// decodeConverted(), writeStandaloneConverted()).
+
+QByteArray CodePage::name() const { return m_name; }
+
+QByteArray CodePage::encode(QStringView text) const
+{
+    if (m_utf8)
+        return encodeUtf8(text);
+    if (!isValid())
+        return QByteArray(text.size(), '?');
+    return encodeConverted(text);
+}
+
+QString CodePage::decode(const QByteArray &bytes) const
+{
+    if (m_utf8)
+        return QString::fromUtf8(bytes);
+    if (!isValid())
+        return QString(bytes.size(), QChar::ReplacementCharacter);
+    return decodeConverted(bytes);
+}
 
 void CodePage::appendEncoded(QByteArray &out, std::span<const QStringView> pieces) const
 {

@@ -46,7 +46,10 @@ private:
     // true where they are the same whatever text stands around it, text holding no surrogate
     // at either end; else false, what was written being left for the caller to drop.
     bool writeStandalone(char *&at, QStringView text) const;
-    // The same for a valid code page other than UTF-8, each system by its own converter.
+    // encode(), decode() and writeStandalone() for a valid code page other than UTF-8, each
+    // system by its own converter.
+    QByteArray encodeConverted(QStringView text) const;
+    QString decodeConverted(const QByteArray &bytes) const;
     bool writeStandaloneConverted(char *&at, QStringView text) const;
 
     struct Converter;

@@ -160,15 +160,8 @@ bool CodePage::isValid() const
     return m_utf8 || (m_toBytes && m_toBytes->ok() && m_toText && m_toText->ok());
 }
 
-QByteArray CodePage::name() const { return m_name; }
-
-QByteArray CodePage::encode(QStringView text) const
+QByteArray CodePage::encodeConverted(QStringView text) const
 {
-    if (m_utf8)
-        return encodeUtf8(text);
-    if (!isValid())
-        return QByteArray(text.size(), '?');
-
     QByteArray out;
     if (m_toBytes->asciiAsItself) {
         out.resize(text.size() * 4);
@@ -189,13 +182,8 @@ bool CodePage::writeStandaloneConverted(char *&at, QStringView text) const
     return m_toBytes->asciiAsItself && m_toBytes->writeJoined(text, at);
 }
 
-QString CodePage::decode(const QByteArray &bytes) const
+QString CodePage::decodeConverted(const QByteArray &bytes) const
 {
-    if (m_utf8)
-        return QString::fromUtf8(bytes);
-    if (!isValid())
-        return QString(bytes.size(), QChar::ReplacementCharacter);
-
     m_toText->reset();
     QString out;
     out.resize(bytes.size() + 16);

@@ -1,5 +1,4 @@
 #include "platform/codepage.h"
-#include "platform/utf8_text.h"
 
 #include <QHash>
 
@@ -117,14 +116,8 @@ CodePage::~CodePage() = default;
 
 bool CodePage::isValid() const { return m_utf8 || (m_toBytes && m_toText); }
 
-QByteArray CodePage::name() const { return m_name; }
-
-QByteArray CodePage::encode(QStringView text) const
+QByteArray CodePage::encodeConverted(QStringView text) const
 {
-    if (m_utf8)
-        return encodeUtf8(text);
-    if (!isValid())
-        return QByteArray(text.size(), '?');
     QByteArray out;
     if (text.isEmpty() || encodeExactly(m_toBytes->page, text, out))
         return out;
@@ -155,12 +148,8 @@ bool CodePage::writeStandaloneConverted(char *&, QStringView) const
     return false;
 }
 
-QString CodePage::decode(const QByteArray &bytes) const
+QString CodePage::decodeConverted(const QByteArray &bytes) const
 {
-    if (m_utf8)
-        return QString::fromUtf8(bytes);
-    if (!isValid())
-        return QString(bytes.size(), QChar::ReplacementCharacter);
     QString out;
     if (bytes.isEmpty() || decodeExactly(m_toText->page, bytes.constData(), int(bytes.size()), out))
         return out;

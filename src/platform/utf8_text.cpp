@@ -1,5 +1,7 @@
 #include "platform/utf8_text.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -44,13 +46,70 @@ char *writeUtf8(char *to, QStringView text)
     return reinterpret_cast<char *>(at);
 }
 
+namespace {
+
+// ASCII looked at eight or four units at a time: the units as memory holds them, one 64-bit
+// word for four. A unit is ASCII when neither its high byte nor its low byte's top bit is set.
+constexpr std::uint64_t nonAsciiBits = 0xFF80FF80FF80FF80u;
+constexpr bool wordsInOrder = std::endian::native == std::endian::little;
+
+std::uint64_t fourUnits(const char16_t *at)
+{
+    std::uint64_t four;
+    std::memcpy(&four, at, sizeof four);
+    return four;
+}
+
+// The place within four of its first non-ASCII unit, nonAscii being its non-ASCII bits.
+qsizetype firstNonAscii(std::uint64_t nonAscii) { return std::countr_zero(nonAscii) / 16; }
+
+// The low bytes of four units, in their order. Each byte depends only on its own unit and the
+// units before it, so the bytes before the first non-ASCII unit are right whatever follows.
+std::uint32_t lowBytes(std::uint64_t four)
+{
+    four = (four | (four >> 8)) & 0x0000FFFF0000FFFFu;
+    return std::uint32_t(four | (four >> 16));
+}
+
+} // namespace
+
 qsizetype writeLeadingAscii(char *at, QStringView text)
 {
-    const qsizetype ascii = leadingAsciiUnits(text);
     const char16_t *const units = text.utf16();
-    for (qsizetype i = 0; i < ascii; ++i)
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    if constexpr (wordsInOrder) {
+        // Every group's bytes are written before its test: a group that is not ASCII all
+        // through still has right bytes up to its first other unit, and its room is there.
+        for (; n - i >= 8; i += 8) {
+            const std::uint64_t first = fourUnits(units + i), second = fourUnits(units + i + 4);
+            const std::uint64_t eight = std::uint64_t(lowBytes(first))
+                | std::uint64_t(lowBytes(second)) << 32;
+            std::memcpy(at + i, &eight, sizeof eight);
+            if (const std::uint64_t nonAscii = (first | second) & nonAsciiBits) {
+                if (const std::uint64_t inFirst = first & nonAsciiBits)
+                    return i + firstNonAscii(inFirst);
+                return i + 4 + firstNonAscii(second & nonAsciiBits);
+            }
+        }
+        if (n >= 4) {
+            // What is left, four units or fewer, as the last four: those before i are ASCII
+            // already, so the first other unit found is at or after i.
+            for (;; i += 4) {
+                const qsizetype from = std::min(i, n - 4);
+                const std::uint64_t four = fourUnits(units + from);
+                const std::uint32_t bytes = lowBytes(four);
+                std::memcpy(at + from, &bytes, sizeof bytes);
+                if (const std::uint64_t nonAscii = four & nonAsciiBits)
+                    return from + firstNonAscii(nonAscii);
+                if (from + 4 == n)
+                    return n;
+            }
+        }
+    }
+    for (; i < n && units[i] < 0x80; ++i)
         at[i] = char(units[i]);
-    return ascii;
+    return i;
 }
 
 qsizetype leadingAsciiUnits(QStringView text)
@@ -58,10 +117,21 @@ qsizetype leadingAsciiUnits(QStringView text)
     const char16_t *const units = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
-    for (std::uint64_t four; n - i >= 4; i += 4) {
-        std::memcpy(&four, units + i, sizeof four);
-        if (four & 0xFF80FF80FF80FF80u)
+    for (; n - i >= 8; i += 8) {
+        const std::uint64_t first = fourUnits(units + i), second = fourUnits(units + i + 4);
+        if ((first | second) & nonAsciiBits)
             break;
+    }
+    if constexpr (wordsInOrder) {
+        if (n >= 4) {
+            for (;; i += 4) {
+                const qsizetype from = std::min(i, n - 4);
+                if (const std::uint64_t nonAscii = fourUnits(units + from) & nonAsciiBits)
+                    return from + firstNonAscii(nonAscii);
+                if (from + 4 == n)
+                    return n;
+            }
+        }
     }
     while (i < n && units[i] < 0x80)
         ++i;

@@ -1,4 +1,5 @@
 #include "platform/codepage.h"
+#include "platform/utf8_text.h"
 
 #include <QTest>
 
@@ -19,6 +20,8 @@ private slots:
     void decodeRoundTrip();
     void charCodes_data();
     void charCodes();
+    void asciiRunEndsAtFirstOtherUnit_data();
+    void asciiRunEndsAtFirstOtherUnit();
     void unknownCodePageIsInvalid();
     void systemCodePageIsUsable();
 };
@@ -167,6 +170,61 @@ void TestCodePage::charCodes()
     QFETCH(int, code);
     const CodePage page(codePage);
     QCOMPARE(page.charCode(char16_t(unit)), code);
+}
+
+// The ASCII writers go eight and four units at a time: an other unit in every place of a group,
+// of the last units and of a name too short for a group, for each kind of unit that is not
+// ASCII (its low byte's top bit set, its high byte set with a low byte that looks ASCII).
+void TestCodePage::asciiRunEndsAtFirstOtherUnit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("ascii");
+    QTest::addColumn<QByteArray>("utf8");
+    struct Other
+    {
+        const char *label;
+        char16_t unit;
+        QByteArray utf8;
+    };
+    const Other others[] = {{"e-acute", u'é', "\xc3\xa9"},
+                            {"U+0180", u'\u0180', "\xc6\x80"},
+                            {"U+540D", u'名', "\xe5\x90\x8d"},
+                            {"DEL then U+0100", u'\u0100', "\xc4\x80"}};
+    for (int size = 0; size <= 19; ++size) {
+        QString letters;
+        for (int i = 0; i < size; ++i)
+            letters += QChar(u'a' + i);
+        QTest::addRow("ASCII only, %d units", size) << letters << size << letters.toLatin1();
+        for (const Other &other : others) {
+            for (int at = 0; at < size; ++at) {
+                QString text = letters;
+                text[at] = QChar(other.unit);
+                QByteArray utf8 = letters.left(at).toLatin1() + other.utf8
+                    + letters.mid(at + 1).toLatin1();
+                if (other.unit == u'\u0100' && at > 0) {
+                    text[at - 1] = QChar(0x7F);
+                    utf8[at - 1] = '\x7f';
+                }
+                QTest::addRow("%s at %d of %d", other.label, at, size)
+                    << text << at << utf8;
+            }
+        }
+    }
+}
+
+void TestCodePage::asciiRunEndsAtFirstOtherUnit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, ascii);
+    QFETCH(QByteArray, utf8);
+    QCOMPARE(leadingAsciiUnits(text), ascii);
+    // Room for one byte a unit, and a mark past it that must stay.
+    QByteArray room(text.size() + 1, '#');
+    QCOMPARE(writeLeadingAscii(room.data(), text), ascii);
+    QCOMPARE(room.left(ascii), text.left(ascii).toLatin1());
+    QCOMPARE(room.back(), '#');
+    QCOMPARE(CodePage("UTF-8").encode(text), utf8);
+    QCOMPARE(encodeUtf8(text), utf8);
 }
 
 void TestCodePage::unknownCodePageIsInvalid()

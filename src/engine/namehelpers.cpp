@@ -76,20 +76,33 @@ bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
 
 bool holdsLineEnd(QStringView text)
 {
-    // A run asks this four times for every file: four units at a time are passed over while
-    // none of them is below 14 (CR is 13), only then looked at one by one.
-    const char16_t *at = text.utf16();
-    const char16_t *const end = at + text.size();
+    // A run asks this four times for every file: eight units at a time are passed over while
+    // none of them is below 14 (CR is 13), only then looked at one by one. The last group ends
+    // at the text's end and may overlap the one before; a text under eight units is looked at
+    // as two fours, or unit by unit under four.
+    const char16_t *const begin = text.utf16();
+    const qsizetype n = text.size();
     constexpr std::uint64_t lanes = 0x0001000100010001u;
     const auto lineEnd = [](char16_t c) { return isLineEnd(QChar(c)); };
-    for (std::uint64_t four; end - at >= 4; at += 4) {
-        std::memcpy(&four, at, sizeof four);
-        if (((four - lanes * 14) & ~four & lanes * 0x8000) == 0)
-            continue;
-        if (std::any_of(at, at + 4, lineEnd))
-            return true;
+    const auto maskBelow14 = [](const char16_t *four) {
+        std::uint64_t units;
+        std::memcpy(&units, four, sizeof units);
+        return (units - lanes * 14) & ~units & lanes * 0x8000;
+    };
+    if (n < 4)
+        return std::any_of(begin, begin + n, lineEnd);
+    if (n < 8) {
+        return (maskBelow14(begin) | maskBelow14(begin + n - 4)) != 0
+            && std::any_of(begin, begin + n, lineEnd);
     }
-    return std::any_of(at, end, lineEnd);
+    const char16_t *const lastGroup = begin + n - 8;
+    for (const char16_t *at = begin;; at += 8) {
+        at = std::min(at, lastGroup);
+        if ((maskBelow14(at) | maskBelow14(at + 4)) != 0 && std::any_of(at, at + 8, lineEnd))
+            return true;
+        if (at == lastGroup)
+            return false;
+    }
 }
 
 QString asOneLine(const QString &text)

@@ -5,17 +5,22 @@
 
 #include <algorithm>
 
-void appendReplacedBaseName(QString &out, QStringView baseName, QStringView search,
-                            QStringView replacement)
+namespace {
+
+// The most units baseName can take once search is replaced in it.
+qsizetype mostReplacedUnits(QStringView baseName, QStringView search, QStringView replacement)
 {
-    // Written straight into room for the most the result can take, then cut to what it took:
-    // this runs for every file of a run.
-    const qsizetype start = out.size();
     qsizetype most = baseName.size();
     if (!search.isEmpty() && replacement.size() > search.size())
         most += baseName.size() / search.size() * (replacement.size() - search.size());
-    out.resize(start + most);
-    QChar *at = out.data() + start;
+    return most;
+}
+
+// Writes baseName with every occurrence of search replaced to at, which has room for
+// mostReplacedUnits, and answers where the writing ended.
+QChar *writeReplacedBaseName(QChar *at, QStringView baseName, QStringView search,
+                             QStringView replacement)
+{
     qsizetype from = 0;
     qsizetype found = search.isEmpty() ? -1 : textIndexOf(baseName, search, from);
     while (found >= 0) {
@@ -24,27 +29,45 @@ void appendReplacedBaseName(QString &out, QStringView baseName, QStringView sear
         from = found + search.size();
         found = textIndexOf(baseName, search, from);
     }
-    at = std::copy(baseName.begin() + from, baseName.end(), at);
-    out.truncate(at - out.constData());
+    return std::copy(baseName.begin() + from, baseName.end(), at);
+}
+
+} // namespace
+
+void appendReplacedBaseName(QString &out, QStringView baseName, QStringView search,
+                            QStringView replacement)
+{
+    // Written straight into room for the most the result can take, then cut to what it took:
+    // this runs for every file of a run.
+    const qsizetype start = out.size();
+    out.resize(start + mostReplacedUnits(baseName, search, replacement));
+    const QChar *end = writeReplacedBaseName(out.data() + start, baseName, search, replacement);
+    out.truncate(end - out.constData());
 }
 
 void replaceModeStep(ModeContext &context, const QString &currentName)
 {
     const QStringView extension = GetExtension(currentName);
-    // The new name in one buffer: the replaced base name, then the extension.
+    const QStringView baseName = baseNameOf(currentName);
+    const QString &search = context.host.searchText();
+    const QString &replacement = context.host.replacementText();
+    // The new name in one buffer, sized once for the most it can take: the replaced base name,
+    // then the extension.
     QString &newName = context.newName;
-    newName.truncate(0);
-    appendReplacedBaseName(newName, baseNameOf(currentName), context.host.searchText(),
-                           context.host.replacementText());
+    newName.resize(mostReplacedUnits(baseName, search, replacement) + extension.size());
+    QChar *const begin = newName.data();
+    QChar *end = writeReplacedBaseName(begin, baseName, search, replacement);
     // Before the unchanged test: a name with an empty base name is refused even though it
     // would not change.
-    if (newName.isEmpty()) {
+    if (end == begin) {
+        newName.truncate(0);
         showRefusal(context, emptyNameMessage(currentName));
         context.log.appendIllegal(currentName, extension.toString());
         ++context.outcome.refused;
         return;
     }
-    newName += extension;
+    end = std::copy(extension.begin(), extension.end(), end);
+    newName.truncate(end - begin);
     if (textEquals(newName, currentName))
         return;
     renameAndRecord(context, currentName, newName);

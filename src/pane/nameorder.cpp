@@ -107,10 +107,20 @@ public:
 
     void sort(NameInBlock *names, size_t count)
     {
+        const size_t depth = commonBeginning(names, count);
+        // Names often come in order or in reverse (tmpfs lists the newest first, and folders
+        // are often filled in name order): one pass, which ends at the first pair out of that
+        // order, tells so and spares the sort.
+        if (isRun(names, count, depth, false))
+            return;
+        if (isRun(names, count, depth, true)) {
+            std::reverse(names, names + count);
+            return;
+        }
         size_t budget = 2;
         for (size_t n = count; n > 1; n /= 2)
             budget += 2;
-        sortFrom(names, count, commonBeginning(names, count), budget);
+        sortFrom(names, count, depth, budget);
     }
 
 private:
@@ -131,6 +141,16 @@ private:
             common = k;
         }
         return common;
+    }
+
+    // Whether no name comes before the one ahead of it (reversed: after it).
+    bool isRun(const NameInBlock *names, size_t count, size_t depth, bool reversed) const
+    {
+        for (size_t i = 1; i < count; ++i) {
+            if (reversed ? less(names[i - 1], names[i], depth) : less(names[i], names[i - 1], depth))
+                return false;
+        }
+        return true;
     }
 
     // The weight of the name's byte at depth; -1 past its end.
@@ -396,8 +416,16 @@ NameInBlock nameInBlock(QByteArrayView name, std::uint32_t start)
     NameInBlock result;
     result.start = start;
     result.length = std::uint16_t(name.size());
-    result.ascii = std::all_of(name.begin(), name.end(),
-                               [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // Eight bytes at a time: the snapshot asks this of every name it reads.
+    const char *at = name.data(), *const end = at + name.size();
+    std::uint64_t bits = 0;
+    for (std::uint64_t eight; end - at >= 8; at += 8) {
+        std::memcpy(&eight, at, sizeof eight);
+        bits |= eight;
+    }
+    for (; at < end; ++at)
+        bits |= static_cast<unsigned char>(*at);
+    result.ascii = (bits & 0x8080808080808080u) == 0;
     return result;
 }
 

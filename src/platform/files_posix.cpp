@@ -52,21 +52,32 @@ QByteArray encodedPath(const QString &folder, const QString &name)
 // would move the file elsewhere, and a NUL would cut the name short.
 bool isBareName(QStringView name)
 {
-    // "." and ".." by their units, the rest four units at a time: a run asks this twice for
-    // every file.
+    // "." and ".." by their units, the rest eight units at a time, the last eight ending at the
+    // name's end (overlapping the eight before), a name under eight as two fours or unit by
+    // unit: a run asks this twice for every file.
     const qsizetype n = name.size();
     if (n == 0 || (n <= 2 && name[0] == u'.' && name[n - 1] == u'.'))
         return false;
-    const char16_t *at = name.utf16();
-    const char16_t *const end = at + n;
+    const char16_t *const begin = name.utf16();
     constexpr std::uint64_t lanes = 0x0001000100010001u, high = lanes * 0x8000;
-    const auto holdsZero = [](std::uint64_t four) { return ((four - lanes) & ~four & high) != 0; };
-    for (std::uint64_t four; end - at >= 4; at += 4) {
+    const auto zeroLanes = [](std::uint64_t four) { return (four - lanes) & ~four & high; };
+    const auto refusedLanes = [&](const char16_t *at) {
+        std::uint64_t four;
         std::memcpy(&four, at, sizeof four);
-        if (holdsZero(four) || holdsZero(four ^ (lanes * u'/')))
+        return zeroLanes(four) | zeroLanes(four ^ (lanes * u'/'));
+    };
+    if (n < 4)
+        return std::none_of(begin, begin + n, [](char16_t c) { return c == u'/' || c == 0; });
+    if (n < 8)
+        return (refusedLanes(begin) | refusedLanes(begin + n - 4)) == 0;
+    const char16_t *const lastGroup = begin + n - 8;
+    for (const char16_t *at = begin;; at += 8) {
+        at = std::min(at, lastGroup);
+        if ((refusedLanes(at) | refusedLanes(at + 4)) != 0)
             return false;
+        if (at == lastGroup)
+            return true;
     }
-    return std::none_of(at, end, [](char16_t c) { return c == u'/' || c == 0; });
 }
 
 // A bare name's file system bytes (UTF-8, as QFile::encodeName gives them) with their NUL, on

@@ -1,11 +1,8 @@
 #include "platform/text.h"
 
-#include "platform/utf8_text.h"
+#include <algorithm>
 
 namespace {
-
-// Replace mode asks this of every base name, twice.
-bool isAscii(QStringView text) { return leadingAsciiUnits(text) == text.size(); }
 
 char16_t asciiFolded(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
 
@@ -29,21 +26,33 @@ bool textEquals(QStringView a, QStringView b)
 
 qsizetype textIndexOf(QStringView haystack, QStringView needle, qsizetype from)
 {
-    // Replace mode searches every base name of a run: plain ASCII, the common case, is
-    // matched here directly. Anything else goes to Qt's folding, since some non-ASCII
-    // characters fold to ASCII letters (the Kelvin sign to "k").
-    if (needle.isEmpty() || from < 0 || !isAscii(needle) || !isAscii(haystack))
+    // Replace mode searches every base name of a run: an ASCII needle is matched here
+    // directly, in one pass, while the haystack's units are ASCII. At the first other unit Qt's
+    // folding takes over from the window at hand, since some non-ASCII characters fold to
+    // ASCII letters (the Kelvin sign to "k"); every window before it held ASCII units only and
+    // was told apart exactly.
+    const auto ascii = [](QChar c) { return c.unicode() < 0x80; };
+    if (needle.isEmpty() || from < 0 || !std::all_of(needle.begin(), needle.end(), ascii))
         return haystack.indexOf(needle, from, Qt::CaseInsensitive);
-    const qsizetype last = haystack.size() - needle.size();
-    const char16_t first = asciiFolded(needle[0].unicode());
+    const char16_t *const units = haystack.utf16();
+    const char16_t *const wanted = needle.utf16();
+    const qsizetype length = needle.size();
+    const qsizetype last = haystack.size() - length;
+    const char16_t first = asciiFolded(wanted[0]);
     for (qsizetype at = from; at <= last; ++at) {
-        if (asciiFolded(haystack[at].unicode()) != first)
+        if (units[at] >= 0x80)
+            return haystack.indexOf(needle, at, Qt::CaseInsensitive);
+        if (asciiFolded(units[at]) != first)
             continue;
         qsizetype i = 1;
-        while (i < needle.size()
-               && asciiFolded(haystack[at + i].unicode()) == asciiFolded(needle[i].unicode()))
-            ++i;
-        if (i == needle.size())
+        for (; i < length; ++i) {
+            const char16_t unit = units[at + i];
+            if (unit >= 0x80)
+                return haystack.indexOf(needle, at, Qt::CaseInsensitive);
+            if (asciiFolded(unit) != asciiFolded(wanted[i]))
+                break;
+        }
+        if (i == length)
             return at;
     }
     return -1;

@@ -120,7 +120,18 @@ void TestNameHelpers::lineEnds_data()
     QTest::newRow("CR LF") << "\r\n" << true << "??";
     QTest::newRow("a tab is no line end") << "a\tb" << false << "a\tb";
     QTest::newRow("empty") << "" << false << "";
-    // Names are looked at four units at a time: line ends in every place of a group and after.
+    // Names are looked at in groups of units: line ends in every place of a group and after,
+    // in the group that ends at the text's end, and in texts shorter than one group.
+    QTest::newRow("a line feed in three units") << "a\nb" << true << "a?b";
+    QTest::newRow("a line feed in the middle of five") << "ab\ncd" << true << "ab?cd";
+    QTest::newRow("a carriage return last of seven") << "abcdef\r" << true << "abcdef?";
+    QTest::newRow("seven units without a line end") << "abc.txt" << false << "abc.txt";
+    QTest::newRow("a line feed in the last group, past the second eight")
+        << "abcdefghijklmnopq\nst.txt" << true << "abcdefghijklmnopq?st.txt";
+    QTest::newRow("a line feed where the last group overlaps") << "abcdefghij\nl" << true
+                                                              << "abcdefghij?l";
+    QTest::newRow("a long name without a line end") << "IMG_20240101_120000_0001.JPG" << false
+                                                    << "IMG_20240101_120000_0001.JPG";
     QTest::newRow("a line feed in the second four") << "abcde\nfgh.txt" << true << "abcde?fgh.txt";
     QTest::newRow("a carriage return first of the third four") << "abcdefgh\rjk.txt" << true
                                                                << "abcdefgh?jk.txt";

@@ -106,11 +106,29 @@ void TestNameOrder::sameOrderAsTheRule()
     QLocale::setDefault(QLocale(locale));
     const QStringList names = drawnNames(alphabet, 600, 12345);
     const QStringList expected = byTheRule(names);
+    // Shuffled, and the orders a folder is often read in: already in order, in reverse, and
+    // nearly so (a pair out of place at either end).
+    QList<std::pair<const char *, QStringList>> inputs;
     for (const quint32 shuffle : {1u, 2u}) {
-        QStringList sorted = names;
-        std::shuffle(sorted.begin(), sorted.end(), QRandomGenerator(shuffle));
+        QStringList shuffled = names;
+        std::shuffle(shuffled.begin(), shuffled.end(), QRandomGenerator(shuffle));
+        inputs.append({"shuffled", shuffled});
+    }
+    inputs.append({"in order", expected});
+    QStringList reversed = expected;
+    std::reverse(reversed.begin(), reversed.end());
+    inputs.append({"reversed", reversed});
+    QStringList firstPairSwapped = expected, lastPairSwapped = expected;
+    firstPairSwapped.swapItemsAt(0, 1);
+    lastPairSwapped.swapItemsAt(expected.size() - 2, expected.size() - 1);
+    inputs.append({"in order but the first pair", firstPairSwapped});
+    inputs.append({"in order but the last pair", lastPairSwapped});
+    QStringList reversedButLast = reversed;
+    reversedButLast.swapItemsAt(reversed.size() - 2, reversed.size() - 1);
+    inputs.append({"reversed but the last pair", reversedButLast});
+    for (auto &[label, sorted] : inputs) {
         sortByLocale(sorted);
-        QCOMPARE(sorted, expected);
+        QVERIFY2(sorted == expected, label);
     }
 }
 

@@ -284,8 +284,15 @@ void TestFiles::openFolderRenamesWithin_data()
     QTest::newRow("separator") << "a.txt" << "sub/c.txt" << RenameResult::Failed;
     QTest::newRow("parent") << "a.txt" << ".." << RenameResult::Failed;
     QTest::newRow("NUL") << "a.txt" << QString("c") + QChar(0) + "d" << RenameResult::Failed;
-    // Names are looked at four units at a time: a separator or NUL in every place, and
-    // characters that only share a byte with either.
+    // Names are looked at in groups of units, the last group ending at the name's end and a
+    // name under eight units as two fours: a separator or NUL in every place, and characters
+    // that only share a byte with either.
+    QTest::newRow("separator in the second four of six units") << "a.txt" << "subf/c"
+                                                               << RenameResult::Failed;
+    QTest::newRow("NUL last of five units") << "a.txt" << QString("abcd") + QChar(0)
+                                            << RenameResult::Failed;
+    QTest::newRow("NUL in the last group of seventeen units")
+        << "a.txt" << QString("abcdefghijklmnop") + QChar(0) << RenameResult::Failed;
     QTest::newRow("separator after eight units") << "a.txt" << "subfolder/c.txt"
                                                  << RenameResult::Failed;
     QTest::newRow("NUL among the last units") << "a.txt" << QString("abcdefgh.tx") + QChar(0)
@@ -305,6 +312,7 @@ void TestFiles::openFolderRenamesWithin()
         writeFile(dir.filePath(QString::fromUtf8(name)), name);
     QVERIFY(QDir(dir.path()).mkdir("sub"));
     QVERIFY(QDir(dir.path()).mkdir("subfolder"));
+    QVERIFY(QDir(dir.path()).mkdir("subf"));
     const QStringList before = entries(dir.path());
     auto folder = OpenFolder::open(dir.path());
     QVERIFY(folder.has_value());
@@ -320,6 +328,7 @@ void TestFiles::openFolderRenamesWithin()
     QCOMPARE(entries(dir.path()), expected);
     QVERIFY(entries(dir.filePath("sub")).isEmpty());
     QVERIFY(entries(dir.filePath("subfolder")).isEmpty());
+    QVERIFY(entries(dir.filePath("subf")).isEmpty());
 }
 
 void TestFiles::renameMissingSourceFails()

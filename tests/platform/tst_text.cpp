@@ -65,6 +65,16 @@ void TestText::indexOf_data()
     QTest::newRow("long s folds to s") << "mi\u017Fs" << "ss" << qsizetype(0) << qsizetype(2);
     QTest::newRow("Kelvin sign after the first four units") << "abcde\u212Aelvin" << "KEL"
                                                             << qsizetype(0) << qsizetype(5);
+    // ASCII windows are matched directly up to the first other unit: a match on either side
+    // of one, and a folding character in a window's later units.
+    QTest::newRow("a match before Chinese") << "cad文件" << "CAD" << qsizetype(0) << qsizetype(0);
+    QTest::newRow("a match after Chinese") << "文件cad" << "CAD" << qsizetype(0) << qsizetype(2);
+    QTest::newRow("from past Chinese") << "文cadcad" << "cad" << qsizetype(2) << qsizetype(4);
+    QTest::newRow("Kelvin sign second in a window") << "xxo\u212A" << "OK" << qsizetype(0)
+                                                    << qsizetype(2);
+    QTest::newRow("Kelvin sign in the last unit") << "abc\u212A" << "ck" << qsizetype(0)
+                                                  << qsizetype(2);
+    QTest::newRow("Chinese and no match") << "ab文cd" << "bc" << qsizetype(0) << qsizetype(-1);
 }
 
 void TestText::indexOf()

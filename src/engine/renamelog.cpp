@@ -16,38 +16,51 @@ constexpr char lineEnd[] = "\r\n";
 
 // An entry line's pieces in their order, without its CR LF; the names given as one line
 // (asOneLine).
-std::array<QStringView, 4> entryPieces(QStringView oldName, QStringView newName,
-                                       QStringView ending)
+std::array<TextPiece, 4> entryPieces(const LogEntryWords &words, QStringView oldName,
+                                     QStringView newName, LogEntry kind)
 {
-    return {oldName, logEntrySeparator, newName, ending};
+    return {oldName, words.separator, newName, words.ending(kind)};
 }
 
-QString entryLine(const QString &oldName, const QString &newName, QStringView ending)
+QString entryLine(const QString &oldName, const QString &newName, LogEntry kind)
 {
+    static const LogEntryWords texts;
     QString line;
     const QString oldLine = asOneLine(oldName), newLine = asOneLine(newName);
-    for (const QStringView piece : entryPieces(oldLine, newLine, ending))
-        line += piece;
+    for (const TextPiece &piece : entryPieces(texts, oldLine, newLine, kind))
+        line += piece.text();
     return line;
 }
 
-QStringView endingOf(LogEntry kind)
+} // namespace
+
+LogEntryWords::LogEntryWords()
+    : separator(logEntrySeparator), renamed(renamedEnding), duplicate(duplicateEnding),
+      illegal(illegalEnding), failed(failedEnding)
+{
+}
+
+LogEntryWords::LogEntryWords(const CodePage &page)
+    : separator(logEntrySeparator, page), renamed(renamedEnding, page),
+      duplicate(duplicateEnding, page), illegal(illegalEnding, page), failed(failedEnding, page)
+{
+}
+
+const FixedText &LogEntryWords::ending(LogEntry kind) const
 {
     switch (kind) {
     case LogEntry::Renamed:
-        return renamedEnding;
+        return renamed;
     case LogEntry::Duplicate:
-        return duplicateEnding;
+        return duplicate;
     case LogEntry::Illegal:
     case LogEntry::Hidden:
-        return illegalEnding;
+        return illegal;
     case LogEntry::Failed:
         break;
     }
-    return failedEnding;
+    return failed;
 }
-
-} // namespace
 
 QString logHeaderLine(const QString &dateAndTime)
 {
@@ -56,26 +69,26 @@ QString logHeaderLine(const QString &dateAndTime)
 
 QString renamedEntryLine(const QString &oldName, const QString &newName)
 {
-    return entryLine(oldName, newName, renamedEnding);
+    return entryLine(oldName, newName, LogEntry::Renamed);
 }
 
 QString duplicateEntryLine(const QString &oldName, const QString &newName)
 {
-    return entryLine(oldName, newName, duplicateEnding);
+    return entryLine(oldName, newName, LogEntry::Duplicate);
 }
 
 QString illegalEntryLine(const QString &oldName, const QString &newName)
 {
-    return entryLine(oldName, newName, illegalEnding);
+    return entryLine(oldName, newName, LogEntry::Illegal);
 }
 
 QString failedEntryLine(const QString &oldName, const QString &newName)
 {
-    return entryLine(oldName, newName, failedEnding);
+    return entryLine(oldName, newName, LogEntry::Failed);
 }
 
 RenameLog::RenameLog(RunFiles &files, const CodePage &codePage)
-    : m_files(files), m_codePage(codePage)
+    : m_files(files), m_codePage(codePage), m_words(codePage)
 {
 }
 
@@ -95,7 +108,7 @@ std::expected<void, LogRefusal> RenameLog::open(const QString &folder,
     }
     // A log left in the middle of a line (an older program on a full disk, a file edited by
     // hand) has that line ended first, so the header starts a line of its own.
-    const std::array<QStringView, 2> header = {dateAndTime, logHeaderEnding};
+    const std::array<TextPiece, 2> header = {QStringView(dateAndTime), logHeaderEnding};
     if (auto written = appendLine(header, !m_files.logEndsAtLineEnd()); !written) {
         close();
         return std::unexpected(LogRefusal{false, written.error()});
@@ -136,9 +149,9 @@ void RenameLog::appendEntry(LogEntry kind, const QString &oldName, const QString
     std::expected<void, SystemError> written;
     if (holdsLineEnd(oldName) || holdsLineEnd(newName)) [[unlikely]] {
         const QString oldLine = asOneLine(oldName), newLine = asOneLine(newName);
-        written = appendLine(entryPieces(oldLine, newLine, endingOf(kind)));
+        written = appendLine(entryPieces(m_words, oldLine, newLine, kind));
     } else {
-        written = appendLine(entryPieces(oldName, newName, endingOf(kind)));
+        written = appendLine(entryPieces(m_words, oldName, newName, kind));
     }
     if (!written)
         m_lost = LostEntry{oldName, newName, written.error()};
@@ -152,7 +165,7 @@ void RenameLog::close()
     }
 }
 
-std::expected<void, SystemError> RenameLog::appendLine(std::span<const QStringView> pieces,
+std::expected<void, SystemError> RenameLog::appendLine(std::span<const TextPiece> pieces,
                                                         bool endOpenLine)
 {
     if (!m_open)
@@ -163,7 +176,6 @@ std::expected<void, SystemError> RenameLog::appendLine(std::span<const QStringVi
     m_line.truncate(0);
     if (endOpenLine)
         m_line.append(lineEnd);
-    m_codePage.appendEncoded(m_line, pieces);
-    m_line.append(lineEnd);
+    m_codePage.appendEncoded(m_line, pieces, lineEnd);
     return m_files.appendLog(m_line);
 }

@@ -27,34 +27,61 @@ QString CodePage::decode(const QByteArray &bytes) const
     return decodeConverted(bytes);
 }
 
-void CodePage::appendEncoded(QByteArray &out, std::span<const QStringView> pieces) const
+FixedText::FixedText(QStringView text, const CodePage &page) : m_text(text)
 {
-    qsizetype units = 0;
-    for (const QStringView piece : pieces)
-        units += piece.size();
+    // The bytes that writing the text as a piece gives, kept only where they may be joined to
+    // any others as they are; else every line encodes it with its neighbours.
+    QByteArray bytes(text.size() * 4, Qt::Uninitialized);
+    char *at = bytes.data();
+    if (page.writePiece(at, text)) {
+        bytes.truncate(at - bytes.constData());
+        m_bytes = bytes;
+        m_page = &page;
+    }
+}
+
+void CodePage::appendEncoded(QByteArray &out, std::span<const TextPiece> pieces,
+                             QByteArrayView after) const
+{
+    qsizetype room = after.size();
+    for (const TextPiece &piece : pieces)
+        room += piece.m_fixed && piece.m_fixed->m_page == this ? piece.m_fixed->m_bytes.size()
+                                                                : piece.m_text.size() * 4;
     const qsizetype start = out.size();
-    out.resize(start + units * 4);
+    out.resize(start + room);
     char *at = out.data() + start;
     bool standalone = true;
-    for (const QStringView piece : pieces) {
-        // A surrogate at a piece's end may pair with one across the join.
-        const bool surrogateAtEnd = !piece.isEmpty()
-            && (piece.front().isSurrogate() || piece.back().isSurrogate());
-        if (surrogateAtEnd || !writeStandalone(at, piece)) {
+    for (const TextPiece &piece : pieces) {
+        if (piece.m_fixed && piece.m_fixed->m_page == this) {
+            const QByteArray &bytes = piece.m_fixed->m_bytes;
+            at = std::copy_n(bytes.constData(), bytes.size(), at);
+        } else if (!writePiece(at, piece.m_text)) {
             standalone = false;
             break;
         }
     }
     if (standalone) {
+        at = std::copy_n(after.data(), after.size(), at);
         out.truncate(at - out.constData());
         return;
     }
     out.truncate(start);
     QString whole;
+    qsizetype units = 0;
+    for (const TextPiece &piece : pieces)
+        units += piece.m_text.size();
     whole.reserve(units);
-    for (const QStringView piece : pieces)
-        whole += piece;
+    for (const TextPiece &piece : pieces)
+        whole += piece.m_text;
     out += encode(whole);
+    out += after;
+}
+
+bool CodePage::writePiece(char *&at, QStringView text) const
+{
+    if (!text.isEmpty() && (text.front().isSurrogate() || text.back().isSurrogate()))
+        return false;
+    return writeStandalone(at, text);
 }
 
 bool CodePage::writeStandalone(char *&at, QStringView text) const

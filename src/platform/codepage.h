@@ -8,6 +8,42 @@
 #include <memory>
 #include <span>
 
+class CodePage;
+
+// A text written again and again beside other texts (the fixed words of a log line), with its
+// bytes in one code page made once where they are the same whatever text stands around it.
+class FixedText
+{
+public:
+    // Only the text, for lines that are made as text.
+    explicit FixedText(QStringView text) : m_text(text) {}
+    // With its bytes in page, which must outlive it.
+    FixedText(QStringView text, const CodePage &page);
+
+    QStringView text() const { return m_text; }
+
+private:
+    friend class CodePage;
+    QStringView m_text;
+    const CodePage *m_page = nullptr; // the page m_bytes are in; none when they were not made
+    QByteArray m_bytes;
+};
+
+// One piece of a text encoded in pieces: any text, or a fixed text with the bytes it keeps.
+class TextPiece
+{
+public:
+    TextPiece(QStringView text) : m_text(text) {}
+    TextPiece(const FixedText &text) : m_text(text.text()), m_fixed(&text) {}
+
+    QStringView text() const { return m_text; }
+
+private:
+    friend class CodePage;
+    QStringView m_text;
+    const FixedText *m_fixed = nullptr;
+};
+
 class CodePage
 {
 public:
@@ -20,7 +56,7 @@ public:
     CodePage(const CodePage &) = delete;
     CodePage &operator=(const CodePage &) = delete;
 
-    bool isValid() const;
+    bool isValid() const { return m_valid; }
     QByteArray name() const;
     // Whether every character has bytes of its own here (UTF-8), so that a "?" the code page
     // wrote was a "?" in the text; elsewhere it may stand for any character it cannot hold.
@@ -29,9 +65,11 @@ public:
     // The bytes of text. Every UTF-16 unit that cannot be represented, each half of a surrogate
     // pair the code page cannot hold included, becomes one "?".
     QByteArray encode(QStringView text) const;
-    // encode() of the pieces taken as one text, appended to out without that text being made:
-    // a log line is two names between fixed words, and a run writes one for every file.
-    void appendEncoded(QByteArray &out, std::span<const QStringView> pieces) const;
+    // encode() of the pieces taken as one text, appended to out without that text being made,
+    // then the bytes of after as they are: a log line is two names between fixed words and
+    // ends in CR LF, and a run writes one for every file.
+    void appendEncoded(QByteArray &out, std::span<const TextPiece> pieces,
+                       QByteArrayView after = {}) const;
     // Text from bytes; bytes that do not decode become U+FFFD.
     QString decode(const QByteArray &bytes) const;
 
@@ -42,9 +80,13 @@ public:
     int charCode(char16_t unit) const;
 
 private:
-    // Writes text's bytes from at (room for four a unit), moving at past them, and answers
-    // true where they are the same whatever text stands around it, text holding no surrogate
-    // at either end; else false, what was written being left for the caller to drop.
+    friend class FixedText;
+    // Writes a piece's bytes from at (room for four a unit), moving at past them, and answers
+    // true where they are the same whatever text stands around it: the piece holds no
+    // surrogate at either end, which may pair with one across the join, and the page writes it
+    // without state; else false, what was written being left for the caller to drop.
+    bool writePiece(char *&at, QStringView text) const;
+    // The same for text holding no surrogate at either end.
     bool writeStandalone(char *&at, QStringView text) const;
     // encode(), decode() and writeStandalone() for a valid code page other than UTF-8, each
     // system by its own converter.
@@ -55,6 +97,7 @@ private:
     struct Converter;
     QByteArray m_name;
     bool m_utf8 = false;
+    bool m_valid = false; // UTF-8, or both converters made
     std::unique_ptr<Converter> m_toBytes;
     std::unique_ptr<Converter> m_toText;
 };

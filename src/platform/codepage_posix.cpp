@@ -134,12 +134,13 @@ const CodePage &CodePage::system()
 }
 
 CodePage::CodePage(const QByteArray &name)
-    : m_name(name), m_utf8(isUtf8Name(name))
+    : m_name(name), m_utf8(isUtf8Name(name)), m_valid(m_utf8)
 {
     if (m_utf8)
         return;
     m_toBytes = std::make_unique<Converter>(name.constData(), "UTF-16LE");
     m_toText = std::make_unique<Converter>("UTF-16LE", name.constData());
+    m_valid = m_toBytes->ok() && m_toText->ok();
     if (m_toBytes->ok()) {
         char16_t ascii[128];
         QByteArray expected(128, Qt::Uninitialized);
@@ -154,11 +155,6 @@ CodePage::CodePage(const QByteArray &name)
 }
 
 CodePage::~CodePage() = default;
-
-bool CodePage::isValid() const
-{
-    return m_utf8 || (m_toBytes && m_toBytes->ok() && m_toText && m_toText->ok());
-}
 
 QByteArray CodePage::encodeConverted(QStringView text) const
 {

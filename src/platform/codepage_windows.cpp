@@ -101,7 +101,7 @@ const CodePage &CodePage::system()
 }
 
 CodePage::CodePage(const QByteArray &name)
-    : m_name(name), m_utf8(pageNumber(name) == CP_UTF8)
+    : m_name(name), m_utf8(pageNumber(name) == CP_UTF8), m_valid(m_utf8)
 {
     if (m_utf8)
         return;
@@ -110,11 +110,10 @@ CodePage::CodePage(const QByteArray &name)
         return;
     m_toBytes = std::make_unique<Converter>(Converter{page});
     m_toText = std::make_unique<Converter>(Converter{page});
+    m_valid = true;
 }
 
 CodePage::~CodePage() = default;
-
-bool CodePage::isValid() const { return m_utf8 || (m_toBytes && m_toText); }
 
 QByteArray CodePage::encodeConverted(QStringView text) const
 {

@@ -111,6 +111,21 @@ void TestCodePage::piecesEncodeAsOneText_data()
         << QStringList{"日", "本"} << QByteArray("\x1b$BF|K\\\x1b(B");
     QTest::newRow("unknown code page") << QByteArray("NO-SUCH-CODE-PAGE")
         << QStringList{"ab", "名"} << QByteArray("???");
+    QTest::newRow("GBK log line") << QByteArray("GBK")
+        << QStringList{"a.JPG", "改名为", "nuv1.JPG", "，因重名未执行！"}
+        << QByteArray("a.JPG\xb8\xc4\xc3\xfb\xce\xaanuv1.JPG"
+                      "\xa3\xac\xd2\xf2\xd6\xd8\xc3\xfb\xce\xb4\xd6\xb4\xd0\xd0\xa3\xa1");
+    QTest::newRow("GBK Chinese names beside the fixed words") << QByteArray("GBK")
+        << QStringList{"照片.JPG", "改名为", "相片.JPG", "！"}
+        << QByteArray("\xd5\xd5\xc6\xac.JPG\xb8\xc4\xc3\xfb\xce\xaa\xcf\xe0\xc6\xac.JPG\xa3\xa1");
+    QTest::newRow("ISO-2022-JP log line, each word shifted back") << QByteArray("ISO-2022-JP")
+        << QStringList{"a", "改名", "b", "！"}
+        << QByteArray("a\x1b$B2~L>\x1b(Bb\x1b$B!*\x1b(B");
+    // Without a converter every unit is a "?", ASCII too.
+    QTest::newRow("unknown code page, log line") << QByteArray("NO-SUCH-CODE-PAGE")
+        << QStringList{"a.JPG", "改名为", "b.JPG", "！"} << QByteArray(14, '?');
+    QTest::newRow("UTF-8 fixed word ending in half a pair") << QByteArray("UTF-8")
+        << QStringList{"x", "名" + high, low + "y"} << QByteArray("x\xe5\x90\x8d\xf0\x9f\x98\x80y");
 }
 
 void TestCodePage::piecesEncodeAsOneText()
@@ -119,11 +134,29 @@ void TestCodePage::piecesEncodeAsOneText()
     QFETCH(QStringList, pieces);
     QFETCH(QByteArray, bytes);
     const CodePage page(codePage);
-    const std::vector<QStringView> views(pieces.begin(), pieces.end());
+    const std::vector<TextPiece> views(pieces.begin(), pieces.end());
     QByteArray out("kept:");
     page.appendEncoded(out, views);
     QCOMPARE(out, "kept:" + bytes);
     QCOMPARE(page.encode(pieces.join(QString())), bytes);
+
+    // The same pieces as fixed texts with their bytes made once, each line ended by bytes
+    // that join as they are; fixed texts made for another page bring none of their bytes.
+    const CodePage other(codePage == "UTF-8" ? "GBK" : "UTF-8");
+    for (const CodePage *madeFor : {&page, &other}) {
+        std::vector<FixedText> fixed(pieces.begin(), pieces.end());
+        std::vector<FixedText> withBytes;
+        for (const QString &piece : pieces)
+            withBytes.emplace_back(piece, *madeFor);
+        for (const std::vector<FixedText> *texts : {&fixed, &withBytes}) {
+            const std::vector<TextPiece> fixedViews(texts->begin(), texts->end());
+            for (int line = 0; line < 2; ++line) {
+                QByteArray lines("kept:");
+                page.appendEncoded(lines, fixedViews, "\r\n");
+                QCOMPARE(lines, "kept:" + bytes + "\r\n");
+            }
+        }
+    }
 }
 
 void TestCodePage::decodeRoundTrip_data()

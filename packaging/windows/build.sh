@@ -39,8 +39,8 @@ else
     cmake --build "$build" --target quillmark quillmark_console
 fi
 
-# The folder a user unzips: the program, its console twin, the Qt and mingw runtime libraries,
-# the platform and style plugins and the Chinese Qt translation.
+# The folder a user unzips: the program, its console twin, its window module, the Qt and mingw
+# runtime libraries, the platform and style plugins and the Chinese Qt translation.
 gccRuntime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")"
 runtimeDlls=(
     "$qt/bin/Qt6Core.dll" "$qt/bin/Qt6Gui.dll" "$qt/bin/Qt6Widgets.dll"
@@ -50,7 +50,8 @@ runtimeDlls=(
 stage="$out/Quillmark"
 rm -rf "$stage"
 mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations"
-cp "$build/quillmark.exe" "$build/quillmark.com" "${runtimeDlls[@]}" "$stage/"
+cp "$build/quillmark.exe" "$build/quillmark.com" "$build/quillmark-window.dll" "${runtimeDlls[@]}" \
+    "$stage/"
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"

@@ -283,7 +283,7 @@ QString usageEnd()
 Messages are written to standard output, one line each. Exit status: 0 done; 1 stopped by a
 check, by the answer No, with nothing to undo or by another run in the folder, nothing changed;
 2 usage error; 3 some file refused, failed or left alone, the rename log or the list file could
-not be read or written; 4 the window found no display.)"_s;
+not be read or written; 4 the window could not start.)"_s;
 }
 
 // The whole usage, or one command's when a command is given; no line break at its end.

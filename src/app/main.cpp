@@ -1,9 +1,9 @@
 // Without arguments the program opens its window; with arguments it runs one headless command.
 
 #include "app/commandline.h"
+#include "app/windowmodule.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
-#include "ui/windowapp.h"
 
 int main(int argc, char **argv)
 {
@@ -12,5 +12,5 @@ int main(int argc, char **argv)
         useParentConsole();
         return runCommandLine(argc, argv);
     }
-    return runWindow(argc, argv);
+    return runWindowModule(argc, argv);
 }

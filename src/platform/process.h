@@ -1,6 +1,6 @@
 #pragma once
-// What the headless command line asks of the process: its arguments as the user wrote them, and
-// output that outlives its reader.
+// What the program asks of its process: its arguments as the user wrote them, output that
+// outlives its reader, and where its own executable lies.
 
 #include <QStringList>
 
@@ -16,3 +16,8 @@ void keepRunningWhenOutputCloses();
 // From here on, a write past the process's file size limit is a failed write ("文件太大"), which
 // a run reports and stops at, not the end of the process. For the window and the command line.
 void keepRunningAtFileSizeLimit();
+
+// The folder of the running program's executable, as the system knows it (not from argv[0],
+// which a shell may give without any folder); empty where the system cannot tell. Parts of the
+// program installed beside it, or at a place relative to it, are found from here.
+QString executableFolder();

@@ -2,6 +2,9 @@
 
 #include "platform/codepage.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <csignal>
 
 QStringList commandLineArguments(int argc, char **argv)
@@ -21,4 +24,11 @@ void keepRunningWhenOutputCloses()
 void keepRunningAtFileSizeLimit()
 {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+QString executableFolder()
+{
+    // Linux names the running executable in /proc, with every link on the way resolved.
+    const QString path = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
 }

@@ -1,5 +1,9 @@
 #include "platform/process.h"
 
+#include <QFileInfo>
+
+#include <string>
+
 #include <windows.h>
 #include <shellapi.h>
 
@@ -26,3 +30,20 @@ void keepRunningWhenOutputCloses() {}
 
 // Windows has no file size limit for a process: a write fails only for a full disk.
 void keepRunningAtFileSizeLimit() {}
+
+QString executableFolder()
+{
+    // The path may be longer than MAX_PATH: a cut one fills the whole buffer.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (length == 0)
+            return {};
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return QFileInfo(QString::fromStdWString(path)).absolutePath();
+}

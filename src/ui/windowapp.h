@@ -1,11 +1,16 @@
 #pragma once
 // The program with its window.
 
-// The exit status when no display was found: apart from every status of a run (1 is "stopped
-// by a check"), so a script can tell that the window never opened.
+// The exit status when the window could not start (no display was found, or the window's
+// module is missing): apart from every status of a run (1 is "stopped by a check"), so a script
+// can tell that the window never opened.
 inline constexpr int noDisplayStatus = 4;
 
 // Starts the application with the main window and runs its event loop; returns the exit status.
 // Without a display it says so, and how to start it, in one line on standard error and returns
 // noDisplayStatus.
 int runWindow(int argc, char **argv);
+
+// runWindow as the window module gives it, looked up there by this name.
+using WindowEntry = int (*)(int argc, char **argv);
+inline constexpr char windowEntryName[] = "quillmarkRunWindow";

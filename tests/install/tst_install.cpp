@@ -134,7 +134,8 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         const QStringList paths{
-            u"bin/quillmark"_s, desktopEntry, metainfo, manPage, completionScript,
+            u"bin/quillmark"_s, QStringLiteral(QUILLMARK_INSTALLED_MODULE), desktopEntry, metainfo,
+            manPage, completionScript,
             u"share/icons/hicolor/scalable/apps/%1.svg"_s.arg(programDesktopId())};
         for (const QString &path : paths)
             QTest::newRow(qPrintable(path)) << path;
@@ -146,6 +147,22 @@ private slots:
         QVERIFY2(file.isFile(), qPrintable(path));
         QVERIFY(file.size() > 0);
         QCOMPARE(file.isExecutable(), path.startsWith(u"bin/"_s));
+    }
+
+    // The installed program finds its installed window module: without a display it is the
+    // window's own answer that comes, not the word that the module is missing.
+    void windowStartsFromTheInstalledModule()
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        process.setProcessEnvironment(environment);
+        process.start(executable(), {});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), noDisplayStatus);
+        const QByteArray error = process.readAllStandardError();
+        QVERIFY2(error.startsWith("quillmark: no display found"), error.constData());
     }
 
     // The desktop's icon at every size is the very image the window shows at that size.

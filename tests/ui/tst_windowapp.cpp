@@ -1,14 +1,18 @@
 // The program started without a display variable: where the system needs one to show a window
 // (an X or Wayland display on POSIX), one clear line saying how to start it and its own status;
-// where it needs none (Windows), the window.
+// where it needs none (Windows), the window. And the program without its window module: one
+// line naming what is wrong, and the same status.
 
 #include "ui/windowapp.h"
 
 #include "platform/session.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +45,8 @@ class TestWindowApp : public QObject
     Q_OBJECT
 private slots:
     void startsWithoutDisplayVariables();
+    void saysSoWithoutItsModule_data();
+    void saysSoWithoutItsModule();
 };
 
 void TestWindowApp::startsWithoutDisplayVariables()
@@ -85,6 +91,44 @@ void TestWindowApp::startsWithoutDisplayVariables()
     QVERIFY(error.endsWith('\n'));
     QVERIFY2(error.startsWith("quillmark: no display found"), error.constData());
     QVERIFY2(error.contains("xvfb-run " + program.toLocal8Bit() + ' '), error.constData());
+}
+
+void TestWindowApp::saysSoWithoutItsModule_data()
+{
+    QTest::addColumn<QByteArray>("module"); // what lies beside the program under the module's name
+    QTest::addColumn<QByteArray>("said");
+    QTest::newRow("missing") << QByteArray() << QByteArray(QUILLMARK_WINDOW_MODULE " is missing");
+    QTest::newRow("not a library") << QByteArray("not a library\n")
+                                   << QByteArray(QUILLMARK_WINDOW_MODULE);
+}
+
+void TestWindowApp::saysSoWithoutItsModule()
+{
+    QFETCH(QByteArray, module);
+    QFETCH(QByteArray, said);
+    const QString built = qEnvironmentVariable("QUILLMARK_EXECUTABLE");
+    QVERIFY2(!built.isEmpty(), "QUILLMARK_EXECUTABLE is not set");
+    // A copy of the program in a folder of its own, where no module is installed either.
+    QTemporaryDir folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    const QString program = folder.filePath(QFileInfo(built).fileName());
+    QVERIFY(QFile::copy(built, program));
+    if (!module.isNull()) {
+        QFile file(folder.filePath(QStringLiteral(QUILLMARK_WINDOW_MODULE)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(module), module.size());
+    }
+    QProcess process;
+    process.start(program, {});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), noDisplayStatus);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    const QByteArray error = process.readAllStandardError();
+    QCOMPARE(error.count('\n'), 1);
+    QVERIFY2(error.startsWith("quillmark: the window cannot start: "), error.constData());
+    QVERIFY2(error.contains(said), error.constData());
+    QVERIFY2(error.endsWith("; the installation is incomplete\n"), error.constData());
 }
 
 QTEST_GUILESS_MAIN(TestWindowApp)

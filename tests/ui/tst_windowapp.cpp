@@ -126,9 +126,10 @@ void TestWindowApp::saysSoWithoutItsModule()
     QCOMPARE(process.readAllStandardOutput(), QByteArray());
     const QByteArray error = process.readAllStandardError();
     QCOMPARE(error.count('\n'), 1);
+    QVERIFY(error.endsWith('\n')); // CR LF on Windows
     QVERIFY2(error.startsWith("quillmark: the window cannot start: "), error.constData());
     QVERIFY2(error.contains(said), error.constData());
-    QVERIFY2(error.endsWith("; the installation is incomplete\n"), error.constData());
+    QVERIFY2(error.trimmed().endsWith("; the installation is incomplete"), error.constData());
 }
 
 QTEST_GUILESS_MAIN(TestWindowApp)

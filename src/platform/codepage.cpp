@@ -55,7 +55,13 @@ void CodePage::appendEncoded(QByteArray &out, std::span<const TextPiece> pieces,
         if (piece.m_fixed && piece.m_fixed->m_page == this) {
             const QByteArray &bytes = piece.m_fixed->m_bytes;
             at = std::copy_n(bytes.constData(), bytes.size(), at);
-        } else if (!writePiece(at, piece.m_text)) {
+            continue;
+        }
+        // Names are mostly ASCII all through.
+        const QStringView text = piece.m_text;
+        if (m_asciiAsItself && writeLeadingAscii(at, text) == text.size()) {
+            at += text.size();
+        } else if (!writePiece(at, text)) {
             standalone = false;
             break;
         }

@@ -98,6 +98,8 @@ private:
     QByteArray m_name;
     bool m_utf8 = false;
     bool m_valid = false; // UTF-8, or both converters made
+    // Whether a piece of ASCII only is written as its own bytes, whatever stands around it.
+    bool m_asciiAsItself = false;
     std::unique_ptr<Converter> m_toBytes;
     std::unique_ptr<Converter> m_toText;
 };

@@ -134,7 +134,7 @@ const CodePage &CodePage::system()
 }
 
 CodePage::CodePage(const QByteArray &name)
-    : m_name(name), m_utf8(isUtf8Name(name)), m_valid(m_utf8)
+    : m_name(name), m_utf8(isUtf8Name(name)), m_valid(m_utf8), m_asciiAsItself(m_utf8)
 {
     if (m_utf8)
         return;
@@ -152,6 +152,8 @@ CodePage::CodePage(const QByteArray &name)
         m_toBytes->append(QStringView(ascii, 128), bytes);
         m_toBytes->asciiAsItself = bytes == expected;
     }
+    // Joined bytes carry no state (writeStandaloneConverted).
+    m_asciiAsItself = m_valid && m_toBytes->asciiAsItself;
 }
 
 CodePage::~CodePage() = default;

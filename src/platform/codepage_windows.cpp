@@ -101,7 +101,7 @@ const CodePage &CodePage::system()
 }
 
 CodePage::CodePage(const QByteArray &name)
-    : m_name(name), m_utf8(pageNumber(name) == CP_UTF8), m_valid(m_utf8)
+    : m_name(name), m_utf8(pageNumber(name) == CP_UTF8), m_valid(m_utf8), m_asciiAsItself(m_utf8)
 {
     if (m_utf8)
         return;

@@ -121,6 +121,8 @@ void TestCodePage::piecesEncodeAsOneText_data()
     QTest::newRow("ISO-2022-JP log line, each word shifted back") << QByteArray("ISO-2022-JP")
         << QStringList{"a", "改名", "b", "！"}
         << QByteArray("a\x1b$B2~L>\x1b(Bb\x1b$B!*\x1b(B");
+    QTest::newRow("ISO-2022-JP ASCII pieces as themselves") << QByteArray("ISO-2022-JP")
+        << QStringList{"a.JPG", "", "b.JPG"} << QByteArray("a.JPGb.JPG");
     // Without a converter every unit is a "?", ASCII too.
     QTest::newRow("unknown code page, log line") << QByteArray("NO-SUCH-CODE-PAGE")
         << QStringList{"a.JPG", "改名为", "b.JPG", "！"} << QByteArray(14, '?');

@@ -76,33 +76,25 @@ bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
 
 bool holdsLineEnd(QStringView text)
 {
-    // A run asks this four times for every file: eight units at a time are passed over while
-    // none of them is below 14 (CR is 13), only then looked at one by one. The last group ends
-    // at the text's end and may overlap the one before; a text under eight units is looked at
-    // as two fours, or unit by unit under four.
+    // A run asks this four times for every file. Four units at a time, the last four ending at
+    // the text's end (overlapping the four before), gather whether any unit is below 14 (CR is
+    // 13), with no branch per four; only a text that holds one is looked at unit by unit.
     const char16_t *const begin = text.utf16();
     const qsizetype n = text.size();
-    constexpr std::uint64_t lanes = 0x0001000100010001u;
     const auto lineEnd = [](char16_t c) { return isLineEnd(QChar(c)); };
-    const auto maskBelow14 = [](const char16_t *four) {
+    if (n < 4)
+        return std::any_of(begin, begin + n, lineEnd);
+    constexpr std::uint64_t lanes = 0x0001000100010001u;
+    const auto below14 = [](const char16_t *four) {
         std::uint64_t units;
         std::memcpy(&units, four, sizeof units);
         return (units - lanes * 14) & ~units & lanes * 0x8000;
     };
-    if (n < 4)
-        return std::any_of(begin, begin + n, lineEnd);
-    if (n < 8) {
-        return (maskBelow14(begin) | maskBelow14(begin + n - 4)) != 0
-            && std::any_of(begin, begin + n, lineEnd);
-    }
-    const char16_t *const lastGroup = begin + n - 8;
-    for (const char16_t *at = begin;; at += 8) {
-        at = std::min(at, lastGroup);
-        if ((maskBelow14(at) | maskBelow14(at + 4)) != 0 && std::any_of(at, at + 8, lineEnd))
-            return true;
-        if (at == lastGroup)
-            return false;
-    }
+    const char16_t *const lastFour = begin + n - 4;
+    std::uint64_t below = below14(lastFour);
+    for (const char16_t *at = begin; at < lastFour; at += 4)
+        below |= below14(at);
+    return below != 0 && std::any_of(begin, begin + n, lineEnd);
 }
 
 QString asOneLine(const QString &text)

@@ -1,6 +1,17 @@
 #include "pane/filepattern.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+
 namespace {
+
+// An ASCII byte as its case-folded unit.
+char16_t foldedAscii(char byte)
+{
+    const auto c = static_cast<unsigned char>(byte);
+    return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : char16_t(c);
+}
 
 // Classic two-pointer wildcard match with backtracking to the last "*": linear in practice,
 // never exponential.
@@ -58,6 +69,30 @@ bool FilePattern::matchesFolded(QStringView folded) const
         // text after the "*".
         if (pattern.starThenText ? folded.endsWith(QStringView(pattern.folded).mid(1))
                                  : wildcardMatch(pattern.folded, folded))
+            return true;
+    }
+    return false;
+}
+
+bool FilePattern::matchesAscii(QByteArrayView name) const
+{
+    QVarLengthArray<char16_t, 256> folded; // made only for a pattern that needs the walk
+    for (const Part &pattern : m_patterns) {
+        if (pattern.everyFile)
+            return true;
+        if (pattern.starThenText) {
+            const QStringView ending = QStringView(pattern.folded).mid(1);
+            if (ending.size() <= name.size()
+                && std::equal(ending.begin(), ending.end(), name.end() - ending.size(),
+                              [](QChar unit, char byte) { return unit == foldedAscii(byte); }))
+                return true;
+            continue;
+        }
+        if (folded.size() != name.size()) {
+            folded.resize(name.size());
+            std::transform(name.begin(), name.end(), folded.begin(), foldedAscii);
+        }
+        if (wildcardMatch(pattern.folded, QStringView(folded.data(), folded.size())))
             return true;
     }
     return false;

@@ -3,6 +3,7 @@
 // regard to case, "*.*" every file (names without an extension too), several patterns
 // separated by ";". Blanks around each pattern are ignored; an empty pattern matches nothing.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <QList>
@@ -18,6 +19,9 @@ public:
     bool matches(const QString &name) const;
     // The same for a name already case-folded (QString::toCaseFolded).
     bool matchesFolded(QStringView foldedName) const;
+    // The same for a name of ASCII bytes, folded on the way: the file list reads most names so,
+    // and the usual shapes look at the name's end alone.
+    bool matchesAscii(QByteArrayView name) const;
 
 private:
     struct Part

@@ -39,44 +39,21 @@ void FileSnapshot::refresh()
 namespace {
 
 // Whether the pattern matches a name given by its bytes. ASCII names, the common case, are
-// folded on the way into one buffer, with no text made for them.
+// matched as their bytes, with no text made for them.
 class NameMatcher
 {
 public:
     explicit NameMatcher(const QString &pattern) : m_pattern(pattern) {}
 
-    bool matches(QByteArrayView name, bool ascii)
+    bool matches(QByteArrayView name, bool ascii) const
     {
-        if (!ascii)
-            return m_pattern.matchesFolded(QString::fromUtf8(name).toCaseFolded());
-        m_folded.resize(size_t(name.size()));
-        for (qsizetype i = 0; i < name.size(); ++i) {
-            const char16_t c = static_cast<unsigned char>(name[i]);
-            m_folded[size_t(i)] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-        }
-        return m_pattern.matchesFolded(QStringView(m_folded.data(), name.size()));
+        return ascii ? m_pattern.matchesAscii(name)
+                     : m_pattern.matchesFolded(QString::fromUtf8(name).toCaseFolded());
     }
 
 private:
     FilePattern m_pattern;
-    std::vector<char16_t> m_folded;
 };
-
-// The units of length ASCII bytes, eight at a time (bytes and units may not overlap).
-void widenAscii(const char *bytes, qsizetype length, char16_t *units)
-{
-    qsizetype i = 0;
-    for (; length - i >= 8; i += 8) {
-        unsigned char eight[8];
-        std::memcpy(eight, bytes + i, 8);
-        char16_t wide[8];
-        for (int k = 0; k < 8; ++k)
-            wide[k] = eight[k];
-        std::memcpy(units + i, wide, sizeof wide);
-    }
-    for (; i < length; ++i)
-        units[i] = static_cast<unsigned char>(bytes[i]);
-}
 
 } // namespace
 

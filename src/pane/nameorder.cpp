@@ -68,9 +68,11 @@ class Decoder
 public:
     QStringView decode(QByteArrayView bytes, bool ascii, std::vector<char16_t> &buffer)
     {
-        buffer.resize(size_t(bytes.size()) + 1);
+        // Grown, never shrunk: the order's check decodes every name into one of two buffers.
+        if (buffer.size() <= size_t(bytes.size()))
+            buffer.resize(size_t(bytes.size()) + 1);
         if (ascii) { // each byte its own unit
-            std::copy(bytes.begin(), bytes.end(), buffer.begin());
+            widenAscii(bytes.data(), bytes.size(), buffer.data());
             return QStringView(buffer.data(), bytes.size());
         }
         const QChar *begin = reinterpret_cast<const QChar *>(buffer.data());
@@ -410,6 +412,21 @@ void sortCollated(const QCollator &collator, const QByteArray &block,
 }
 
 } // namespace
+
+void widenAscii(const char *bytes, qsizetype length, char16_t *units)
+{
+    qsizetype i = 0;
+    for (; length - i >= 8; i += 8) {
+        unsigned char eight[8];
+        std::memcpy(eight, bytes + i, 8);
+        char16_t wide[8];
+        for (int k = 0; k < 8; ++k)
+            wide[k] = eight[k];
+        std::memcpy(units + i, wide, sizeof wide);
+    }
+    for (; i < length; ++i)
+        units[i] = static_cast<unsigned char>(bytes[i]);
+}
 
 NameInBlock nameInBlock(QByteArrayView name, std::uint32_t start)
 {

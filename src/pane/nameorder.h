@@ -20,6 +20,10 @@ struct NameInBlock
 // The NameInBlock of a name's bytes placed at start.
 NameInBlock nameInBlock(QByteArrayView name, std::uint32_t start);
 
+// The units of length ASCII bytes (a name whose NameInBlock says ascii), eight at a time; bytes
+// and units may not overlap.
+void widenAscii(const char *bytes, qsizetype length, char16_t *units);
+
 // Sorts names (each inside block) into the list's order. Nothing is kept per name beyond the
 // sort: the keys it needs are made and dropped inside it.
 void sortNames(const QByteArray &block, std::vector<NameInBlock> &names);

@@ -52,13 +52,15 @@ QByteArray encodedPath(const QString &folder, const QString &name)
 // would move the file elsewhere, and a NUL would cut the name short.
 bool isBareName(QStringView name)
 {
-    // "." and ".." by their units, the rest eight units at a time, the last eight ending at the
-    // name's end (overlapping the eight before), a name under eight as two fours or unit by
-    // unit: a run asks this twice for every file.
+    // "." and ".." by their units, the rest four units at a time, the last four ending at the
+    // name's end (overlapping the four before), gathered with no branch per four: a run asks
+    // this twice for every file.
     const qsizetype n = name.size();
     if (n == 0 || (n <= 2 && name[0] == u'.' && name[n - 1] == u'.'))
         return false;
     const char16_t *const begin = name.utf16();
+    if (n < 4)
+        return std::none_of(begin, begin + n, [](char16_t c) { return c == u'/' || c == 0; });
     constexpr std::uint64_t lanes = 0x0001000100010001u, high = lanes * 0x8000;
     const auto zeroLanes = [](std::uint64_t four) { return (four - lanes) & ~four & high; };
     const auto refusedLanes = [&](const char16_t *at) {
@@ -66,18 +68,11 @@ bool isBareName(QStringView name)
         std::memcpy(&four, at, sizeof four);
         return zeroLanes(four) | zeroLanes(four ^ (lanes * u'/'));
     };
-    if (n < 4)
-        return std::none_of(begin, begin + n, [](char16_t c) { return c == u'/' || c == 0; });
-    if (n < 8)
-        return (refusedLanes(begin) | refusedLanes(begin + n - 4)) == 0;
-    const char16_t *const lastGroup = begin + n - 8;
-    for (const char16_t *at = begin;; at += 8) {
-        at = std::min(at, lastGroup);
-        if ((refusedLanes(at) | refusedLanes(at + 4)) != 0)
-            return false;
-        if (at == lastGroup)
-            return true;
-    }
+    const char16_t *const lastFour = begin + n - 4;
+    std::uint64_t refused = refusedLanes(lastFour);
+    for (const char16_t *at = begin; at < lastFour; at += 4)
+        refused |= refusedLanes(at);
+    return refused == 0;
 }
 
 // A bare name's file system bytes (UTF-8, as QFile::encodeName gives them) with their NUL, on
@@ -367,15 +362,24 @@ std::expected<QStringList, SystemError> listAllEntries(const QString &folder)
 std::expected<FolderListing, SystemError> readFolder(const QString &folder)
 {
     FolderListing listing;
+    // The block grows by doubling and each name is copied straight in: a folder of a hundred
+    // thousand files appends as many names.
+    QByteArray &block = listing.fileNames;
+    qsizetype used = 0;
     const auto read = forEachEntry(folder, [&](int dirFd, const dirent *entry) {
         if (entry->d_name[0] == '.')
             return; // hidden
         switch (kindOf(dirFd, entry)) {
-        case EntryKind::File:
+        case EntryKind::File: {
             // With its NUL: the block's separator.
-            listing.fileNames.append(entry->d_name, qsizetype(std::strlen(entry->d_name)) + 1);
+            const qsizetype length = qsizetype(std::strlen(entry->d_name)) + 1;
+            if (block.size() - used < length)
+                block.resize(std::max(block.size() * 2, used + std::max<qsizetype>(length, 4096)));
+            std::memcpy(block.data() + used, entry->d_name, size_t(length));
+            used += length;
             ++listing.fileCount;
             break;
+        }
         case EntryKind::Folder:
             listing.subfolders.append(QFile::decodeName(entry->d_name));
             break;
@@ -385,6 +389,7 @@ std::expected<FolderListing, SystemError> readFolder(const QString &folder)
     });
     if (!read)
         return std::unexpected(read.error());
+    block.truncate(used);
     return listing;
 }
 

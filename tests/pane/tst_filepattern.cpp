@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 class TestFilePattern : public QObject
@@ -34,6 +36,10 @@ void TestFilePattern::matches_data()
     QTest::newRow("star and text: the text inside, not at the end") << u"*.txt"_s
                                                                      << u"a.txt.txt1"_s << false;
 
+    QTest::newRow("star and chinese text, an ASCII name") << u"*照片.jpg"_s << u"a.jpg"_s
+                                                         << false;
+    QTest::newRow("a pattern's Kelvin sign against an ASCII k") << u"*\u212A.txt"_s
+                                                               << u"OK.TXT"_s << true;
     QTest::newRow("question mark: one character") << u"a?.txt"_s << u"ab.txt"_s << true;
     QTest::newRow("question mark: not none") << u"a?.txt"_s << u"a.txt"_s << false;
     QTest::newRow("question mark: not two") << u"a?.txt"_s << u"abc.txt"_s << false;
@@ -78,6 +84,9 @@ void TestFilePattern::matches()
     QFETCH(QString, name);
     QFETCH(bool, expected);
     QCOMPARE(FilePattern(pattern).matches(name), expected);
+    // An ASCII name as the file list reads it, by its bytes.
+    if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        QCOMPARE(FilePattern(pattern).matchesAscii(name.toLatin1()), expected);
 }
 
 // A naive backtracking matcher takes exponential time here; the test would not end.

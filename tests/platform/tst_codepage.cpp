@@ -207,9 +207,10 @@ void TestCodePage::charCodes()
     QCOMPARE(page.charCode(char16_t(unit)), code);
 }
 
-// The ASCII writers go eight and four units at a time: an other unit in every place of a group,
-// of the last units and of a name too short for a group, for each kind of unit that is not
-// ASCII (its low byte's top bit set, its high byte set with a low byte that looks ASCII).
+// The ASCII writers go sixteen, eight and four units at a time: an other unit in every place
+// of each group, of the last units and of a name too short for a group, for each kind of unit
+// that is not ASCII (its low byte's top bit set, its high byte set with a low byte that looks
+// ASCII).
 void TestCodePage::asciiRunEndsAtFirstOtherUnit_data()
 {
     QTest::addColumn<QString>("text");
@@ -225,10 +226,10 @@ void TestCodePage::asciiRunEndsAtFirstOtherUnit_data()
                             {"U+0180", u'\u0180', "\xc6\x80"},
                             {"U+540D", u'名', "\xe5\x90\x8d"},
                             {"DEL then U+0100", u'\u0100', "\xc4\x80"}};
-    for (int size = 0; size <= 19; ++size) {
+    for (int size = 0; size <= 35; ++size) {
         QString letters;
         for (int i = 0; i < size; ++i)
-            letters += QChar(u'a' + i);
+            letters += QChar(u'a' + i % 26);
         QTest::addRow("ASCII only, %d units", size) << letters << size << letters.toLatin1();
         for (const Other &other : others) {
             for (int at = 0; at < size; ++at) {

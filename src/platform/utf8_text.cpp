@@ -71,31 +71,22 @@ std::uint32_t lowBytes(std::uint64_t four)
     return std::uint32_t(four | (four >> 16));
 }
 
-// Sixteen units written as their low bytes from at; answers whether they are ASCII. Written as
-// plain loops over one group in a buffer of its own, which compilers turn into a few vector
-// steps where the machine has them.
-bool writeSixteen(char *at, const char16_t *units)
-{
-    char16_t group[16];
-    std::memcpy(group, units, sizeof group);
-    char16_t bits = 0;
-    unsigned char bytes[16];
-    for (int k = 0; k < 16; ++k) {
-        bits |= group[k];
-        bytes[k] = static_cast<unsigned char>(group[k]);
-    }
-    std::memcpy(at, bytes, sizeof bytes);
-    return (bits & 0xFF80) == 0;
-}
-
 bool sixteenAreAscii(const char16_t *units)
 {
-    char16_t group[16];
-    std::memcpy(group, units, sizeof group);
-    char16_t bits = 0;
+    return ((fourUnits(units) | fourUnits(units + 4) | fourUnits(units + 8)
+             | fourUnits(units + 12)) & nonAsciiBits) == 0;
+}
+
+// Sixteen units written as their low bytes from at; answers whether they are ASCII. The bytes
+// are a plain loop into a buffer of their own (so that no store may change a unit), which
+// compilers make a few vector steps of where the machine has them.
+bool writeSixteen(char *at, const char16_t *units)
+{
+    unsigned char bytes[16];
     for (int k = 0; k < 16; ++k)
-        bits |= group[k];
-    return (bits & 0xFF80) == 0;
+        bytes[k] = static_cast<unsigned char>(units[k]);
+    std::memcpy(at, bytes, sizeof bytes);
+    return sixteenAreAscii(units);
 }
 
 } // namespace
@@ -105,9 +96,12 @@ qsizetype writeLeadingAscii(char *at, QStringView text)
     const char16_t *const units = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
-    // A group with an other unit is looked at again below, eight and four units at a time.
+    // A group with an other unit is looked at again below, eight and four units at a time;
+    // what is left after groups of ASCII, fewer than sixteen units, as the last sixteen.
     while (n - i >= 16 && writeSixteen(at + i, units + i))
         i += 16;
+    if (n >= 16 && n - i < 16 && writeSixteen(at + n - 16, units + n - 16))
+        return n;
     if constexpr (wordsInOrder) {
         // Every group's bytes are written before its test: a group that is not ASCII all
         // through still has right bytes up to its first other unit, and its room is there.
@@ -149,6 +143,8 @@ qsizetype leadingAsciiUnits(QStringView text)
     qsizetype i = 0;
     while (n - i >= 16 && sixteenAreAscii(units + i))
         i += 16;
+    if (n >= 16 && n - i < 16 && sixteenAreAscii(units + n - 16))
+        return n;
     for (; n - i >= 8; i += 8) {
         const std::uint64_t first = fourUnits(units + i), second = fourUnits(units + i + 4);
         if ((first | second) & nonAsciiBits)

@@ -16,11 +16,15 @@ void writeFilledName(QString &filled, const QString &fill, qsizetype longestName
                      const QString &name)
 {
     const qsizetype count = longestNameLength - name.size();
-    // The common case, one fill character, in one buffer: this runs for every file of a run.
-    if (fill.size() == 1 && count > 0) {
-        filled.resize(longestNameLength);
-        std::fill_n(filled.begin(), count, fill.front());
-        std::copy(name.begin(), name.end(), filled.begin() + count);
+    // The common cases, one fill character or none needed, written into the room filled has:
+    // this runs for every file of a run, and a filled that shared name's text would make the
+    // next name read into it copy itself.
+    if (count <= 0 || fill.size() == 1) {
+        const qsizetype pad = std::max<qsizetype>(count, 0);
+        filled.resize(pad + name.size());
+        if (pad > 0)
+            std::fill_n(filled.begin(), pad, fill.front());
+        std::copy(name.begin(), name.end(), filled.begin() + pad);
         return;
     }
     filled = RepeatString(fill, count) + name;

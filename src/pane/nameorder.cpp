@@ -119,10 +119,7 @@ public:
             std::reverse(names, names + count);
             return;
         }
-        size_t budget = 2;
-        for (size_t n = count; n > 1; n /= 2)
-            budget += 2;
-        sortFrom(names, count, depth, budget);
+        countingSortFrom(names, count, depth);
     }
 
 private:
@@ -143,6 +140,82 @@ private:
             common = k;
         }
         return common;
+    }
+
+    // Past the end of a name, then every weight either order gives (at most 128 + 255).
+    static constexpr size_t bucketCount = 1 + 128 + 256;
+    // Below this many names, counting the buckets costs more than it saves.
+    static constexpr size_t countingMinimum = 512;
+
+    static size_t budgetFor(size_t count)
+    {
+        size_t budget = 2;
+        for (size_t n = count; n > 1; n /= 2)
+            budget += 2;
+        return budget;
+    }
+
+    size_t bucketOf(const NameInBlock &name, size_t depth) const
+    {
+        return size_t(key(name, depth) + 1);
+    }
+
+    // Many names are sorted one byte position at a time by counting: each name's byte is read
+    // twice per position, however many weights the position holds, and the names are moved
+    // into their buckets in place. The smaller buckets nest, the largest goes on in this loop,
+    // so the nesting stays within log2 of the count; a bucket of few names goes to the
+    // three-way sort.
+    void countingSortFrom(NameInBlock *names, size_t count, size_t depth)
+    {
+        while (count >= countingMinimum) {
+            std::array<std::uint32_t, bucketCount + 1> starts{};
+            for (size_t i = 0; i < count; ++i)
+                ++starts[bucketOf(names[i], depth) + 1];
+            // starts[b + 1] holds bucket b's count until the sums below.
+            size_t largest = 0;
+            for (size_t b = 1; b < bucketCount; ++b) {
+                if (starts[b + 1] > starts[largest + 1])
+                    largest = b;
+            }
+            const std::uint32_t largestSize = starts[largest + 1];
+            if (largestSize == count) {
+                // One weight for every name here: past the end of all of them (equal all
+                // through, so by their bytes), or one more position.
+                if (largest == 0) {
+                    ordinarySort(names, count, depth);
+                    return;
+                }
+                ++depth;
+                continue;
+            }
+            for (size_t b = 1; b <= bucketCount; ++b)
+                starts[b] += starts[b - 1];
+            std::array<std::uint32_t, bucketCount> next;
+            std::copy(starts.begin(), starts.end() - 1, next.begin());
+            for (size_t b = 0; b < bucketCount; ++b) {
+                while (next[b] < starts[b + 1]) {
+                    NameInBlock moving = names[next[b]];
+                    for (size_t k = bucketOf(moving, depth); k != b; k = bucketOf(moving, depth))
+                        std::swap(moving, names[next[k]++]);
+                    names[next[b]++] = moving;
+                }
+            }
+            // The names that end here are equal under the weights all through: by their bytes.
+            if (largest != 0)
+                ordinarySort(names, starts[1], depth);
+            for (size_t b = 1; b < bucketCount; ++b) {
+                if (b != largest && starts[b + 1] - starts[b] > 1)
+                    countingSortFrom(names + starts[b], starts[b + 1] - starts[b], depth + 1);
+            }
+            if (largest == 0) {
+                ordinarySort(names, starts[1], depth);
+                return;
+            }
+            names += starts[largest];
+            count = largestSize;
+            ++depth;
+        }
+        sortFrom(names, count, depth, budgetFor(count));
     }
 
     // Whether no name comes before the one ahead of it (reversed: after it).

@@ -1,6 +1,8 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -17,6 +19,14 @@ bool textEquals(QStringView a, QStringView b)
     // goes unit by unit, so the split changes nothing.
     const char16_t *ua = a.utf16(), *ub = b.utf16();
     qsizetype i = 0;
+    // Units equal as they are need no folding: passed over four at a time, since the names
+    // compared here mostly agree for long stretches, often all through.
+    for (std::uint64_t fourA, fourB; a.size() - i >= 4; i += 4) {
+        std::memcpy(&fourA, ua + i, sizeof fourA);
+        std::memcpy(&fourB, ub + i, sizeof fourB);
+        if (fourA != fourB)
+            break;
+    }
     for (; i < a.size() && ua[i] < 0x80 && ub[i] < 0x80; ++i) {
         if (ua[i] != ub[i] && asciiFolded(ua[i]) != asciiFolded(ub[i]))
             return false;

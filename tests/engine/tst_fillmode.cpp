@@ -42,6 +42,12 @@ void TestFillMode::filledNames()
     QFETCH(QString, name);
     QFETCH(QString, result);
     QCOMPARE(filledName(fill, longest, name), result);
+    // A run writes every name into one buffer: one that held a longer name before, and never
+    // the name's own text (the next name read into it would have to copy itself).
+    QString buffer = QString(60, u'x');
+    writeFilledName(buffer, fill, longest, name);
+    QCOMPARE(buffer, result);
+    QVERIFY(buffer.constData() != name.constData());
 }
 
 void TestFillMode::runs_data()

@@ -28,6 +28,15 @@ void TestText::equals_data()
     QTest::newRow("full-width differs from ASCII") << "ａ" << "a" << false;
     QTest::newRow("prefix only") << "abc" << "ab" << false;
     QTest::newRow("empty and empty") << "" << "" << true;
+    // Equal units are passed over four at a time: case and other differences after them, in
+    // a whole four and in the units past the last.
+    QTest::newRow("the same eight units") << "abcdefgh" << "abcdefgh" << true;
+    QTest::newRow("case in the second four") << "abcdEFGH" << "abcdefgh" << true;
+    QTest::newRow("case in the last unit after eight") << "abcdefghI" << "abcdefghi" << true;
+    QTest::newRow("differs in the last unit after eight") << "abcdefgh1" << "abcdefgh2"
+                                                          << false;
+    QTest::newRow("differs in the second four") << "abcdefgh" << "abcdefgx" << false;
+    QTest::newRow("Kelvin sign after four equal units") << "abcd\u212A" << "ABCDk" << true;
     QTest::newRow("empty and text") << "" << "a" << false;
     QTest::newRow("ASCII, then accented case") << "IMG_Élan.JPG" << "img_élan.jpg" << true;
     QTest::newRow("ASCII, then the Kelvin sign against k") << "ok\u212A.txt" << "OKk.TXT" << true;

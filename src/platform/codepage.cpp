@@ -2,6 +2,7 @@
 #include "platform/utf8_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 // UTF-8, a code page without a converter, the character code rule and the joining of pieces
 // are the same on every platform; only the converters differ (encodeConverted(),
@@ -34,7 +35,9 @@ FixedText::FixedText(QStringView text, const CodePage &page) : m_text(text)
     QByteArray bytes(text.size() * 4, Qt::Uninitialized);
     char *at = bytes.data();
     if (page.writePiece(at, text)) {
-        bytes.truncate(at - bytes.constData());
+        m_size = at - bytes.constData();
+        bytes.truncate(m_size);
+        bytes.append((copyBlock - m_size % copyBlock) % copyBlock, '\0');
         m_bytes = bytes;
         m_page = &page;
     }
@@ -43,18 +46,20 @@ FixedText::FixedText(QStringView text, const CodePage &page) : m_text(text)
 void CodePage::appendEncoded(QByteArray &out, std::span<const TextPiece> pieces,
                              QByteArrayView after) const
 {
-    qsizetype room = after.size();
+    // A piece's bytes, its fixed bytes too, take at most four a unit.
+    qsizetype room = after.size() + FixedText::copyBlock;
     for (const TextPiece &piece : pieces)
-        room += piece.m_fixed && piece.m_fixed->m_page == this ? piece.m_fixed->m_bytes.size()
-                                                                : piece.m_text.size() * 4;
+        room += piece.m_text.size() * 4;
     const qsizetype start = out.size();
     out.resize(start + room);
     char *at = out.data() + start;
     bool standalone = true;
     for (const TextPiece &piece : pieces) {
-        if (piece.m_fixed && piece.m_fixed->m_page == this) {
-            const QByteArray &bytes = piece.m_fixed->m_bytes;
-            at = std::copy_n(bytes.constData(), bytes.size(), at);
+        if (const FixedText *fixed = piece.m_fixed; fixed && fixed->m_page == this) {
+            const char *bytes = fixed->m_bytes.constData();
+            for (qsizetype k = 0; k < fixed->m_size; k += FixedText::copyBlock)
+                std::memcpy(at + k, bytes + k, FixedText::copyBlock);
+            at += fixed->m_size;
             continue;
         }
         // Names are mostly ASCII all through.
@@ -67,7 +72,8 @@ void CodePage::appendEncoded(QByteArray &out, std::span<const TextPiece> pieces,
         }
     }
     if (standalone) {
-        at = std::copy_n(after.data(), after.size(), at);
+        for (const char byte : after)
+            *at++ = byte;
         out.truncate(at - out.constData());
         return;
     }

@@ -24,9 +24,12 @@ public:
 
 private:
     friend class CodePage;
+    // The bytes are copied a block at a time, into room kept for a block more than they take.
+    static constexpr qsizetype copyBlock = 16;
     QStringView m_text;
     const CodePage *m_page = nullptr; // the page m_bytes are in; none when they were not made
-    QByteArray m_bytes;
+    QByteArray m_bytes;               // then padded to whole blocks
+    qsizetype m_size = 0;             // how many of them are the text's
 };
 
 // One piece of a text encoded in pieces: any text, or a fixed text with the bytes it keeps.

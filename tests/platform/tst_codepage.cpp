@@ -115,6 +115,11 @@ void TestCodePage::piecesEncodeAsOneText_data()
         << QStringList{"a.JPG", "改名为", "nuv1.JPG", "，因重名未执行！"}
         << QByteArray("a.JPG\xb8\xc4\xc3\xfb\xce\xaanuv1.JPG"
                       "\xa3\xac\xd2\xf2\xd6\xd8\xc3\xfb\xce\xb4\xd6\xb4\xd0\xd0\xa3\xa1");
+    QTest::newRow("UTF-8 log line, an ending longer than 16 bytes") << QByteArray("UTF-8")
+        << QStringList{"b.txt", "改名为", "c.txt", "，因重名未执行！"}
+        << QByteArray("b.txt\xe6\x94\xb9\xe5\x90\x8d\xe4\xb8\xba" "c.txt"
+                      "\xef\xbc\x8c\xe5\x9b\xa0\xe9\x87\x8d\xe5\x90\x8d\xe6\x9c\xaa"
+                      "\xe6\x89\xa7\xe8\xa1\x8c\xef\xbc\x81");
     QTest::newRow("GBK Chinese names beside the fixed words") << QByteArray("GBK")
         << QStringList{"照片.JPG", "改名为", "相片.JPG", "！"}
         << QByteArray("\xd5\xd5\xc6\xac.JPG\xb8\xc4\xc3\xfb\xce\xaa\xcf\xe0\xc6\xac.JPG\xa3\xa1");

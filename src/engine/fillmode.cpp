@@ -21,7 +21,8 @@ void writeFilledName(QString &filled, const QString &fill, qsizetype longestName
     // next name read into it copy itself.
     if (count <= 0 || fill.size() == 1) {
         const qsizetype pad = std::max<qsizetype>(count, 0);
-        filled.resize(pad + name.size());
+        if (filled.size() != pad + name.size())
+            filled.resize(pad + name.size());
         if (pad > 0)
             std::fill_n(filled.begin(), pad, fill.front());
         std::copy(name.begin(), name.end(), filled.begin() + pad);

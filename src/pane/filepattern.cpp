@@ -3,6 +3,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -50,7 +51,20 @@ FilePattern::FilePattern(const QString &text)
         const QStringView afterStar = QStringView(pattern).mid(1);
         const bool starThenText = pattern.front() == u'*' && !afterStar.contains(u'*')
             && !afterStar.contains(u'?');
-        m_patterns.append(Part{pattern, pattern == u"*.*", starThenText});
+        Part shape{pattern, pattern == u"*.*", starThenText};
+        if (starThenText && afterStar.size() <= 8
+            && std::all_of(afterStar.begin(), afterStar.end(),
+                           [](QChar c) { return c.unicode() < 0x80; })) {
+            char bytes[8] = {}, letters[8] = {};
+            for (qsizetype i = 0; i < afterStar.size(); ++i) {
+                bytes[i] = char(afterStar[i].unicode());
+                letters[i] = bytes[i] >= 'a' && bytes[i] <= 'z' ? 0x20 : 0;
+            }
+            shape.asciiEndingLength = afterStar.size();
+            std::memcpy(&shape.asciiEnding, bytes, 8);
+            std::memcpy(&shape.asciiEndingLetters, letters, 8);
+        }
+        m_patterns.append(shape);
     }
 }
 
@@ -80,6 +94,20 @@ bool FilePattern::matchesAscii(QByteArrayView name) const
     for (const Part &pattern : m_patterns) {
         if (pattern.everyFile)
             return true;
+        if (pattern.asciiEndingLength >= 0) {
+            // The name's last bytes at once (the pattern's units folded are lower case, so a
+            // letter matches with its 0x20 bit set).
+            const qsizetype length = pattern.asciiEndingLength;
+            if (length > name.size())
+                continue;
+            char bytes[8] = {};
+            std::memcpy(bytes, name.data() + name.size() - length, size_t(length));
+            std::uint64_t ending;
+            std::memcpy(&ending, bytes, 8);
+            if ((ending | pattern.asciiEndingLetters) == pattern.asciiEnding)
+                return true;
+            continue;
+        }
         if (pattern.starThenText) {
             const QStringView ending = QStringView(pattern.folded).mid(1);
             if (ending.size() <= name.size()

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <cstdint>
+
 // The pattern every start of the program begins with, in the window and on the command line.
 inline constexpr QStringView startPattern = u"*.JPG";
 
@@ -31,6 +33,12 @@ private:
         // need no wildcard walk.
         bool everyFile = false;
         bool starThenText = false;
+        // For a star then at most eight ASCII units: those units as bytes, and 0x20 for each
+        // letter among them, so that an ASCII name's last bytes match when, with those bits
+        // set, they are these bytes. -1 for any other pattern.
+        qsizetype asciiEndingLength = -1;
+        std::uint64_t asciiEnding = 0;
+        std::uint64_t asciiEndingLetters = 0;
     };
     QList<Part> m_patterns;
 };

@@ -112,8 +112,9 @@ void FileSnapshot::readName(qsizetype position, QString &name) const
         return;
     }
     // ASCII, the common case, widens byte for byte into the room name has: cheaper than
-    // decoding.
-    name.resize(entry.length);
+    // decoding. Neighbouring names are often equally long.
+    if (name.size() != entry.length)
+        name.resize(entry.length);
     widenAscii(bytes, entry.length, reinterpret_cast<char16_t *>(name.data()));
 }
 

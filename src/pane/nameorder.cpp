@@ -145,7 +145,7 @@ private:
     // Past the end of a name, then every weight either order gives (at most 128 + 255).
     static constexpr size_t bucketCount = 1 + 128 + 256;
     // Below this many names, counting the buckets costs more than it saves.
-    static constexpr size_t countingMinimum = 512;
+    static constexpr size_t countingMinimum = 256;
 
     static size_t budgetFor(size_t count)
     {
@@ -161,38 +161,44 @@ private:
     }
 
     // Many names are sorted one byte position at a time by counting: each name's byte is read
-    // twice per position, however many weights the position holds, and the names are moved
-    // into their buckets in place. The smaller buckets nest, the largest goes on in this loop,
-    // so the nesting stays within log2 of the count; a bucket of few names goes to the
-    // three-way sort.
+    // twice per position, however many weights the position holds, the names are moved into
+    // their buckets in place, and only the weights the position holds are passed over. The
+    // smaller buckets nest, the largest goes on in this loop, so the nesting stays within
+    // log2 of the count; a bucket of few names goes to the three-way sort.
     void countingSortFrom(NameInBlock *names, size_t count, size_t depth)
     {
         while (count >= countingMinimum) {
-            std::array<std::uint32_t, bucketCount + 1> starts{};
-            for (size_t i = 0; i < count; ++i)
-                ++starts[bucketOf(names[i], depth) + 1];
-            // starts[b + 1] holds bucket b's count until the sums below.
-            size_t largest = 0;
-            for (size_t b = 1; b < bucketCount; ++b) {
-                if (starts[b + 1] > starts[largest + 1])
-                    largest = b;
+            std::array<std::uint32_t, bucketCount> sizes{};
+            size_t lowest = bucketCount - 1, highest = 0;
+            for (size_t i = 0; i < count; ++i) {
+                const size_t b = bucketOf(names[i], depth);
+                ++sizes[b];
+                lowest = std::min(lowest, b);
+                highest = std::max(highest, b);
             }
-            const std::uint32_t largestSize = starts[largest + 1];
-            if (largestSize == count) {
+            if (lowest == highest) {
                 // One weight for every name here: past the end of all of them (equal all
                 // through, so by their bytes), or one more position.
-                if (largest == 0) {
+                if (lowest == 0) {
                     ordinarySort(names, count, depth);
                     return;
                 }
                 ++depth;
                 continue;
             }
-            for (size_t b = 1; b <= bucketCount; ++b)
-                starts[b] += starts[b - 1];
+            // Bucket b runs from starts[b] to starts[b + 1], for the buckets lowest to highest.
+            std::array<std::uint32_t, bucketCount + 1> starts;
             std::array<std::uint32_t, bucketCount> next;
-            std::copy(starts.begin(), starts.end() - 1, next.begin());
-            for (size_t b = 0; b < bucketCount; ++b) {
+            size_t largest = lowest;
+            std::uint32_t sum = 0;
+            for (size_t b = lowest; b <= highest; ++b) {
+                if (sizes[b] > sizes[largest])
+                    largest = b;
+                starts[b] = next[b] = sum;
+                sum += sizes[b];
+            }
+            starts[highest + 1] = sum;
+            for (size_t b = lowest; b <= highest; ++b) {
                 while (next[b] < starts[b + 1]) {
                     NameInBlock moving = names[next[b]];
                     for (size_t k = bucketOf(moving, depth); k != b; k = bucketOf(moving, depth))
@@ -200,19 +206,22 @@ private:
                     names[next[b]++] = moving;
                 }
             }
-            // The names that end here are equal under the weights all through: by their bytes.
-            if (largest != 0)
-                ordinarySort(names, starts[1], depth);
-            for (size_t b = 1; b < bucketCount; ++b) {
-                if (b != largest && starts[b + 1] - starts[b] > 1)
-                    countingSortFrom(names + starts[b], starts[b + 1] - starts[b], depth + 1);
-            }
-            if (largest == 0) {
-                ordinarySort(names, starts[1], depth);
-                return;
+            for (size_t b = lowest; b <= highest; ++b) {
+                if (b == largest || sizes[b] < 2)
+                    continue;
+                // The names that end here are equal under the weights all through: by their
+                // bytes.
+                if (b == 0)
+                    ordinarySort(names + starts[b], sizes[b], depth);
+                else
+                    countingSortFrom(names + starts[b], sizes[b], depth + 1);
             }
             names += starts[largest];
-            count = largestSize;
+            count = sizes[largest];
+            if (largest == 0) {
+                ordinarySort(names, count, depth);
+                return;
+            }
             ++depth;
         }
         sortFrom(names, count, depth, budgetFor(count));
@@ -488,17 +497,24 @@ void sortCollated(const QCollator &collator, const QByteArray &block,
 
 void widenAscii(const char *bytes, qsizetype length, char16_t *units)
 {
-    qsizetype i = 0;
-    for (; length - i >= 8; i += 8) {
+    const auto widenEight = [&](qsizetype at) {
         unsigned char eight[8];
-        std::memcpy(eight, bytes + i, 8);
+        std::memcpy(eight, bytes + at, 8);
         char16_t wide[8];
         for (int k = 0; k < 8; ++k)
             wide[k] = eight[k];
-        std::memcpy(units + i, wide, sizeof wide);
+        std::memcpy(units + at, wide, sizeof wide);
+    };
+    if (length < 8) {
+        for (qsizetype i = 0; i < length; ++i)
+            units[i] = static_cast<unsigned char>(bytes[i]);
+        return;
     }
-    for (; i < length; ++i)
-        units[i] = static_cast<unsigned char>(bytes[i]);
+    // Eight at a time, the last eight ending at the name's end: they may widen again what the
+    // eight before widened, to the same units.
+    for (qsizetype i = 0; i < length - 8; i += 8)
+        widenEight(i);
+    widenEight(length - 8);
 }
 
 NameInBlock nameInBlock(QByteArrayView name, std::uint32_t start)

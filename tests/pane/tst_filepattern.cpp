@@ -40,6 +40,16 @@ void TestFilePattern::matches_data()
                                                          << false;
     QTest::newRow("a pattern's Kelvin sign against an ASCII k") << u"*\u212A.txt"_s
                                                                << u"OK.TXT"_s << true;
+    // A star then ASCII text: up to eight units matched as the name's last bytes at once.
+    QTest::newRow("star and eight units of text") << u"*12345678"_s << u"x12345678"_s << true;
+    QTest::newRow("star and text longer than eight units") << u"*.backup.txt"_s
+                                                           << u"a.BACKUP.TXT"_s << true;
+    QTest::newRow("star and text longer than eight units, other name")
+        << u"*.backup.txt"_s << u"a.backup.tx"_s << false;
+    QTest::newRow("star and a sign one case bit from the name's") << u"*@"_s << u"a`"_s
+                                                                  << false;
+    QTest::newRow("star and a bracket one case bit from a brace") << u"*.[x"_s << u"a.{X"_s
+                                                                  << false;
     QTest::newRow("question mark: one character") << u"a?.txt"_s << u"ab.txt"_s << true;
     QTest::newRow("question mark: not none") << u"a?.txt"_s << u"a.txt"_s << false;
     QTest::newRow("question mark: not two") << u"a?.txt"_s << u"abc.txt"_s << false;

@@ -263,7 +263,7 @@ private:
     void sortFrom(NameInBlock *names, size_t count, size_t depth, size_t budget)
     {
         while (count > 1) {
-            if (count < 24 || budget == 0) {
+            if (count < 12 || budget == 0) {
                 ordinarySort(names, count, depth);
                 return;
             }

@@ -48,8 +48,8 @@ char *writeUtf8(char *to, QStringView text)
 
 namespace {
 
-// ASCII looked at eight or four units at a time: the units as memory holds them, one 64-bit
-// word for four. A unit is ASCII when neither its high byte nor its low byte's top bit is set.
+// ASCII looked at in groups of units as memory holds them, one 64-bit word for four. A unit is
+// ASCII when neither its high byte nor its low byte's top bit is set.
 constexpr std::uint64_t nonAsciiBits = 0xFF80FF80FF80FF80u;
 constexpr bool wordsInOrder = std::endian::native == std::endian::little;
 
@@ -71,22 +71,27 @@ std::uint32_t lowBytes(std::uint64_t four)
     return std::uint32_t(four | (four >> 16));
 }
 
-bool sixteenAreAscii(const char16_t *units)
+// Whether a group of units (a whole number of fours) is ASCII.
+template <int Units>
+bool groupIsAscii(const char16_t *units)
 {
-    return ((fourUnits(units) | fourUnits(units + 4) | fourUnits(units + 8)
-             | fourUnits(units + 12)) & nonAsciiBits) == 0;
+    std::uint64_t bits = 0;
+    for (int k = 0; k < Units; k += 4)
+        bits |= fourUnits(units + k);
+    return (bits & nonAsciiBits) == 0;
 }
 
-// Sixteen units written as their low bytes from at; answers whether they are ASCII. The bytes
-// are a plain loop into a buffer of their own (so that no store may change a unit), which
-// compilers make a few vector steps of where the machine has them.
-bool writeSixteen(char *at, const char16_t *units)
+// A group of units written as their low bytes from at; answers whether they are ASCII. The
+// bytes are a plain loop into a buffer of their own (so that no store may change a unit),
+// which compilers make a few vector steps of where the machine has them.
+template <int Units>
+bool writeGroup(char *at, const char16_t *units)
 {
-    unsigned char bytes[16];
-    for (int k = 0; k < 16; ++k)
+    unsigned char bytes[Units];
+    for (int k = 0; k < Units; ++k)
         bytes[k] = static_cast<unsigned char>(units[k]);
     std::memcpy(at, bytes, sizeof bytes);
-    return sixteenAreAscii(units);
+    return groupIsAscii<Units>(units);
 }
 
 } // namespace
@@ -96,12 +101,18 @@ qsizetype writeLeadingAscii(char *at, QStringView text)
     const char16_t *const units = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
-    // A group with an other unit is looked at again below, eight and four units at a time;
-    // what is left after groups of ASCII, fewer than sixteen units, as the last sixteen.
-    while (n - i >= 16 && writeSixteen(at + i, units + i))
+    // Groups of sixteen, then one of eight, what is left after each size as the last group of
+    // that size; a group with an other unit is looked at again below, where its place is found.
+    while (n - i >= 16 && writeGroup<16>(at + i, units + i))
         i += 16;
-    if (n >= 16 && n - i < 16 && writeSixteen(at + n - 16, units + n - 16))
-        return n;
+    if (n - i < 16) {
+        if (n >= 16 && writeGroup<16>(at + n - 16, units + n - 16))
+            return n;
+        if (n - i >= 8 && writeGroup<8>(at + i, units + i))
+            i += 8;
+        if (n >= 8 && n - i < 8 && writeGroup<8>(at + n - 8, units + n - 8))
+            return n;
+    }
     if constexpr (wordsInOrder) {
         // Every group's bytes are written before its test: a group that is not ASCII all
         // through still has right bytes up to its first other unit, and its room is there.
@@ -141,10 +152,16 @@ qsizetype leadingAsciiUnits(QStringView text)
     const char16_t *const units = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
-    while (n - i >= 16 && sixteenAreAscii(units + i))
+    while (n - i >= 16 && groupIsAscii<16>(units + i))
         i += 16;
-    if (n >= 16 && n - i < 16 && sixteenAreAscii(units + n - 16))
-        return n;
+    if (n - i < 16) {
+        if (n >= 16 && groupIsAscii<16>(units + n - 16))
+            return n;
+        if (n - i >= 8 && groupIsAscii<8>(units + i))
+            i += 8;
+        if (n >= 8 && n - i < 8 && groupIsAscii<8>(units + n - 8))
+            return n;
+    }
     for (; n - i >= 8; i += 8) {
         const std::uint64_t first = fourUnits(units + i), second = fourUnits(units + i + 4);
         if ((first | second) & nonAsciiBits)

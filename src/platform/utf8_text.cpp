@@ -101,17 +101,26 @@ qsizetype writeLeadingAscii(char *at, QStringView text)
     const char16_t *const units = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
-    // Groups of sixteen, then one of eight, what is left after each size as the last group of
-    // that size; a group with an other unit is looked at again below, where its place is found.
-    while (n - i >= 16 && writeGroup<16>(at + i, units + i))
-        i += 16;
-    if (n - i < 16) {
-        if (n >= 16 && writeGroup<16>(at + n - 16, units + n - 16))
-            return n;
-        if (n - i >= 8 && writeGroup<8>(at + i, units + i))
-            i += 8;
-        if (n >= 8 && n - i < 8 && writeGroup<8>(at + n - 8, units + n - 8))
-            return n;
+    // Groups of sixteen, then of eight, the units left after each size's groups as its last
+    // group (overlapping the one before); the group that holds an other unit is looked at
+    // again below, where its place is found. Those before i are ASCII already.
+    if (n >= 16) {
+        for (;; i += 16) {
+            const qsizetype from = std::min(i, n - 16);
+            if (!writeGroup<16>(at + from, units + from))
+                break;
+            if (from + 16 == n)
+                return n;
+        }
+    }
+    if (n - i >= 8) {
+        for (;; i += 8) {
+            const qsizetype from = std::min(i, n - 8);
+            if (!writeGroup<8>(at + from, units + from))
+                break;
+            if (from + 8 == n)
+                return n;
+        }
     }
     if constexpr (wordsInOrder) {
         // Every group's bytes are written before its test: a group that is not ASCII all
@@ -152,15 +161,23 @@ qsizetype leadingAsciiUnits(QStringView text)
     const char16_t *const units = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
-    while (n - i >= 16 && groupIsAscii<16>(units + i))
-        i += 16;
-    if (n - i < 16) {
-        if (n >= 16 && groupIsAscii<16>(units + n - 16))
-            return n;
-        if (n - i >= 8 && groupIsAscii<8>(units + i))
-            i += 8;
-        if (n >= 8 && n - i < 8 && groupIsAscii<8>(units + n - 8))
-            return n;
+    if (n >= 16) {
+        for (;; i += 16) {
+            const qsizetype from = std::min(i, n - 16);
+            if (!groupIsAscii<16>(units + from))
+                break;
+            if (from + 16 == n)
+                return n;
+        }
+    }
+    if (n - i >= 8) {
+        for (;; i += 8) {
+            const qsizetype from = std::min(i, n - 8);
+            if (!groupIsAscii<8>(units + from))
+                break;
+            if (from + 8 == n)
+                return n;
+        }
     }
     for (; n - i >= 8; i += 8) {
         const std::uint64_t first = fourUnits(units + i), second = fourUnits(units + i + 4);

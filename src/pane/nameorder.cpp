@@ -110,16 +110,8 @@ public:
     void sort(NameInBlock *names, size_t count)
     {
         const size_t depth = commonBeginning(names, count);
-        // Names often come in order or in reverse (tmpfs lists the newest first, and folders
-        // are often filled in name order): one pass, which ends at the first pair out of that
-        // order, tells so and spares the sort.
-        if (isRun(names, count, depth, false))
-            return;
-        if (isRun(names, count, depth, true)) {
-            std::reverse(names, names + count);
-            return;
-        }
-        countingSortFrom(names, count, depth);
+        if (!mergeRuns(names, count, depth))
+            countingSortFrom(names, count, depth);
     }
 
 private:
@@ -227,12 +219,44 @@ private:
         sortFrom(names, count, depth, budgetFor(count));
     }
 
-    // Whether no name comes before the one ahead of it (reversed: after it).
-    bool isRun(const NameInBlock *names, size_t count, size_t depth, bool reversed) const
+    // Names often come as a few runs in order or in reverse: tmpfs lists the newest first, and
+    // folders are often filled in order (1 to 9, then 10 to 99, ...). Such runs are found in
+    // one pass, which gives up at the first of more than a few; they are turned the right way
+    // and merged, and the answer is true. Otherwise the names are still to be sorted.
+    bool mergeRuns(NameInBlock *names, size_t count, size_t depth) const
     {
-        for (size_t i = 1; i < count; ++i) {
-            if (reversed ? less(names[i - 1], names[i], depth) : less(names[i], names[i - 1], depth))
+        constexpr size_t mostRuns = 32;
+        std::array<size_t, mostRuns + 1> starts;
+        size_t runs = 0;
+        for (size_t i = 0; i < count;) {
+            if (runs == mostRuns)
                 return false;
+            starts[runs++] = i;
+            size_t j = i + 1;
+            if (j < count && less(names[j], names[i], depth)) {
+                while (j < count && less(names[j], names[j - 1], depth))
+                    ++j;
+                std::reverse(names + i, names + j);
+            } else {
+                while (j < count && !less(names[j], names[j - 1], depth))
+                    ++j;
+            }
+            i = j;
+        }
+        starts[runs] = count;
+        const auto inOrder = [&](const NameInBlock &a, const NameInBlock &b) {
+            return less(a, b, depth);
+        };
+        while (runs > 1) {
+            size_t merged = 0;
+            for (size_t r = 0; r < runs; r += 2) {
+                if (r + 1 < runs)
+                    std::inplace_merge(names + starts[r], names + starts[r + 1],
+                                       names + starts[r + 2], inOrder);
+                starts[merged++] = starts[r];
+            }
+            starts[merged] = count;
+            runs = merged;
         }
         return true;
     }

@@ -126,6 +126,18 @@ void TestNameOrder::sameOrderAsTheRule()
     QStringList reversedButLast = reversed;
     reversedButLast.swapItemsAt(reversed.size() - 2, reversed.size() - 1);
     inputs.append({"reversed but the last pair", reversedButLast});
+    // A few runs, each in order or in reverse, as a folder filled in order is read.
+    const qsizetype third = expected.size() / 3;
+    const QStringList first = expected.mid(0, third), second = expected.mid(third, third),
+                      rest = expected.mid(2 * third);
+    QStringList reversedThirds, rotatedThirds, mixedRuns;
+    for (const QStringList &part : {first, second, rest})
+        reversedThirds += QStringList(part.crbegin(), part.crend());
+    rotatedThirds = second + rest + first;
+    mixedRuns = QStringList(second.crbegin(), second.crend()) + first + rest;
+    inputs.append({"each third reversed", reversedThirds});
+    inputs.append({"thirds out of turn", rotatedThirds});
+    inputs.append({"a reversed run among runs in order", mixedRuns});
     for (auto &[label, sorted] : inputs) {
         sortByLocale(sorted);
         QVERIFY2(sorted == expected, label);

@@ -247,16 +247,19 @@ private:
         const auto inOrder = [&](const NameInBlock &a, const NameInBlock &b) {
             return less(a, b, depth);
         };
+        // The two neighbouring runs with the fewest names between them first: runs like 1 to 9,
+        // 10 to 99, ... then cost each name about one merge, not one for every level.
         while (runs > 1) {
-            size_t merged = 0;
-            for (size_t r = 0; r < runs; r += 2) {
-                if (r + 1 < runs)
-                    std::inplace_merge(names + starts[r], names + starts[r + 1],
-                                       names + starts[r + 2], inOrder);
-                starts[merged++] = starts[r];
+            size_t fewest = 0;
+            for (size_t r = 1; r + 1 < runs; ++r) {
+                if (starts[r + 2] - starts[r] < starts[fewest + 2] - starts[fewest])
+                    fewest = r;
             }
-            starts[merged] = count;
-            runs = merged;
+            std::inplace_merge(names + starts[fewest], names + starts[fewest + 1],
+                               names + starts[fewest + 2], inOrder);
+            std::copy(starts.begin() + fewest + 2, starts.begin() + runs + 1,
+                      starts.begin() + fewest + 1);
+            --runs;
         }
         return true;
     }

@@ -52,27 +52,21 @@ QByteArray encodedPath(const QString &folder, const QString &name)
 // would move the file elsewhere, and a NUL would cut the name short.
 bool isBareName(QStringView name)
 {
-    // "." and ".." by their units, the rest four units at a time, the last four ending at the
-    // name's end (overlapping the four before), gathered with no branch per four: a run asks
-    // this twice for every file.
+    // "." and ".." by their units, the rest four units at a time: a run asks this twice for
+    // every file.
     const qsizetype n = name.size();
     if (n == 0 || (n <= 2 && name[0] == u'.' && name[n - 1] == u'.'))
         return false;
-    const char16_t *const begin = name.utf16();
-    if (n < 4)
-        return std::none_of(begin, begin + n, [](char16_t c) { return c == u'/' || c == 0; });
+    const char16_t *at = name.utf16();
+    const char16_t *const end = at + n;
     constexpr std::uint64_t lanes = 0x0001000100010001u, high = lanes * 0x8000;
-    const auto zeroLanes = [](std::uint64_t four) { return (four - lanes) & ~four & high; };
-    const auto refusedLanes = [&](const char16_t *at) {
-        std::uint64_t four;
+    const auto holdsZero = [](std::uint64_t four) { return ((four - lanes) & ~four & high) != 0; };
+    for (std::uint64_t four; end - at >= 4; at += 4) {
         std::memcpy(&four, at, sizeof four);
-        return zeroLanes(four) | zeroLanes(four ^ (lanes * u'/'));
-    };
-    const char16_t *const lastFour = begin + n - 4;
-    std::uint64_t refused = refusedLanes(lastFour);
-    for (const char16_t *at = begin; at < lastFour; at += 4)
-        refused |= refusedLanes(at);
-    return refused == 0;
+        if (holdsZero(four) || holdsZero(four ^ (lanes * u'/')))
+            return false;
+    }
+    return std::none_of(at, end, [](char16_t c) { return c == u'/' || c == 0; });
 }
 
 // A bare name's file system bytes (UTF-8, as QFile::encodeName gives them) with their NUL, on

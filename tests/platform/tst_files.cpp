@@ -284,9 +284,9 @@ void TestFiles::openFolderRenamesWithin_data()
     QTest::newRow("separator") << "a.txt" << "sub/c.txt" << RenameResult::Failed;
     QTest::newRow("parent") << "a.txt" << ".." << RenameResult::Failed;
     QTest::newRow("NUL") << "a.txt" << QString("c") + QChar(0) + "d" << RenameResult::Failed;
-    // Names are looked at in groups of units, the last group ending at the name's end and a
-    // name under eight units as two fours: a separator or NUL in every place, and characters
-    // that only share a byte with either.
+    // Names are looked at four units at a time: a separator or NUL in every place of a four
+    // and in the units after the last four, and characters that only share a byte with
+    // either.
     QTest::newRow("separator in the second four of six units") << "a.txt" << "subf/c"
                                                                << RenameResult::Failed;
     QTest::newRow("NUL last of five units") << "a.txt" << QString("abcd") + QChar(0)

@@ -127,6 +127,12 @@ private:
             const char *other = m_block + names[i].start;
             const size_t n = std::min<size_t>(common, names[i].length);
             size_t k = 0;
+            for (std::uint64_t a, b; k + 8 <= n; k += 8) {
+                std::memcpy(&a, first + k, 8);
+                std::memcpy(&b, other + k, 8);
+                if (a != b)
+                    break;
+            }
             while (k < n && first[k] == other[k])
                 ++k;
             common = k;

@@ -104,43 +104,48 @@ void TestNameOrder::sameOrderAsTheRule()
     QFETCH(QString, locale);
     QFETCH(QString, alphabet);
     QLocale::setDefault(QLocale(locale));
-    const QStringList names = drawnNames(alphabet, 600, 12345);
-    const QStringList expected = byTheRule(names);
-    // Shuffled, and the orders a folder is often read in: already in order, in reverse, and
-    // nearly so (a pair out of place at either end).
-    QList<std::pair<const char *, QStringList>> inputs;
-    for (const quint32 shuffle : {1u, 2u}) {
-        QStringList shuffled = names;
-        std::shuffle(shuffled.begin(), shuffled.end(), QRandomGenerator(shuffle));
-        inputs.append({"shuffled", shuffled});
-    }
-    inputs.append({"in order", expected});
-    QStringList reversed = expected;
-    std::reverse(reversed.begin(), reversed.end());
-    inputs.append({"reversed", reversed});
-    QStringList firstPairSwapped = expected, lastPairSwapped = expected;
-    firstPairSwapped.swapItemsAt(0, 1);
-    lastPairSwapped.swapItemsAt(expected.size() - 2, expected.size() - 1);
-    inputs.append({"in order but the first pair", firstPairSwapped});
-    inputs.append({"in order but the last pair", lastPairSwapped});
-    QStringList reversedButLast = reversed;
-    reversedButLast.swapItemsAt(reversed.size() - 2, reversed.size() - 1);
-    inputs.append({"reversed but the last pair", reversedButLast});
-    // A few runs, each in order or in reverse, as a folder filled in order is read.
-    const qsizetype third = expected.size() / 3;
-    const QStringList first = expected.mid(0, third), second = expected.mid(third, third),
-                      rest = expected.mid(2 * third);
-    QStringList reversedThirds, rotatedThirds, mixedRuns;
-    for (const QStringList &part : {first, second, rest})
-        reversedThirds += QStringList(part.crbegin(), part.crend());
-    rotatedThirds = second + rest + first;
-    mixedRuns = QStringList(second.crbegin(), second.crend()) + first + rest;
-    inputs.append({"each third reversed", reversedThirds});
-    inputs.append({"thirds out of turn", rotatedThirds});
-    inputs.append({"a reversed run among runs in order", mixedRuns});
-    for (auto &[label, sorted] : inputs) {
-        sortByLocale(sorted);
-        QVERIFY2(sorted == expected, label);
+    // As drawn, and all with one long beginning, as a camera names its files.
+    for (const QString &beginning : {QString(), u"IMG_2024_0101_"_s}) {
+        QStringList names = drawnNames(alphabet, 600, 12345);
+        for (QString &name : names)
+            name.prepend(beginning);
+        const QStringList expected = byTheRule(names);
+        // Shuffled, and the orders a folder is often read in: already in order, in reverse, and
+        // nearly so (a pair out of place at either end).
+        QList<std::pair<const char *, QStringList>> inputs;
+        for (const quint32 shuffle : {1u, 2u}) {
+            QStringList shuffled = names;
+            std::shuffle(shuffled.begin(), shuffled.end(), QRandomGenerator(shuffle));
+            inputs.append({"shuffled", shuffled});
+        }
+        inputs.append({"in order", expected});
+        QStringList reversed = expected;
+        std::reverse(reversed.begin(), reversed.end());
+        inputs.append({"reversed", reversed});
+        QStringList firstPairSwapped = expected, lastPairSwapped = expected;
+        firstPairSwapped.swapItemsAt(0, 1);
+        lastPairSwapped.swapItemsAt(expected.size() - 2, expected.size() - 1);
+        inputs.append({"in order but the first pair", firstPairSwapped});
+        inputs.append({"in order but the last pair", lastPairSwapped});
+        QStringList reversedButLast = reversed;
+        reversedButLast.swapItemsAt(reversed.size() - 2, reversed.size() - 1);
+        inputs.append({"reversed but the last pair", reversedButLast});
+        // A few runs, each in order or in reverse, as a folder filled in order is read.
+        const qsizetype third = expected.size() / 3;
+        const QStringList first = expected.mid(0, third), second = expected.mid(third, third),
+                          rest = expected.mid(2 * third);
+        QStringList reversedThirds, rotatedThirds, mixedRuns;
+        for (const QStringList &part : {first, second, rest})
+            reversedThirds += QStringList(part.crbegin(), part.crend());
+        rotatedThirds = second + rest + first;
+        mixedRuns = QStringList(second.crbegin(), second.crend()) + first + rest;
+        inputs.append({"each third reversed", reversedThirds});
+        inputs.append({"thirds out of turn", rotatedThirds});
+        inputs.append({"a reversed run among runs in order", mixedRuns});
+        for (auto &[label, sorted] : inputs) {
+            sortByLocale(sorted);
+            QVERIFY2(sorted == expected, qPrintable(beginning + u' ' + QLatin1StringView(label)));
+        }
     }
 }
 

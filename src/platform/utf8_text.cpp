@@ -94,6 +94,25 @@ bool writeGroup(char *at, const char16_t *units)
     return groupIsAscii<Units>(units);
 }
 
+// Passes over the units from i in groups of Units while group(from) answers that the group at
+// from is ASCII, the units left after the whole groups taken as the last group (overlapping the
+// one before). Answers true when that reached the end of all n units; else i is where the
+// group that holds an other unit begins, to be looked at again in smaller steps. Each caller
+// passes its own lambda, so each group step stays inline in its loop.
+template <qsizetype Units, typename Group>
+bool passAsciiGroups(qsizetype &i, qsizetype n, Group group)
+{
+    if (n - i < Units)
+        return false;
+    for (;; i += Units) {
+        const qsizetype from = std::min(i, n - Units);
+        if (!group(from))
+            return false;
+        if (from + Units == n)
+            return true;
+    }
+}
+
 } // namespace
 
 qsizetype writeLeadingAscii(char *at, QStringView text)
@@ -101,27 +120,16 @@ qsizetype writeLeadingAscii(char *at, QStringView text)
     const char16_t *const units = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
-    // Groups of sixteen, then of eight, the units left after each size's groups as its last
-    // group (overlapping the one before); the group that holds an other unit is looked at
-    // again below, where its place is found. Those before i are ASCII already.
-    if (n >= 16) {
-        for (;; i += 16) {
-            const qsizetype from = std::min(i, n - 16);
-            if (!writeGroup<16>(at + from, units + from))
-                break;
-            if (from + 16 == n)
-                return n;
-        }
-    }
-    if (n - i >= 8) {
-        for (;; i += 8) {
-            const qsizetype from = std::min(i, n - 8);
-            if (!writeGroup<8>(at + from, units + from))
-                break;
-            if (from + 8 == n)
-                return n;
-        }
-    }
+    // Groups of sixteen, then of eight; the group that holds an other unit is looked at again
+    // below, where its place is found. Those before i are ASCII already.
+    if (passAsciiGroups<16>(i, n, [&](qsizetype from) {
+            return writeGroup<16>(at + from, units + from);
+        }))
+        return n;
+    if (passAsciiGroups<8>(i, n, [&](qsizetype from) {
+            return writeGroup<8>(at + from, units + from);
+        }))
+        return n;
     if constexpr (wordsInOrder) {
         // Every group's bytes are written before its test: a group that is not ASCII all
         // through still has right bytes up to its first other unit, and its room is there.
@@ -161,24 +169,10 @@ qsizetype leadingAsciiUnits(QStringView text)
     const char16_t *const units = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
-    if (n >= 16) {
-        for (;; i += 16) {
-            const qsizetype from = std::min(i, n - 16);
-            if (!groupIsAscii<16>(units + from))
-                break;
-            if (from + 16 == n)
-                return n;
-        }
-    }
-    if (n - i >= 8) {
-        for (;; i += 8) {
-            const qsizetype from = std::min(i, n - 8);
-            if (!groupIsAscii<8>(units + from))
-                break;
-            if (from + 8 == n)
-                return n;
-        }
-    }
+    if (passAsciiGroups<16>(i, n, [&](qsizetype from) { return groupIsAscii<16>(units + from); }))
+        return n;
+    if (passAsciiGroups<8>(i, n, [&](qsizetype from) { return groupIsAscii<8>(units + from); }))
+        return n;
     for (; n - i >= 8; i += 8) {
         const std::uint64_t first = fourUnits(units + i), second = fourUnits(units + i + 4);
         if ((first | second) & nonAsciiBits)

@@ -38,6 +38,19 @@ bool windowOpensWithoutDisplayVariables()
     return opens;
 }
 
+// The end of a program whose window never opened: status noDisplayStatus, nothing on standard
+// output and one line (CR LF on Windows) on standard error, which is given back in error.
+void readWindowlessEnd(QProcess &process, QByteArray &error)
+{
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), noDisplayStatus);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    error = process.readAllStandardError();
+    QCOMPARE(error.count('\n'), 1);
+    QVERIFY(error.endsWith('\n'));
+}
+
 } // namespace
 
 class TestWindowApp : public QObject
@@ -82,13 +95,10 @@ void TestWindowApp::startsWithoutDisplayVariables()
         return;
     }
 
-    QVERIFY(process.waitForFinished(30000));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), noDisplayStatus);
-    QCOMPARE(process.readAllStandardOutput(), QByteArray());
-    const QByteArray error = process.readAllStandardError();
-    QCOMPARE(error.count('\n'), 1);
-    QVERIFY(error.endsWith('\n'));
+    QByteArray error;
+    readWindowlessEnd(process, error);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(error.startsWith("quillmark: no display found"), error.constData());
     QVERIFY2(error.contains("xvfb-run " + program.toLocal8Bit() + ' '), error.constData());
 }
@@ -120,13 +130,10 @@ void TestWindowApp::saysSoWithoutItsModule()
     }
     QProcess process;
     process.start(program, {});
-    QVERIFY(process.waitForFinished(30000));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), noDisplayStatus);
-    QCOMPARE(process.readAllStandardOutput(), QByteArray());
-    const QByteArray error = process.readAllStandardError();
-    QCOMPARE(error.count('\n'), 1);
-    QVERIFY(error.endsWith('\n')); // CR LF on Windows
+    QByteArray error;
+    readWindowlessEnd(process, error);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(error.startsWith("quillmark: the window cannot start: "), error.constData());
     QVERIFY2(error.contains(said), error.constData());
     QVERIFY2(error.trimmed().endsWith("; the installation is incomplete"), error.constData());

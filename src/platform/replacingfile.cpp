@@ -1,7 +1,7 @@
 // ReplacingFile's moves and write buffering, the same on every system; opening, the raw write,
 // commit and discard are in files_posix.cpp and files_windows.cpp.
 
-#include "files.h"
+#include "platform/files.h"
 
 #include <utility>
 

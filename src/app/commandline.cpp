@@ -5,6 +5,7 @@
 #include "app/printedprediction.h"
 #include "engine/emptylist.h"
 #include "engine/errortext.h"
+#include "engine/namehelpers.h"
 #include "engine/programname.h"
 #include "engine/renamerun.h"
 #include "engine/undorun.h"
@@ -40,6 +41,10 @@ struct Arguments
     std::optional<QString> name;
     bool noExtension = false;
     bool overwrite = false;
+    // A value or FOLDER held bytes the locale's character set cannot read: its text is not
+    // what the user typed, and would name other files.
+    bool unreadableValue = false;
+    bool unreadableFolder = false;
 };
 
 // One option of a command. It takes as many values as valueNames has words ("FIND REPLACEMENT"
@@ -47,6 +52,7 @@ struct Arguments
 struct Option
 {
     QStringView name;       // "--pattern"
+    QStringView shortName;  // "-n", or empty
     QStringView valueNames; // as the usage names them
     QStringView help;       // its lines in the usage; empty when the summary says it all
     // Stores the values; returns what is wrong with them, or an empty text.
@@ -74,7 +80,7 @@ QString setMode(Arguments &a, RenameMode mode)
     return {};
 }
 
-const Option patternOption{u"--pattern", u"PATTERN", u"",
+const Option patternOption{u"--pattern", u"", u"PATTERN", u"",
                            [](Arguments &a, const QStringList &v) {
                                a.pattern = v[0];
                                return QString();
@@ -82,7 +88,7 @@ const Option patternOption{u"--pattern", u"PATTERN", u"",
 
 const std::array renameOptions{
     patternOption,
-    Option{u"--replace", u"FIND REPLACEMENT", u"replaces FIND by REPLACEMENT in the base names",
+    Option{u"--replace", u"", u"FIND REPLACEMENT", u"replaces FIND by REPLACEMENT in the base names",
            [](Arguments &a, const QStringList &v) {
                QString problem = setMode(a, RenameMode::Replace);
                if (problem.isEmpty()) {
@@ -91,23 +97,23 @@ const std::array renameOptions{
                }
                return problem;
            }},
-    Option{u"--number", u"PREFIX", u"names the files PREFIX and an equal-width number from 0",
+    Option{u"--number", u"", u"PREFIX", u"names the files PREFIX and an equal-width number from 0",
            [](Arguments &a, const QStringList &v) {
                QString problem = setMode(a, RenameMode::Numbering);
                if (problem.isEmpty())
                    a.rename->prefix = v[0];
                return problem;
            }},
-    Option{u"--fill", u"CHARACTER", u"pads the names at their start with CHARACTER to the longest name",
+    Option{u"--fill", u"", u"CHARACTER", u"pads the names at their start with CHARACTER to the\nlongest name",
            [](Arguments &a, const QStringList &v) {
                QString problem = setMode(a, RenameMode::Fill);
                if (problem.isEmpty())
                    a.rename->fill = v[0];
                return problem;
            }},
-    Option{u"--dry-run", u"",
-           u"touches nothing; prints \"OLD -> NEW\" for every rename the run would make\n"
-           u"and every message it would show",
+    Option{u"--dry-run", u"-n", u"",
+           u"touches nothing; prints \"OLD -> NEW\" for every rename\n"
+           u"the run would make, and every message it would show",
            [](Arguments &a, const QStringList &) {
                a.dryRun = true;
                return QString();
@@ -115,9 +121,9 @@ const std::array renameOptions{
 };
 
 const std::array undoOptions{
-    Option{u"--dry-run", u"",
-           u"touches nothing; prints \"NEW -> OLD\" for every file it would rename back\n"
-           u"and every message it would show",
+    Option{u"--dry-run", u"-n", u"",
+           u"touches nothing; prints \"NEW -> OLD\" for every file it\n"
+           u"would rename back, and every message it would show",
            [](Arguments &a, const QStringList &) {
                a.dryRun = true;
                return QString();
@@ -126,18 +132,18 @@ const std::array undoOptions{
 
 const std::array listOptions{
     patternOption,
-    Option{u"--name", u"NAME", u"",
+    Option{u"--name", u"", u"NAME", u"",
            [](Arguments &a, const QStringList &v) {
                a.name = v[0];
                return QString();
            }},
-    Option{u"--no-extension", u"", u"entries without their extensions",
+    Option{u"--no-extension", u"", u"", u"entries without their extensions",
            [](Arguments &a, const QStringList &) {
                a.noExtension = true;
                return QString();
            }},
-    Option{u"--overwrite", u"",
-           u"answers Yes when the list file exists (otherwise No: nothing written)",
+    Option{u"--overwrite", u"", u"",
+           u"answers Yes when the list file exists (otherwise No:\nnothing written)",
            [](Arguments &a, const QStringList &) {
                a.overwrite = true;
                return QString();
@@ -174,6 +180,7 @@ template <typename Host, typename Run>
 int runOnFiles(const Arguments &a, Console &console, Host &host, Run run)
 {
     if (a.dryRun) {
+        console.showNoProgress();
         PrintedPrediction predicted(console);
         return exitStatus(run(host, systemEnvironment(predicted)));
     }
@@ -221,18 +228,19 @@ int runList(const Arguments &a, Console &console)
 const std::array commands{
     Command{u"rename",
             u"FOLDER [--pattern PATTERN]\n"
-            u"(--replace FIND REPLACEMENT | --number PREFIX | --fill CHARACTER)\n"
-            u"[--dry-run]",
-            u"renames every file of FOLDER that PATTERN selects, as the window's rename tab does:",
+            u"(--replace FIND REPLACEMENT | --number PREFIX |\n"
+            u" --fill CHARACTER) [-n|--dry-run]",
+            u"renames every file of FOLDER that PATTERN selects, as the window's\n"
+            u"rename tab does:",
             renameOptions,
             [](const Arguments &a) {
                 return a.rename ? QString() : u"give one of --replace, --number and --fill"_s;
             },
             runRename},
-    Command{u"undo", u"FOLDER [--dry-run]",
-            u"renames back what the last rename run in FOLDER renamed, by its rename log",
+    Command{u"undo", u"FOLDER [-n|--dry-run]",
+            u"renames back what the last rename run in FOLDER renamed, by its log",
             undoOptions, [](const Arguments &) { return QString(); }, runUndo},
-    Command{u"list", u"FOLDER [--pattern PATTERN] --name NAME [--no-extension] [--overwrite]",
+    Command{u"list", u"FOLDER [--pattern PATTERN] --name NAME [--no-extension]\n[--overwrite]",
             u"writes the list file NAME (\".txt\" added unless present) into FOLDER", listOptions,
             [](const Arguments &a) { return a.name ? QString() : u"--name is missing"_s; },
             runList},
@@ -256,6 +264,13 @@ QString synopsisLines(const Command &c)
     return lines + u'\n';
 }
 
+// An option as its description names it: "-n, --dry-run", "--pattern".
+QString optionNames(const Option &o)
+{
+    return o.shortName.isEmpty() ? o.name.toString()
+                                 : o.shortName.toString() + u", "_s + o.name.toString();
+}
+
 // The command's summary and its described options, in two aligned columns.
 QString descriptionLines(const Command &c)
 {
@@ -263,14 +278,15 @@ QString descriptionLines(const Command &c)
     qsizetype optionColumn = 0;
     for (const Option &o : c.options) {
         if (!o.help.isEmpty())
-            optionColumn = std::max(optionColumn, o.name.size() + 2);
+            optionColumn = std::max(optionColumn, optionNames(o).size() + 2);
     }
-    QString lines = c.name.toString().leftJustified(commandColumn) + c.summary.toString() + u'\n';
+    QString lines = c.name.toString().leftJustified(commandColumn)
+        + c.summary.toString().replace(u'\n', u'\n' + QString(commandColumn, u' ')) + u'\n';
     const QString helpIndent(commandColumn + optionColumn, u' ');
     for (const Option &o : c.options) {
         if (o.help.isEmpty())
             continue;
-        lines += QString(commandColumn, u' ') + o.name.toString().leftJustified(optionColumn)
+        lines += QString(commandColumn, u' ') + optionNames(o).leftJustified(optionColumn)
             + o.help.toString().replace(u'\n', u'\n' + helpIndent) + u'\n';
     }
     return lines;
@@ -280,10 +296,11 @@ QString usageEnd()
 {
     return u"\nPATTERN defaults to \""_s + startPattern.toString()
         + uR"("; several patterns are separated by ";".
-Messages are written to standard output, one line each. Exit status: 0 done; 1 stopped by a
-check, by the answer No, with nothing to undo or by another run in the folder, nothing changed;
-2 usage error; 3 some file refused, failed or left alone, the rename log or the list file could
-not be read or written; 4 the window could not start.)"_s;
+Messages go to standard error, one line each; standard output holds only the
+lines of a dry run. Exit status: 0 done; 1 stopped by a check, by the answer No,
+with nothing to undo or by another run in the folder, nothing changed; 2 usage
+error; 3 some file refused, failed or left alone, the rename log or the list
+file could not be read or written; 4 the window could not start.)"_s;
 }
 
 // The whole usage, or one command's when a command is given; no line break at its end.
@@ -297,9 +314,9 @@ QString usage(const Command *only = nullptr)
             text += synopsisLines(c);
     }
     if (only)
-        text += u"  quillmark "_s + only->name.toString() + u" --help\n"_s;
+        text += u"  quillmark "_s + only->name.toString() + u" -h|--help\n"_s;
     else
-        text += u"  quillmark [COMMAND] --help\n  quillmark --version\n"_s;
+        text += u"  quillmark [COMMAND] -h|--help\n  quillmark -V|--version\n"_s;
     text += u'\n';
     for (const Command &c : commands) {
         if (!only || &c == only)
@@ -333,16 +350,19 @@ struct Parsed
     QString error;
 };
 
-// The arguments after the command's name, against the command's table of options.
-Parsed parse(const Command &command, const QStringList &args)
+// The arguments after the command's name, against the command's table of options; readable
+// tells, for each, whether the locale's character set read it exactly.
+Parsed parse(const Command &command, const QStringList &args, const QList<bool> &readable)
 {
     Parsed p;
     QStringList folders;
+    QList<const Option *> given;
     bool optionsEnded = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &argument = args[i];
         if (optionsEnded || !looksLikeOption(argument)) {
             folders.append(argument);
+            p.arguments.unreadableFolder = p.arguments.unreadableFolder || !readable[i];
             continue;
         }
         if (argument == u"--") {
@@ -357,13 +377,19 @@ Parsed parse(const Command &command, const QStringList &args)
         const QStringView name = QStringView(argument).left(equals);
         const Option *option = nullptr;
         for (const Option &o : command.options) {
-            if (o.name == name)
+            if (o.name == name || (!o.shortName.isEmpty() && o.shortName == name))
                 option = &o;
         }
         if (!option) {
             p.error = u"unknown option "_s + name.toString() + u" for "_s + command.name.toString();
             return p;
         }
+        // A second value would silently take the first one's place.
+        if (given.contains(option)) {
+            p.error = option->name.toString() + u" given twice"_s;
+            return p;
+        }
+        given.append(option);
         const qsizetype count = option->valueNames.isEmpty()
             ? 0
             : option->valueNames.count(u' ') + 1;
@@ -374,10 +400,13 @@ Parsed parse(const Command &command, const QStringList &args)
                 return p;
             }
             values.append(argument.mid(equals + 1));
+            p.arguments.unreadableValue = p.arguments.unreadableValue || !readable[i];
         }
         // Values are taken as they stand, so a value may start with "-".
-        while (values.size() < count && i + 1 < args.size())
+        while (values.size() < count && i + 1 < args.size()) {
             values.append(args[++i]);
+            p.arguments.unreadableValue = p.arguments.unreadableValue || !readable[i];
+        }
         if (values.size() < count) {
             p.error = option->name.toString() + u" needs "_s + option->valueNames.toString();
             return p;
@@ -409,10 +438,14 @@ int runCommandLine(int argc, char **argv)
     keepRunningWhenOutputCloses();
     Console console;
     QStringList args = commandLineArguments(argc, argv);
+    QList<bool> readable;
+    for (qsizetype i = 0; i < args.size(); ++i)
+        readable.append(i + 1 >= argc || argumentIsReadable(argv[i + 1]));
     const QString first = args.takeFirst();
-    if (first == u"--version") {
+    readable.removeFirst();
+    if (first == u"--version" || first == u"-V") {
         if (!args.isEmpty())
-            return usageError(console, u"--version takes no arguments"_s);
+            return usageError(console, first + u" takes no arguments"_s);
         console.line(u"quillmark "_s + programVersion());
         return Success;
     }
@@ -431,7 +464,7 @@ int runCommandLine(int argc, char **argv)
     const Command *command = findCommand(first);
     if (!command)
         return usageError(console, u"unknown command "_s + first);
-    const Parsed parsed = parse(*command, args);
+    const Parsed parsed = parse(*command, args, readable);
     if (parsed.help) {
         console.line(usage(command));
         return Success;
@@ -440,7 +473,13 @@ int runCommandLine(int argc, char **argv)
         return usageError(console, parsed.error);
     Arguments arguments = parsed.arguments;
     // The folder the system means by the path, for every command alike; a path that names no
-    // readable folder is the caller's mistake, not an empty folder.
+    // readable folder is the caller's mistake, not an empty folder. A path that was not read as
+    // typed would name another folder.
+    if (arguments.unreadableFolder) {
+        console.errorLine(u"quillmark: FOLDER "_s + arguments.folder + u": "_s
+                          + u"路径含有无法识别的字符"_s);
+        return Usage;
+    }
     const auto folder = resolveFolder(arguments.folder);
     if (!folder) {
         console.errorLine(u"quillmark: FOLDER "_s + arguments.folder + u": "_s
@@ -448,5 +487,11 @@ int runCommandLine(int argc, char **argv)
         return Usage;
     }
     arguments.folder = *folder;
+    // A text that was not read as typed would match or make other names: refused as a text
+    // holding a character no file name may hold, before anything is touched.
+    if (arguments.unreadableValue) {
+        console.errorLine(forbiddenCharactersMessage());
+        return Stopped;
+    }
     return command->run(arguments, console);
 }

@@ -8,13 +8,13 @@ Console::Console() : m_progressShown(isTerminal(StandardStream::Error)) {}
 
 void Console::line(const QString &text)
 {
-    endProgressLine();
+    eraseProgress();
     writeText(StandardStream::Output, text + u'\n');
 }
 
 void Console::errorLine(const QString &text)
 {
-    endProgressLine();
+    eraseProgress();
     writeText(StandardStream::Error, text + u'\n');
 }
 
@@ -28,11 +28,19 @@ void Console::progress(int percent)
     writeText(StandardStream::Error, QString::fromLatin1(figure));
 }
 
-void Console::done() { endProgressLine(); }
+void Console::done() { eraseProgress(); }
 
-void Console::endProgressLine()
+void Console::showNoProgress()
 {
+    eraseProgress();
+    m_progressShown = false;
+}
+
+void Console::eraseProgress()
+{
+    // The figure is "\r" and four characters at most ("100%"): blanks over it, and the cursor
+    // back to where the line starts.
     if (m_lastPercent >= 0)
-        writeText(StandardStream::Error, QStringLiteral("\n"));
+        writeText(StandardStream::Error, QStringLiteral("\r    \r"));
     m_lastPercent = -1;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The hosts of the headless command line: the file list is a FileSnapshot of the folder and
-// pattern given, the text boxes are the arguments, messages are lines on standard output.
+// pattern given, the text boxes are the arguments, messages are lines on standard error.
 
 #include "app/console.h"
 #include "engine/namehelpers.h"
@@ -8,15 +8,15 @@
 #include "list/listhost.h"
 #include "pane/filesnapshot.h"
 
-// What every headless run shows: its messages and progress on the console, each message on a
-// line of its own even where a name in it holds a line end.
+// What every headless run shows: its messages (on standard error) and progress on the console,
+// each message on a line of its own even where a name in it holds a line end.
 template <typename Base>
 class ConsoleOutput : public Base
 {
 public:
     explicit ConsoleOutput(Console &console) : m_console(console) {}
 
-    void showMessage(const QString &text) override { m_console.line(asOneLine(text)); }
+    void showMessage(const QString &text) override { m_console.errorLine(asOneLine(text)); }
     void setProgress(float value) override { m_console.progress(int(value)); }
     void setBusy(bool busy) override
     {
@@ -94,7 +94,7 @@ public:
     QString patternText() const override { return m_files.pattern(); }
     bool askYesNo(const QString &text) override
     {
-        m_console.line(asOneLine(text));
+        m_console.errorLine(asOneLine(text));
         return m_overwrite;
     }
 

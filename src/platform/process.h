@@ -9,6 +9,11 @@
 // set (QCoreApplication does that).
 QStringList commandLineArguments(int argc, char **argv);
 
+// Whether commandLineArguments reads this argument of argv exactly as the user gave it: on POSIX
+// its bytes are valid in the system's code page (else some were read as U+FFFD and the text
+// stands for other bytes); on Windows, whose arguments are UTF-16, always.
+bool argumentIsReadable(const char *argument);
+
 // From here on, writing to an output whose reader has gone (a pipe closed early, as by
 // "| head -1") is a failed write, not the end of the process.
 void keepRunningWhenOutputCloses();

@@ -16,6 +16,13 @@ QStringList commandLineArguments(int argc, char **argv)
     return arguments;
 }
 
+bool argumentIsReadable(const char *argument)
+{
+    const CodePage &codePage = CodePage::system();
+    const QByteArray bytes(argument);
+    return codePage.encode(codePage.decode(bytes)) == bytes;
+}
+
 void keepRunningWhenOutputCloses()
 {
     std::signal(SIGPIPE, SIG_IGN);

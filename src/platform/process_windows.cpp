@@ -25,6 +25,11 @@ QStringList commandLineArguments(int argc, char **argv)
     return arguments;
 }
 
+bool argumentIsReadable(const char *)
+{
+    return true;
+}
+
 // Windows ends no process for writing to a closed pipe: the write fails, and that is all.
 void keepRunningWhenOutputCloses() {}
 

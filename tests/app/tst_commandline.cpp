@@ -36,8 +36,9 @@ constexpr char firstLineOption[] = "--first-line-then-go";
 struct Result
 {
     int status = -1;
-    QStringList out; // standard output, one entry a line
-    QString err;
+    QStringList out;      // standard output, one entry a line: the dry run's lines, the help
+    QString err;          // standard error: messages and errors
+    QStringList messages; // the same, one entry a line
 };
 
 // The program's output to a pipe, read back in the code page it writes there.
@@ -73,6 +74,7 @@ Result quillmark(const QStringList &arguments, const QString &workingFolder = QS
     r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     r.out = outputText(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     r.err = outputText(process.readAllStandardError());
+    r.messages = r.err.split(u'\n', Qt::SkipEmptyParts);
     return r;
 }
 
@@ -152,24 +154,15 @@ void numberAndKillHalfWay(const QString &folder, QStringList &names)
     process.waitForFinished();
 }
 
-// The dry run's lines less its "A -> B" lines, and those as the renamed entries they predict.
-struct Prediction
+// The dry run's "A -> B" lines as the renamed entries they predict.
+QStringList predictedEntries(const QStringList &out)
 {
-    QStringList messages;
-    QStringList renamedEntries;
-};
-
-Prediction splitPrediction(const QStringList &out)
-{
-    Prediction p;
+    QStringList entries;
     for (const QString &line : out) {
         const qsizetype arrow = line.indexOf(u" -> "_s);
-        if (arrow < 0)
-            p.messages.append(line);
-        else
-            p.renamedEntries.append(line.left(arrow) + u"改名为"_s + line.mid(arrow + 4) + u"！"_s);
+        entries.append(line.left(arrow) + u"改名为"_s + line.mid(arrow + 4) + u"！"_s);
     }
-    return p;
+    return entries;
 }
 
 // Runs args with --dry-run, then for real, and checks that the dry run touched nothing, that
@@ -186,13 +179,11 @@ void compareDryAndRealRun(const QString &folder, const QStringList &args, int st
     QCOMPARE(dry.status, status);
     QCOMPARE(real.status, status);
 
-    QStringList predictedMessages, predictedEntries;
+    // Standard output holds the renames alone; the messages are on standard error.
+    QStringList predictedEntries;
     for (const QString &line : dry.out) {
         const qsizetype arrow = line.indexOf(u" -> "_s);
-        if (arrow < 0) {
-            predictedMessages.append(line);
-            continue;
-        }
+        QVERIFY2(arrow > 0, qPrintable(line));
         const QString oldName = line.left(arrow);
         QString newName = line.mid(arrow + 4);
         QString ending = u"！"_s;
@@ -215,39 +206,93 @@ void compareDryAndRealRun(const QString &folder, const QStringList &args, int st
         const QString newName = e.section(u"改名为"_s, 1).section(u"，"_s, 0, 0);
         return e.endsWith(u"，因非法未执行！"_s) && newName.lastIndexOf(u'.') <= 0;
     });
-    QCOMPARE(real.out, predictedMessages);
+    QVERIFY(real.out.isEmpty());
+    QCOMPARE(real.messages, dry.messages);
     QCOMPARE(realEntries, predictedEntries);
 }
 
-// The program under zh_CN.GBK, given its arguments as the GBK bytes a terminal of that locale
-// sends; its standard output read back as GBK. (QProcess would pass them as UTF-8: bash's
-// $'\xHH' quoting hands over the bytes themselves.) Where arguments go as UTF-16 (Windows, its
-// ANSI code page GBK) the program is run as it is.
-Result quillmarkInGbk(const QStringList &arguments)
+// The lines a terminal shows after it was given text: a carriage return takes the cursor back
+// to the line's start, where later characters overwrite it; blanks at a line's end do not show.
+QStringList screenLines(const QString &text)
 {
-    if (!argumentsAreBytes())
-        return quillmark(arguments);
-    const CodePage gbk("GBK");
+    QStringList lines;
+    QString line;
+    qsizetype column = 0;
+    for (const QChar c : text) {
+        if (c == u'\n') {
+            lines.append(line.trimmed());
+            line.clear();
+            column = 0;
+        } else if (c == u'\r') {
+            column = 0;
+        } else {
+            if (column < line.size())
+                line[column] = c;
+            else
+                line.append(c);
+            ++column;
+        }
+    }
+    if (!line.trimmed().isEmpty())
+        lines.append(line.trimmed());
+    return lines;
+}
+
+// The program under locale, given its arguments as the bytes themselves; its output read back in
+// the locale's code page. (QProcess would pass them as UTF-8: bash's $'\xHH' quoting hands over
+// the bytes themselves.) POSIX only: see argumentsAreBytes().
+Result quillmarkWithBytes(const QList<QByteArray> &arguments, const QString &locale)
+{
     QString script = u"exec \"$0\""_s;
-    for (const QString &argument : arguments) {
+    for (const QByteArray &argument : arguments) {
         script += u" $'"_s;
-        for (const char byte : gbk.encode(argument))
+        for (const char byte : argument)
             script += u"\\x"_s + QString::number(uchar(byte), 16).rightJustified(2, u'0');
         script += u'\'';
     }
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"LC_ALL"_s, u"zh_CN.GBK"_s);
+    env.insert(u"LC_ALL"_s, locale);
     process.setProcessEnvironment(env);
     process.start(u"bash"_s, {u"-c"_s, script, qEnvironmentVariable("QUILLMARK_EXECUTABLE")});
     process.closeWriteChannel();
     if (!process.waitForFinished(60000))
         return {};
+    const CodePage codePage(locale.section(u'.', 1).toLatin1());
     Result r;
     r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = gbk.decode(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    r.err = gbk.decode(process.readAllStandardError());
+    r.out = codePage.decode(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    r.err = codePage.decode(process.readAllStandardError());
+    r.messages = r.err.split(u'\n', Qt::SkipEmptyParts);
     return r;
+}
+
+// The program under zh_CN.GBK, given its arguments as the GBK bytes a terminal of that locale
+// sends. Where arguments go as UTF-16 (Windows, its ANSI code page GBK) it is run as it is.
+Result quillmarkInGbk(const QStringList &arguments)
+{
+    if (!argumentsAreBytes())
+        return quillmark(arguments);
+    const CodePage gbk("GBK");
+    QList<QByteArray> bytes;
+    for (const QString &argument : arguments)
+        bytes.append(gbk.encode(argument));
+    return quillmarkWithBytes(bytes, u"zh_CN.GBK"_s);
+}
+
+// How many columns of a terminal a text takes: the wide East Asian characters two each.
+qsizetype columns(QStringView text)
+{
+    qsizetype width = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF)
+            || (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF)
+            || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60)
+            || (u >= 0xFFE0 && u <= 0xFFE6);
+        width += wide ? 2 : 1;
+    }
+    return width;
 }
 
 } // namespace
@@ -299,12 +344,21 @@ private Q_SLOTS:
                      shown.contains(command));
         }
         QVERIFY(text.contains(u"PATTERN defaults to \""_s + startPattern.toString() + u'"'));
+        for (const QString &line : r.out)
+            QVERIFY2(columns(line) <= 80, qPrintable(line));
         QCOMPARE(entries(dir.path()), QStringList{u"a.JPG"_s});
     }
 
+    void version_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("--version") << u"--version"_s;
+        QTest::newRow("-V") << u"-V"_s;
+    }
     void version()
     {
-        const Result r = quillmark({u"--version"_s});
+        QFETCH(QString, option);
+        const Result r = quillmark({option});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, QStringList{u"quillmark "_s + programVersion()});
         QCOMPARE(r.err, QString());
@@ -347,6 +401,17 @@ private Q_SLOTS:
             << QStringList{u"list"_s, u"."_s, u"--name"_s} << u"--name"_s;
         QTest::newRow("two folders")
             << QStringList{u"list"_s, u"a"_s, u"b"_s, u"--name"_s, u"x"_s} << u"FOLDER"_s;
+        QTest::newRow("an option twice")
+            << QStringList{u"rename"_s, u"."_s, u"--pattern"_s, u"*.txt"_s, u"--number"_s, u"x"_s,
+                           u"--pattern=*.JPG"_s}
+            << u"--pattern"_s;
+        QTest::newRow("a mode twice")
+            << QStringList{u"rename"_s, u"."_s, u"--replace"_s, u"a"_s, u"b"_s, u"--replace"_s,
+                           u"c"_s, u"d"_s}
+            << u"--replace"_s;
+        QTest::newRow("a switch in its long and short forms")
+            << QStringList{u"undo"_s, u"."_s, u"-n"_s, u"--dry-run"_s} << u"--dry-run"_s;
+        QTest::newRow("-V given an argument") << QStringList{u"-V"_s, u"x"_s} << u"-V"_s;
         QTest::newRow("rename option on list")
             << QStringList{u"list"_s, u"."_s, u"--name"_s, u"x"_s, u"--dry-run"_s}
             << u"--dry-run"_s;
@@ -407,6 +472,71 @@ private Q_SLOTS:
         QCOMPARE(entries(folder), after);
     }
 
+    // -n is --dry-run, as in the Linux renamers: the renames printed, nothing touched.
+    void shortDryRun()
+    {
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), {u"a.JPG"_s});
+        const Result rename = quillmark({u"rename"_s, dir.path(), u"-n"_s, u"--number"_s, u"x"_s});
+        QCOMPARE(rename.status, 0);
+        QCOMPARE(rename.out, QStringList{u"a.JPG -> x0.JPG"_s});
+        QCOMPARE(rename.err, QString());
+        QCOMPARE(entries(dir.path()), QStringList{u"a.JPG"_s});
+        QCOMPARE(quillmark({u"rename"_s, dir.path(), u"--number"_s, u"x"_s}).status, 0);
+        const Result undo = quillmark({u"undo"_s, u"-n"_s, dir.path()});
+        QCOMPARE(undo.status, 0);
+        QCOMPARE(undo.out, QStringList{u"x0.JPG -> a.JPG"_s});
+        QCOMPARE(entries(dir.path()), (QStringList{u"QuillmarkLog.txt"_s, u"x0.JPG"_s}));
+    }
+
+    // Bytes that are not valid in the locale's character set (here UTF-8) would be read as
+    // U+FFFD and would then match or make names that hold no such byte: every text given so is
+    // refused with the forbidden-character message, and such a FOLDER is a usage error. The
+    // folder holds a file and a folder of U+FFFD's own bytes, which nothing must touch.
+    void unreadableArgumentBytesAreRefused_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("options"); // after the command and FOLDER
+        QTest::addColumn<int>("status");
+        const QByteArray bad = "\xff";
+        QTest::newRow("prefix") << QList<QByteArray>{"--number", "n" + bad} << 1;
+        QTest::newRow("search text") << QList<QByteArray>{"--replace", bad, "x"} << 1;
+        QTest::newRow("replacement") << QList<QByteArray>{"--replace", "a", bad} << 1;
+        QTest::newRow("fill") << QList<QByteArray>{"--fill", bad} << 1;
+        QTest::newRow("pattern") << QList<QByteArray>{"--pattern=" + bad + ".JPG", "--number",
+                                                      "n"}
+                                 << 1;
+        QTest::newRow("list name") << QList<QByteArray>{"--name", bad} << 1;
+    }
+    void unreadableArgumentBytesAreRefused()
+    {
+        QFETCH(QList<QByteArray>, options);
+        QFETCH(int, status);
+        if (!argumentsAreBytes())
+            QSKIP("arguments are UTF-16 here: none is bytes that fail to decode");
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), {u"a.JPG"_s, u"\uFFFD.JPG"_s});
+        QVERIFY(QDir(dir.path()).mkdir(u"\uFFFD"_s));
+        const QStringList before = entries(dir.path());
+        const QByteArray command = options[0] == "--name" ? "list" : "rename";
+        const Result r = quillmarkWithBytes(QList<QByteArray>{command, QFile::encodeName(dir.path())}
+                                                + options,
+                                            u"C.UTF-8"_s);
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.messages, QStringList{u"文件名不能包含下列任何字符 / \\ : * ? < > | \""_s});
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(entries(dir.path()), before);
+
+        // FOLDER itself.
+        const Result folder = quillmarkWithBytes(
+            QList<QByteArray>{command, QFile::encodeName(dir.path()) + "/\xff"} + options,
+            u"C.UTF-8"_s);
+        QCOMPARE(folder.status, 2);
+        QVERIFY2(folder.err.startsWith(u"quillmark: FOLDER "_s), qPrintable(folder.err));
+        QCOMPARE(entries(dir.path()), before);
+    }
+
     void emptyFolderStopsBeforeAnything()
     {
         QTemporaryDir dir;
@@ -414,10 +544,11 @@ private Q_SLOTS:
         makeFiles(dir.path(), {u"a.txt"_s});
         const Result rename = quillmark({u"rename"_s, dir.path(), u"--number"_s, u"x"_s});
         QCOMPARE(rename.status, 1);
-        QCOMPARE(rename.out, QStringList{u"文件夹内没有可执行文件！"_s});
+        QCOMPARE(rename.messages, QStringList{u"文件夹内没有可执行文件！"_s});
+        QVERIFY(rename.out.isEmpty());
         const Result list = quillmark({u"list"_s, dir.path(), u"--name"_s, u"l"_s});
         QCOMPARE(list.status, 1);
-        QCOMPARE(list.out, QStringList{u"文件夹内没有可执行文件！"_s});
+        QCOMPARE(list.messages, QStringList{u"文件夹内没有可执行文件！"_s});
         QCOMPARE(entries(dir.path()), QStringList{u"a.txt"_s});
     }
 
@@ -428,7 +559,8 @@ private Q_SLOTS:
         makeFiles(dir.path(), {u"a.JPG"_s});
         const Result r = quillmark({u"rename"_s, dir.path(), u"--fill"_s, u"00"_s});
         QCOMPARE(r.status, 1);
-        QCOMPARE(r.out, QStringList{u"只能用单一字符补齐文件名！"_s});
+        QCOMPARE(r.messages, QStringList{u"只能用单一字符补齐文件名！"_s});
+        QVERIFY(r.out.isEmpty());
         QCOMPARE(entries(dir.path()), QStringList{u"a.JPG"_s});
     }
 
@@ -442,6 +574,7 @@ private Q_SLOTS:
                                    dir.path());
         QCOMPARE(r.status, 0);
         QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err, QString());
         QCOMPARE(entries(dir.path()), (QStringList{u"Imagenuv.JPG"_s, u"QuillmarkLog.txt"_s,
                                                    u"autonuv.JPG"_s, u"cad.txt"_s}));
         QCOMPARE(logEntries(dir.path()), (QStringList{u"autocad.JPG改名为autonuv.JPG！"_s,
@@ -456,39 +589,44 @@ private Q_SLOTS:
         const Result r = quillmark({u"rename"_s, dir.path(), u"--pattern"_s, u"*.txt"_s,
                                     u"--replace"_s, u"1"_s, u""_s});
         QCOMPARE(r.status, 3);
-        QCOMPARE(r.out, (QStringList{u"1.txt改名后为空名,故保留原名!"_s,
-                                     u"x1.txt改名后与x.txt同名,故保留原名!"_s}));
+        // On standard error: "> /dev/null" hides none of them.
+        QCOMPARE(r.messages, (QStringList{u"1.txt改名后为空名,故保留原名!"_s,
+                                          u"x1.txt改名后与x.txt同名,故保留原名!"_s}));
+        QVERIFY(r.out.isEmpty());
     }
 
-    // On a terminal the progress figure and the messages share the screen: each message starts
-    // a line of its own, the figure goes on after it on another, and the last one is ended.
-    void messagesOnATerminalStartTheirOwnLines()
+    // On a terminal the progress figure and the lines share the screen: the figure is drawn
+    // while the run works and erased before every line and at the end, so the screen holds the
+    // lines alone; the dry run, whose lines are the output, draws none at all.
+    void progressOnATerminalIsErased_data()
     {
+        QTest::addColumn<bool>("dryRun");
+        QTest::newRow("rename") << false;
+        QTest::newRow("dry run") << true;
+    }
+    void progressOnATerminalIsErased()
+    {
+        QFETCH(bool, dryRun);
         QUILLMARK_NEED_TERMINAL();
         QTemporaryDir dir;
         QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
         makeFiles(dir.path(), {u"x1.txt"_s, u"x.txt"_s, u"1.txt"_s, u"a1.txt"_s});
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
-        const TerminalRun run = runOnTerminal(
-            qEnvironmentVariable("QUILLMARK_EXECUTABLE"),
-            {u"rename"_s, dir.path(), u"--pattern"_s, u"*.txt"_s, u"--replace"_s, u"1"_s, u""_s},
-            env);
+        QStringList args{u"rename"_s, dir.path(), u"--pattern"_s, u"*.txt"_s, u"--replace"_s,
+                         u"1"_s, u""_s};
+        if (dryRun)
+            args.append(u"-n"_s);
+        const TerminalRun run =
+            runOnTerminal(qEnvironmentVariable("QUILLMARK_EXECUTABLE"), args, env);
         QCOMPARE(run.status, 3);
         const QString shown = QString::fromUtf8(run.shown);
-        QVERIFY2(shown.endsWith(u"\r\n"_s), qPrintable(shown));
-        static const QRegularExpression figures(u"^(\\r *\\d+%)+$"_s);
-        QStringList messages;
-        int figureLines = 0;
-        for (const QString &line : shown.split(u"\r\n"_s, Qt::SkipEmptyParts)) {
-            if (figures.match(line).hasMatch())
-                ++figureLines;
-            else
-                messages.append(line);
-        }
-        QCOMPARE(messages, (QStringList{u"1.txt改名后为空名,故保留原名!"_s,
-                                        u"x1.txt改名后与x.txt同名,故保留原名!"_s}));
-        QVERIFY2(figureLines >= 2, qPrintable(shown)); // before, between and after the messages
+        QStringList expected{u"1.txt改名后为空名,故保留原名!"_s,
+                             u"x1.txt改名后与x.txt同名,故保留原名!"_s};
+        if (dryRun)
+            expected.insert(1, u"a1.txt -> a.txt"_s);
+        QCOMPARE(screenLines(shown), expected);
+        QCOMPARE(shown.contains(u'%'), !dryRun);
     }
 
     // A file whose name holds a line feed is left alone and said so on a line of its own, in the
@@ -507,10 +645,11 @@ private Q_SLOTS:
 
         const Result dry = quillmark(args + QStringList{u"--dry-run"_s});
         QCOMPARE(dry.status, 3);
-        QCOMPARE(dry.out, said);
+        QCOMPARE(dry.messages, said.mid(0, 1));
+        QCOMPARE(dry.out, said.mid(1));
         const Result real = quillmark(args);
         QCOMPARE(real.status, 3);
-        QCOMPARE(real.out, said.mid(0, 1));
+        QCOMPARE(real.messages, said.mid(0, 1));
         QCOMPARE(logEntries(dir.path()), (QStringList{u"a?b.txt改名为a?x.txt，因非法未执行！"_s,
                                                       u"b.txt改名为x.txt！"_s}));
         QCOMPARE(entries(dir.path()), (QStringList{u"QuillmarkLog.txt"_s, u"a\nb.txt"_s, u"x.txt"_s}));
@@ -518,6 +657,7 @@ private Q_SLOTS:
         const Result undo = quillmark({u"undo"_s, dir.path()});
         QCOMPARE(undo.status, 0);
         QVERIFY(undo.out.isEmpty());
+        QCOMPARE(undo.err, QString());
         QCOMPARE(entries(dir.path()), (QStringList{u"QuillmarkLog.txt"_s, u"a\nb.txt"_s, u"b.txt"_s}));
         QCOMPARE(contentOf(dir.path() + u"/a\nb.txt"_s), u"a\nb.txt"_s);
 
@@ -525,7 +665,7 @@ private Q_SLOTS:
         const Result emptied = quillmark({u"rename"_s, dir.path(), u"--pattern"_s, u"a*"_s,
                                           u"--replace"_s, u"a\nb"_s, u""_s});
         QCOMPARE(emptied.status, 3);
-        QCOMPARE(emptied.out, QStringList{u"a?b.txt改名后为空名,故保留原名!"_s});
+        QCOMPARE(emptied.messages, QStringList{u"a?b.txt改名后为空名,故保留原名!"_s});
         QCOMPARE(lastBlockEntries(dir.path()), QStringList{u"a?b.txt改名为.txt，因非法未执行！"_s});
     }
 
@@ -618,9 +758,10 @@ private Q_SLOTS:
                 args.append(u"--dry-run"_s);
             const Result r = quillmark(args);
             QCOMPARE(r.status, 3);
-            QCOMPARE(r.out.size(), 1);
+            QVERIFY(r.out.isEmpty());
+            QCOMPARE(r.messages.size(), 1);
             // The folder named in the system's folder path form.
-            QVERIFY2(r.out[0].contains(toFolderPath(dir.path())), qPrintable(r.out[0]));
+            QVERIFY2(r.messages[0].contains(toFolderPath(dir.path())), qPrintable(r.messages[0]));
             QCOMPARE(entries(dir.path()), (QStringList{u"QuillmarkLog.txt"_s, u"a.JPG"_s}));
         }
     }
@@ -662,7 +803,7 @@ private Q_SLOTS:
             + u" 中写入改名日志 QuillmarkLog.txt（文件太大），"_s;
         const QString end = renamed ? names[0] + u" 改名为 n0.txt 未记入日志，已停止改名。"_s
                                     : u"没有改名任何文件。"_s;
-        QCOMPARE(r.out, QStringList{start + end});
+        QCOMPARE(r.messages, QStringList{start + end});
         const QString log = writtenText(logPath);
         QVERIFY2(log.startsWith(QString::fromUtf8(earlier)) && log.endsWith(u"\r\n"_s),
                  qPrintable(log));
@@ -697,7 +838,8 @@ private Q_SLOTS:
                   QStringList{u"undo"_s, dir.path()}}) {
                 const Result r = quillmark(command);
                 QCOMPARE(r.status, 1);
-                QCOMPARE(r.out.last(), u"另一个改名正在此文件夹中进行，请稍后再试。"_s);
+                QCOMPARE(r.messages.value(r.messages.size() - 1),
+                         u"另一个改名正在此文件夹中进行，请稍后再试。"_s);
                 QCOMPARE(entries(dir.path()),
                          (QStringList{u"QuillmarkLog.txt"_s, u"n0.JPG"_s, u"n1.JPG"_s}));
                 QCOMPARE(writtenText(logPath), logBefore);
@@ -764,9 +906,9 @@ private Q_SLOTS:
         const Result real = quillmark({u"undo"_s, dir.path()});
         QCOMPARE(real.status, 0);
         QCOMPARE(dry.status, real.status);
-        const Prediction predicted = splitPrediction(dry.out);
-        QCOMPARE(real.out, predicted.messages);
-        QCOMPARE(lastBlockEntries(dir.path()), predicted.renamedEntries);
+        QCOMPARE(real.messages, dry.messages);
+        QVERIFY(real.out.isEmpty());
+        QCOMPARE(lastBlockEntries(dir.path()), predictedEntries(dry.out));
 
         QStringList restored = entries(dir.path());
         restored.removeAll(u"QuillmarkLog.txt"_s);
@@ -792,10 +934,12 @@ private Q_SLOTS:
                                    u"n0.txt已不存在,无法恢复为a.txt!"_s};
         const Result dry = quillmark({u"undo"_s, dir.path(), u"--dry-run"_s});
         QCOMPARE(dry.status, 3);
-        QCOMPARE(dry.out, (QStringList{u"n2.txt -> c.txt"_s} + expected));
+        QCOMPARE(dry.out, QStringList{u"n2.txt -> c.txt"_s});
+        QCOMPARE(dry.messages, expected);
         const Result real = quillmark({u"undo"_s, dir.path()});
         QCOMPARE(real.status, 3);
-        QCOMPARE(real.out, expected);
+        QCOMPARE(real.messages, expected);
+        QVERIFY(real.out.isEmpty());
         QCOMPARE(entries(dir.path()),
                  (QStringList{u"QuillmarkLog.txt"_s, u"b.txt"_s, u"c.txt"_s, u"n1.txt"_s}));
     }
@@ -825,7 +969,7 @@ private Q_SLOTS:
                 args.append(u"--dry-run"_s);
             const Result r = quillmark(args);
             QCOMPARE(r.status, 1);
-            QCOMPARE(r.out, QStringList{u"没有可以撤销的改名！"_s});
+            QCOMPARE(r.messages, QStringList{u"没有可以撤销的改名！"_s});
             QCOMPARE(entries(dir.path()), before);
             QCOMPARE(writtenText(dir.path() + u"/QuillmarkLog.txt"_s), log);
         }
@@ -967,7 +1111,9 @@ private Q_SLOTS:
             names.append(u"b%1.JPG"_s.arg(i));
         makeFiles(dir.path(), names);
         // The program's output goes into a reader that takes the first line and goes.
+        // Both streams, as "2>&1 | head -1": the messages are on standard error.
         QProcess program, reader;
+        program.setProcessChannelMode(QProcess::MergedChannels);
         program.setStandardOutputProcess(&reader);
         const QString firstLine = dir.filePath(u"first line"_s); // no JPG, not in the run
         reader.start(QCoreApplication::applicationFilePath(),
@@ -1048,8 +1194,8 @@ private Q_SLOTS:
         QStringList arguments = options;
         arguments.insert(1, folder);
         const Result r = quillmarkInGbk(arguments);
-        QCOMPARE(r.err, QString());
-        QCOMPARE(r.out, out);
+        QCOMPARE(r.messages, out);
+        QVERIFY(r.out.isEmpty());
         QCOMPARE(r.status, status);
         QStringList left = entries(folder);
         left.removeAll(u"QuillmarkLog.txt"_s);
@@ -1073,6 +1219,7 @@ private Q_SLOTS:
         const Result first = quillmark(args);
         QCOMPARE(first.status, 0);
         QVERIFY(first.out.isEmpty());
+        QCOMPARE(first.err, QString());
         const QString written = writtenText(listPath);
         // The header names the folder in the system's folder path form.
         QCOMPARE(written,
@@ -1081,12 +1228,12 @@ private Q_SLOTS:
         makeFiles(dir.path(), {u"c.JPG"_s});
         const Result declined = quillmark(args);
         QCOMPARE(declined.status, 1);
-        QCOMPARE(declined.out, QStringList{u"清单.txt 已存在，是否覆盖？"_s});
+        QCOMPARE(declined.messages, QStringList{u"清单.txt 已存在，是否覆盖？"_s});
         QCOMPARE(writtenText(listPath), written);
 
         const Result replaced = quillmark(args + QStringList{u"--overwrite"_s});
         QCOMPARE(replaced.status, 0);
-        QCOMPARE(replaced.out, QStringList{u"清单.txt 已存在，是否覆盖？"_s});
+        QCOMPARE(replaced.messages, QStringList{u"清单.txt 已存在，是否覆盖？"_s});
         QVERIFY(writtenText(listPath).endsWith(u"3.c\r\n"_s));
     }
 
@@ -1113,7 +1260,7 @@ private Q_SLOTS:
         makeFiles(folder, {u"a.JPG"_s});
         const Result r = quillmark({u"list"_s, folder, u"--name"_s, name});
         QCOMPARE(r.status, status);
-        QCOMPARE(r.out.size(), 1);
+        QCOMPARE(r.messages.size(), 1);
         QCOMPARE(entries(folder), QStringList{u"a.JPG"_s});
         QCOMPARE(entries(parent.path()), QStringList{u"photos"_s});
     }

@@ -27,10 +27,7 @@ if ((${#missing[@]})); then
 fi
 
 # The command-line tests run the program under the Chinese GBK locale as well.
-if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.gbk'; then
-    echo "Generating the zh_CN.GBK locale"
-    "${sudo[@]}" localedef -i zh_CN -f GBK zh_CN.GBK
-fi
+packaging/make-locale.sh zh_CN.GBK
 
 # sanitized-test builds apart, in build-asan/. QUILLMARK_WERROR=ON (as CI sets it) makes
 # warnings errors; the setting stays in that build folder until set otherwise.

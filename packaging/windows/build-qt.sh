@@ -4,8 +4,8 @@
 # in a cache outside the work tree; a finished prefix is reused without building anything.
 #
 # The version is the one of the installed Linux Qt, whose tools (moc, rcc, uic) the cross build
-# runs through QT_HOST_PATH. The source package is fetched with a private deb-src list and
-# private apt lists, so the system's own apt state is left as it was.
+# runs through QT_HOST_PATH. The source package is fetched by debian-source.sh, which leaves the
+# system's own apt state as it was.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -30,34 +30,7 @@ started=$SECONDS
 srcDir="$(find "$cache/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' 2>/dev/null | head -n1 || true)"
 if [ -z "$srcDir" ] || [ ! -f "$cache/src/.unpacked" ]; then
     say "fetching the qt6-base $version source package"
-    apt="$cache/apt"
-    rm -rf "$apt" "$cache/src"
-    mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/archives/partial" "$cache/src"
-    # The system's own Debian entries, as deb-src, in a list only this script reads.
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] || continue
-        sed -e 's/^Types:.*/Types: deb-src/' "$f" >"$apt/sources.list.d/$(basename "$f")"
-    done
-    : >"$apt/sources.list"
-    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$f" ] || continue
-        sed -n -e 's/^deb /deb-src /p' "$f" >>"$apt/sources.list"
-    done
-    aptOptions=(
-        -o "Dir::Etc::SourceList=$apt/sources.list"
-        -o "Dir::Etc::SourceParts=$apt/sources.list.d"
-        -o "Dir::State::Lists=$apt/lists"
-        -o "Dir::Cache::Archives=$apt/archives"
-        -o "Dir::Cache::pkgcache="
-        -o "Dir::Cache::srcpkgcache="
-        -o "Debug::NoLocking=1"
-        -o "APT::Sandbox::User=root"
-    )
-    apt-get "${aptOptions[@]}" -qq update
-    (cd "$cache/src" && apt-get "${aptOptions[@]}" -qq source "qt6-base=$version")
-    srcDir="$(find "$cache/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)"
-    [ -n "$srcDir" ] || { say "the source package did not unpack"; exit 1; }
-    touch "$cache/src/.unpacked"
+    srcDir="$("$here/debian-source.sh" qt6-base "$version" "$cache/src" | tail -n1)"
     say "sources in $srcDir ($((SECONDS - started)) s)"
 fi
 

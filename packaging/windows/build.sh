@@ -10,9 +10,12 @@ root="$(cd "$here/../.." && pwd)"
 mode="${1:-windows}"
 out="$root/build-windows"
 
-packages=(cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev
-          g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev qt6-translations-l10n zip)
-[ "$mode" = windows-test ] && packages+=(wine wine64 fonts-wqy-microhei xvfb xauth)
+# libexiv2-dev gives the exiv2 version the Linux build links, which the Windows one is built
+# from; the wine run needs the Chinese UTF-8 locale (made below) and python3 for its report.
+packages=(cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev libexiv2-dev
+          g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev
+          qt6-translations-l10n zip)
+[ "$mode" = windows-test ] && packages+=(wine wine64 fonts-wqy-microhei xvfb xauth locales python3)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -25,13 +28,18 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The tests run as on a Chinese Windows, which wine takes from the Linux locale of that name.
+[ "$mode" = windows-test ] && "$root/packaging/make-locale.sh" zh_CN.UTF-8
+
 qt="$("$here/build-qt.sh" | tail -n1)"
+exiv2="$("$here/build-exiv2.sh" | tail -n1)"
 
 build="$out/build"
-if [ ! -f "$build/build.ninja" ]; then
+if [ ! -f "$build/build.ninja" ] || ! grep -qF "exiv2_DIR:PATH=$exiv2/lib/cmake/exiv2" "$build/CMakeCache.txt"; then
     cmake -S "$root" -B "$build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DCMAKE_BUILD_TYPE=Release
+        -DCMAKE_BUILD_TYPE=Release \
+        -Dexiv2_DIR:PATH="$exiv2/lib/cmake/exiv2"
 fi
 if [ "$mode" = windows-test ]; then
     cmake --build "$build"
@@ -46,6 +54,7 @@ runtimeDlls=(
     "$qt/bin/Qt6Core.dll" "$qt/bin/Qt6Gui.dll" "$qt/bin/Qt6Widgets.dll"
     "$gccRuntime/libstdc++-6.dll" "$gccRuntime/libgcc_s_seh-1.dll"
     /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll
+    "$exiv2/bin/libexiv2.dll" /usr/x86_64-w64-mingw32/lib/zlib1.dll
 )
 stage="$out/Quillmark"
 rm -rf "$stage"

@@ -64,7 +64,9 @@ export QUILLMARK_TEST_FILE_COUNT_REASON="wine, where every file operation goes t
 echo "[wine] tests of very large folders make at most $QUILLMARK_TEST_FILE_COUNT files: $QUILLMARK_TEST_FILE_COUNT_REASON"
 
 (cd "$build" && ctest --show-only=json-v1) >"$results/tests.json"
-echo "[wine] running the test programs, $(nproc) at a time; results in $results"
+# QUILLMARK_WINE_JOBS programs at a time (default: one per processor).
+export QUILLMARK_WINE_JOBS="${QUILLMARK_WINE_JOBS:-$(nproc)}"
+echo "[wine] running the test programs, $QUILLMARK_WINE_JOBS at a time; results in $results"
 python3 - "$results" "$here/wine-exceptions.txt" "$executable" <<'EOF'
 import concurrent.futures, json, os, pathlib, re, subprocess, sys, time
 results, exceptionsFile = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
@@ -112,7 +114,7 @@ for t in allTests:
 only = os.environ.get("QUILLMARK_WINE_TESTS")
 if only:
     tests = [t for t in tests if re.search(only, t["name"])]
-with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+with concurrent.futures.ThreadPoolExecutor(int(os.environ["QUILLMARK_WINE_JOBS"])) as pool:
     runs = list(pool.map(run, tests))
 
 # (program, function, row) -> reason; row None for every row of the function.

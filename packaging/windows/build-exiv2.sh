@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Builds exiv2 for Windows x64 once, from Debian's own exiv2 source package (the version the
+# Linux build links), with mingw-w64, and prints the installed prefix on its last line. Like Qt,
+# the sources, the build and the prefix live in a cache outside the work tree, and a finished
+# prefix is reused without building anything.
+#
+# Only what reading capture dates needs: no XMP (its SDK is most of the build), no translations,
+# no network input, no samples; PNG (with the zlib Debian has for mingw), BMFF (HEIF, CR3) and
+# video (MP4, MOV) on, and wide-character paths, so a Chinese name outside the ANSI code page
+# opens too. The exiv2 command is built as well: the wine test run reads a photo with it.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+version="$(dpkg-query -W -f='${Version}' libexiv2-dev)"
+cacheRoot="${QUILLMARK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillmark}"
+cache="$cacheRoot/exiv2-mingw-${version//[^A-Za-z0-9.+-]/_}"
+prefix="$cache/prefix"
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+
+say() { printf '[exiv2 for windows] %s\n' "$*" >&2; }
+
+if [ -f "$prefix/.complete" ]; then
+    say "reusing $prefix"
+    echo "$prefix"
+    exit 0
+fi
+
+mkdir -p "$cache"
+started=$SECONDS
+
+srcDir="$(find "$cache/src" -mindepth 1 -maxdepth 1 -type d -name 'exiv2-*' 2>/dev/null | head -n1 || true)"
+if [ -z "$srcDir" ] || [ ! -f "$cache/src/.unpacked" ]; then
+    say "fetching the exiv2 $version source package"
+    srcDir="$("$here/debian-source.sh" exiv2 "$version" "$cache/src" | tail -n1)"
+fi
+
+# The toolchain file is copied into the cache, as for Qt: the installed package files may name it.
+cp "$here/mingw-w64-x86_64.cmake" "$cache/mingw-w64-x86_64.cmake"
+buildDir="$cache/build"
+if [ ! -f "$buildDir/build.ninja" ]; then
+    say "configuring"
+    cmake -S "$srcDir" -B "$buildDir" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$cache/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DBUILD_SHARED_LIBS=ON \
+        -DEXIV2_ENABLE_XMP=OFF \
+        -DEXIV2_ENABLE_NLS=OFF \
+        -DEXIV2_ENABLE_PNG=ON \
+        -DEXIV2_ENABLE_BMFF=ON \
+        -DEXIV2_ENABLE_VIDEO=ON \
+        -DEXIV2_ENABLE_WIN_UNICODE=ON \
+        -DEXIV2_ENABLE_WEBREADY=OFF \
+        -DEXIV2_ENABLE_CURL=OFF \
+        -DEXIV2_ENABLE_SSH=OFF \
+        -DEXIV2_ENABLE_PRINTUCS2=ON \
+        -DEXIV2_ENABLE_LENSDATA=ON \
+        -DEXIV2_BUILD_SAMPLES=OFF \
+        -DEXIV2_BUILD_EXIV2_COMMAND=ON \
+        -DEXIV2_BUILD_UNIT_TESTS=OFF \
+        -DEXIV2_BUILD_DOC=OFF \
+        >"$cache/configure.log" 2>&1 || {
+        tail -n 40 "$cache/configure.log" >&2
+        rm -rf "$buildDir"
+        say "configure failed; the whole log is $cache/configure.log"
+        exit 1
+    }
+fi
+
+say "building with $jobs jobs (the whole log is $cache/build.log)"
+cmake --build "$buildDir" --parallel "$jobs" >"$cache/build.log" 2>&1 || {
+    grep -n -m 20 -E 'error|FAILED' "$cache/build.log" >&2 || tail -n 40 "$cache/build.log" >&2
+    say "build failed; the whole log is $cache/build.log"
+    exit 1
+}
+cmake --install "$buildDir" >"$cache/install.log" 2>&1 || {
+    tail -n 40 "$cache/install.log" >&2
+    say "install failed"
+    exit 1
+}
+# Its licence, for the folder that ships it.
+cp "$srcDir/COPYING" "$prefix/COPYING"
+touch "$prefix/.complete"
+say "installed in $prefix ($((SECONDS - started)) s)"
+echo "$prefix"

@@ -1,9 +1,11 @@
 #include "engine/emptylist.h"
 
+#include "engine/errortext.h"
+
 bool refuseEmptyList(RunHost &host)
 {
     if (host.listCount() > 0)
         return false;
-    host.showMessage(QStringLiteral("文件夹内没有可执行文件！"));
+    host.showMessage(emptyListMessage());
     return true;
 }

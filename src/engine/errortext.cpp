@@ -1,5 +1,6 @@
 #include "engine/errortext.h"
 
+#include "engine/namehelpers.h"
 #include "engine/renamelog.h"
 
 #include <cerrno>
@@ -47,6 +48,34 @@ QString describeSystemError(SystemError error)
     }
 }
 
+QString emptyListMessage() { return QStringLiteral("文件夹内没有可执行文件！"); }
+
+QString noSearchTextMessage() { return QStringLiteral("没有输入替换内容！"); }
+
+QString noFillTextMessage() { return QStringLiteral("没有输入补齐所用字符！"); }
+
+QString singleFillCharacterMessage() { return QStringLiteral("只能用单一字符补齐文件名！"); }
+
+QString forbiddenCharactersMessage()
+{
+    return QStringLiteral("文件名不能包含下列任何字符 / \\ : * ? < > | \"");
+}
+
+QString emptyNameMessage(const QString &name)
+{
+    return name + QStringLiteral("改名后为空名,故保留原名!");
+}
+
+QString collisionMessage(const QString &oldName, const QString &newName)
+{
+    return oldName + QStringLiteral("改名后与") + newName + QStringLiteral("同名,故保留原名!");
+}
+
+QString lineBreakMessage(const QString &name)
+{
+    return asOneLine(name) + QStringLiteral("的文件名含回车或换行符,故保留原名!");
+}
+
 QString runInProgressMessage()
 {
     return QStringLiteral("另一个改名正在此文件夹中进行，请稍后再试。");
@@ -88,4 +117,22 @@ QString folderUnreadableMessage(const QString &folder, SystemError error)
 {
     return QStringLiteral("无法读取文件夹 ") + folder + QStringLiteral("（")
         + describeSystemError(error) + QStringLiteral("），没有恢复任何文件。");
+}
+
+QString undoQuestion(const QString &dateAndTime, qsizetype files)
+{
+    return QStringLiteral("撤销 ") + dateAndTime + QStringLiteral(" 的改名（")
+        + QString::number(files) + QStringLiteral(" 个文件）？");
+}
+
+QString nothingToUndoMessage() { return QStringLiteral("没有可以撤销的改名！"); }
+
+QString missingFileMessage(const QString &current, const QString &original)
+{
+    return current + QStringLiteral("已不存在,无法恢复为") + original + u'!';
+}
+
+QString unclearEntryMessage(const QString &line)
+{
+    return QStringLiteral("无法从日志确定") + asOneLine(line) + QStringLiteral("的原名,未恢复!");
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Why a file operation failed, in the words the user reads.
+// Every text the engine shows its user, in one place: why a file operation failed, the input
+// checks, a refused file, a log that cannot be used and the undo's question and reports.
 
 #include "platform/files.h"
 
@@ -7,6 +8,20 @@
 
 // A short Chinese reason for a system error ("没有写入权限", "磁盘空间不足", ...).
 QString describeSystemError(SystemError error);
+
+// The input checks of a run, each refusing it before anything is touched.
+QString emptyListMessage();
+QString noSearchTextMessage();
+QString noFillTextMessage();
+QString singleFillCharacterMessage();
+// The message of a text that HasIllegalChars or HasControlChars refuses.
+QString forbiddenCharactersMessage();
+
+// A file a mode leaves alone: its new name would be empty or taken.
+QString emptyNameMessage(const QString &name);
+QString collisionMessage(const QString &oldName, const QString &newName);
+// A file left alone because its name holds a line end (holdsLineEnd), named as one line holds it.
+QString lineBreakMessage(const QString &name);
 
 // A second run on a folder while another one holds its log renames nothing.
 QString runInProgressMessage();
@@ -22,3 +37,12 @@ QString lostEntryMessage(const QString &folder, const QString &oldName, const QS
 // says so.
 QString logUnreadableMessage(const QString &folder, SystemError error);
 QString folderUnreadableMessage(const QString &folder, SystemError error);
+
+// The undo's question, naming the run by its header's date and time and its count of renames.
+QString undoQuestion(const QString &dateAndTime, qsizetype files);
+// The folder's log has no run to take back.
+QString nothingToUndoMessage();
+// The undo's reports of a file it leaves alone: gone from its new name, or a line of the log
+// whose names it cannot tell (shown as one line).
+QString missingFileMessage(const QString &current, const QString &original);
+QString unclearEntryMessage(const QString &line);

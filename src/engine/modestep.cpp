@@ -5,21 +5,6 @@
 #include "engine/namehelpers.h"
 #include "platform/files.h"
 
-QString emptyNameMessage(const QString &name)
-{
-    return name + QStringLiteral("改名后为空名,故保留原名!");
-}
-
-QString collisionMessage(const QString &oldName, const QString &newName)
-{
-    return oldName + QStringLiteral("改名后与") + newName + QStringLiteral("同名,故保留原名!");
-}
-
-QString lineBreakMessage(const QString &name)
-{
-    return asOneLine(name) + QStringLiteral("的文件名含回车或换行符,故保留原名!");
-}
-
 namespace {
 
 void showRefusal(RunHost &host, const QString &text, bool &silenced)

@@ -21,11 +21,6 @@ struct ModeContext
     QString newName{};
 };
 
-QString emptyNameMessage(const QString &name);
-QString collisionMessage(const QString &oldName, const QString &newName);
-// A file left alone because its name holds a line end (holdsLineEnd), named as one line holds it.
-QString lineBreakMessage(const QString &name);
-
 // Shows a refused file's message, unless the user asked for no more of them in this run.
 void showRefusal(ModeContext &context, const QString &text);
 

@@ -63,11 +63,6 @@ bool HasIllegalChars(QStringView text, const CodePage &codePage)
     return false;
 }
 
-QString forbiddenCharactersMessage()
-{
-    return QStringLiteral("文件名不能包含下列任何字符 / \\ : * ? < > | \"");
-}
-
 namespace {
 
 bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }

@@ -19,9 +19,6 @@ bool HasIllegalChars(QStringView text, const CodePage &codePage = CodePage::syst
 // HasIllegalChars a list file name is tested for.
 bool HasControlChars(QStringView text, const CodePage &codePage = CodePage::system());
 
-// The message of a text that HasIllegalChars or HasControlChars refuses.
-QString forbiddenCharactersMessage();
-
 // Whether text holds a carriage return or a line feed (Linux lets a file name hold either).
 bool holdsLineEnd(QStringView text);
 // text as one line shows it, in the log, a message or a line of the command line: each carriage

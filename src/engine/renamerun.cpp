@@ -20,9 +20,9 @@ std::optional<QString> failedInputCheck(const RenameHost &host, const CodePage &
 {
     const RenameMode mode = host.selectedMode();
     if (mode == RenameMode::Replace && host.searchText().isEmpty())
-        return QStringLiteral("没有输入替换内容！");
+        return noSearchTextMessage();
     if (mode == RenameMode::Fill && host.fillText().isEmpty())
-        return QStringLiteral("没有输入补齐所用字符！");
+        return noFillTextMessage();
     if (mode == RenameMode::Replace && HasIllegalChars(host.replacementText(), codePage))
         return forbiddenCharactersMessage();
     if (mode == RenameMode::Numbering && HasIllegalChars(host.prefixText(), codePage))
@@ -30,7 +30,7 @@ std::optional<QString> failedInputCheck(const RenameHost &host, const CodePage &
     if (mode == RenameMode::Fill && HasIllegalChars(host.fillText(), codePage))
         return forbiddenCharactersMessage();
     if (mode == RenameMode::Fill && host.fillText().size() > 1)
-        return QStringLiteral("只能用单一字符补齐文件名！");
+        return singleFillCharacterMessage();
     return std::nullopt;
 }
 

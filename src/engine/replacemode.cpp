@@ -1,5 +1,6 @@
 #include "engine/replacemode.h"
 
+#include "engine/errortext.h"
 #include "engine/namehelpers.h"
 #include "platform/text.h"
 

@@ -31,24 +31,6 @@ readLastBlock(RunFiles &files, const QString &folder, const CodePage &codePage)
     }
 }
 
-QString undoQuestion(const LastRun &run)
-{
-    return QStringLiteral("撤销 ") + run.dateAndTime + QStringLiteral(" 的改名（")
-        + QString::number(run.files) + QStringLiteral(" 个文件）？");
-}
-
-QString nothingToUndoMessage() { return QStringLiteral("没有可以撤销的改名！"); }
-
-QString missingFileMessage(const QString &current, const QString &original)
-{
-    return current + QStringLiteral("已不存在,无法恢复为") + original + u'!';
-}
-
-QString unclearEntryMessage(const QString &line)
-{
-    return QStringLiteral("无法从日志确定") + asOneLine(line) + QStringLiteral("的原名,未恢复!");
-}
-
 } // namespace
 
 std::optional<LastRun> lastRunToUndo(RunFiles &files, const QString &folder,
@@ -110,7 +92,7 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
             outcome.end = RenameOutcome::End::StoppedAtCheck;
             return outcome;
         }
-        if (!host.askYesNo(undoQuestion(LastRun{(*block)->dateAndTime, steps.size()}))) {
+        if (!host.askYesNo(undoQuestion((*block)->dateAndTime, steps.size()))) {
             outcome.end = RenameOutcome::End::StoppedAtCheck;
             return outcome;
         }

@@ -1,3 +1,4 @@
+#include "engine/errortext.h"
 #include "engine/modestep.h"
 
 #include "caseinsensitivefiles.h"

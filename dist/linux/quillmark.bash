@@ -1,4 +1,5 @@
-# bash completion for quillmark: its commands, each command's options, folders for FOLDER.
+# bash completion for quillmark: its commands, each command's options, folders for FOLDER,
+# and the folder or file the window opens.
 
 _quillmark()
 {
@@ -13,8 +14,11 @@ _quillmark()
         return
     fi
 
+    # The first word is a command, or a folder or file for the window to open.
     if ((COMP_CWORD == 1)); then
-        COMPREPLY=($(compgen -W "rename undo list help --help --version" -- "$cur"))
+        compopt -o filenames 2>/dev/null
+        COMPREPLY=($(compgen -W "rename undo list help --help --version" -- "$cur")
+                   $(compgen -f -- "$cur"))
         return
     fi
 

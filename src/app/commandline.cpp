@@ -14,10 +14,13 @@
 #include "pane/filesnapshot.h"
 #include "pane/folderpath.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "programversion.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -308,7 +311,7 @@ QString usage(const Command *only = nullptr)
 {
     QString text = u"Usage:\n"_s;
     if (!only)
-        text += u"  quillmark                 open the window\n"_s;
+        text += u"  quillmark [FOLDER | FILE]  open the window, on FOLDER or on FILE's folder\n"_s;
     for (const Command &c : commands) {
         if (!only || &c == only)
             text += synopsisLines(c);
@@ -430,6 +433,19 @@ Parsed parse(const Command &command, const QStringList &args, const QList<bool> 
 }
 
 } // namespace
+
+bool isCommandLine(int argc, char **argv)
+{
+    if (argc < 2)
+        return false;
+    // Commands and options are ASCII; the first argument is decoded as the system decodes file
+    // names only to ask whether it names an entry.
+    const QString first = QFile::decodeName(argv[1]);
+    if (findCommand(first) || first == u"help" || looksLikeOption(first))
+        return true;
+    const bool writtenAsPath = first.contains(u'/') || first.contains(folderSeparator());
+    return !writtenAsPath && !QFileInfo::exists(first) && !QFileInfo(first).isSymLink();
+}
 
 int runCommandLine(int argc, char **argv)
 {

@@ -1,4 +1,5 @@
-// Without arguments the program opens its window; with arguments it runs one headless command.
+// Without arguments, or with a folder or file to open, the program opens its window; with a
+// command it runs that one command headless.
 
 #include "app/commandline.h"
 #include "app/windowmodule.h"
@@ -8,7 +9,7 @@
 int main(int argc, char **argv)
 {
     keepRunningAtFileSizeLimit();
-    if (argc > 1) {
+    if (isCommandLine(argc, argv)) {
         useParentConsole();
         return runCommandLine(argc, argv);
     }

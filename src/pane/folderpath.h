@@ -3,8 +3,12 @@
 // "C:\Photos"), with no trailing separator except at a root ("/", "C:\"), and the one way a
 // file's full path is joined from it.
 
+#include "platform/files.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <expected>
 
 // Any path, relative ones taken from the process's working folder, in the folder path format.
 QString toFolderPath(const QString &path);
@@ -22,3 +26,9 @@ QStringList foldersBelowRoot(const QString &folderPath);
 
 // A folder that is always there, where the pane starts when nothing else can be read.
 QString fallbackFolder();
+
+// The folder the window opens for a path given to it (on its command line, or dropped onto it):
+// the folder the path names, resolved as resolveFolder resolves every folder the user names;
+// for a file (or any entry that is not a folder) the folder that holds it, as the path names
+// it. The errors of resolveFolder.
+std::expected<QString, SystemError> folderToOpen(const QString &path);

@@ -4,6 +4,7 @@
 #include "engine/renamerun.h"
 #include "list/filelistwriter.h"
 #include "pane/filepattern.h"
+#include "pane/folderpath.h"
 #include "platform/text.h"
 #include "ui/appicon.h"
 #include "ui/apptitle.h"
@@ -19,14 +20,19 @@
 #include "ui/twips.h"
 
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -80,9 +86,20 @@ QString driveLabel(const Volume &volume)
     return volume.type.isEmpty() ? volume.root : volume.root + u"  ["_s + volume.type + u']';
 }
 
+// The path a drag from a file manager brings: its first local file or folder; empty for any
+// other drag (text, a web address).
+QString draggedPath(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return QString();
+    const QList<QUrl> urls = data->urls();
+    return urls.isEmpty() || !urls.first().isLocalFile() ? QString()
+                                                         : urls.first().toLocalFile();
+}
+
 } // namespace
 
-MainWindow::MainWindow(Drives drives, QWidget *parent)
+MainWindow::MainWindow(Drives drives, const QString &startPath, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint),
@@ -113,7 +130,8 @@ MainWindow::MainWindow(Drives drives, QWidget *parent)
     new FileListMenu(m_filTrim, *m_host);
 
     connectReactions();
-    startUp();
+    startUp(startPath);
+    setAcceptDrops(true);
 }
 
 MainWindow::~MainWindow()
@@ -302,9 +320,21 @@ void MainWindow::connectReactions()
     connect(m_cmdExit, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void MainWindow::startUp()
+void MainWindow::startUp(const QString &startPath)
 {
-    m_driTrim->setCurrentIndex(int(m_drives.ownDrive()));
+    // A folder given at start becomes its drive's working folder, and that drive is picked in
+    // place of the program's own: the pane reads that one folder, as it would have read the
+    // start folder.
+    qsizetype drive = m_drives.ownDrive();
+    if (!startPath.isEmpty()) {
+        if (const auto folder = folderToOpen(startPath)) {
+            m_drives.noteFolder(*folder);
+            drive = m_drives.driveOf(*folder);
+        } else {
+            m_startProblem = folderUnopenableMessage(startPath, folder.error());
+        }
+    }
+    m_driTrim->setCurrentIndex(int(drive));
     setWindowTitle(applicationTitle());
     takePattern();
     setFixedSize(twipsSize(outerWidth, outerHeight));
@@ -342,6 +372,20 @@ void MainWindow::followFolder(const QString &folder)
     const qsizetype drive = m_drives.driveOf(folder);
     if (drive != m_driTrim->currentIndex())
         m_driTrim->setCurrentIndex(int(drive));
+}
+
+void MainWindow::openGivenPath(const QString &path)
+{
+    const auto folder = folderToOpen(path);
+    if (!folder) {
+        m_host->messageService().showMessage(this, folderUnopenableMessage(path, folder.error()));
+        return;
+    }
+    // The folder shown already is read again, as a click into the file list reads it.
+    if (*folder == m_dirTrim->currentFolder())
+        m_files->refresh();
+    else
+        m_dirTrim->setCurrentFolder(*folder);
 }
 
 void MainWindow::takePattern()
@@ -382,6 +426,28 @@ void MainWindow::showEvent(QShowEvent *event)
     // The focus frame shows from the start, as after a key press: the button the focus is on
     // is the one Space and Enter press.
     setAttribute(Qt::WA_KeyboardFocusChange);
+    if (!m_startProblem.isEmpty()) {
+        // Over the window, once it is up; the box waits for the user, the start does not.
+        QTimer::singleShot(0, this, [this, text = std::exchange(m_startProblem, QString())] {
+            m_host->messageService().showMessage(this, text);
+        });
+    }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    // A run's window is disabled, and its input is dropped before it gets here.
+    if (isEnabled() && !draggedPath(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QString path = draggedPath(event->mimeData());
+    if (!isEnabled() || path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openGivenPath(path);
 }
 
 void MainWindow::moveEvent(QMoveEvent *event)

@@ -28,8 +28,12 @@ class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // The window over the given drives, after its start-up sequence, not yet shown.
-    explicit MainWindow(Drives drives = Drives(), QWidget *parent = nullptr);
+    // The window over the given drives, after its start-up sequence, not yet shown. Given a
+    // start path, the pane starts on the folder it names (or the folder of the file it names)
+    // in place of the program's drive; a path that cannot be opened leaves the start as it is
+    // without one, and the window says why once it is shown.
+    explicit MainWindow(Drives drives = Drives(), const QString &startPath = QString(),
+                        QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // Where the window's messages and questions go; the modal boxes unless replaced. The
@@ -39,16 +43,20 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    // A folder or a file dragged from a file manager opens its folder.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildControls();
     void nameForScreenReaders();
     void orderTabs();
     void connectReactions();
-    void startUp();
+    void startUp(const QString &startPath);
 
     void changeDrive(int drive);
     void followFolder(const QString &folder);
+    void openGivenPath(const QString &path);
     void takePattern();
     void switchTab();
     void runAction();
@@ -84,4 +92,6 @@ private:
     std::unique_ptr<WindowHost> m_host;
     // A mode chosen by typing into its box leaves the focus in that box.
     bool m_selectingByTyping = false;
+    // Why the start path could not be opened, said once the window is shown.
+    QString m_startProblem;
 };

@@ -1,6 +1,8 @@
 #include "ui/textbox.h"
 
+#include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include <limits>
@@ -39,4 +41,14 @@ void TextBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void TextBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Ignored, the drag goes on to the window.
+    if (event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dragEnterEvent(event);
 }

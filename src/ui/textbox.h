@@ -2,7 +2,8 @@
 // A one-line text box without a length limit that tells when the user chose it: a click into
 // it, or typing into it. Focus that only passes through (Tab, Shift+Tab, the window becoming
 // active, the program moving it) is no choice. Alt with a key that no control takes types
-// nothing, so a mistyped access key never lands in the text.
+// nothing, so a mistyped access key never lands in the text. Files and folders dragged onto it
+// are left to the window, which opens them; dragged text is typed in.
 
 #include <QLineEdit>
 
@@ -22,4 +23,5 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
 };

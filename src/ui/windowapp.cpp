@@ -5,6 +5,7 @@
 #include "ui/qttexts.h"
 #include "programversion.h"
 
+#include "platform/process.h"
 #include "platform/session.h"
 
 #include <QApplication>
@@ -26,7 +27,8 @@ int runWindow(int argc, char **argv)
     // On Wayland the window's app id; the desktop finds its entry and icon by it.
     QGuiApplication::setDesktopFileName(programDesktopId());
     installQtTranslation();
-    MainWindow window;
+    // Started on paths ("quillmark /srv/photos", a file manager's "Open with"): on the first.
+    MainWindow window(Drives(), commandLineArguments(argc, argv).value(0));
     window.show();
     return QApplication::exec();
 }

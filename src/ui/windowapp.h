@@ -6,7 +6,9 @@
 // can tell that the window never opened.
 inline constexpr int noDisplayStatus = 4;
 
-// Starts the application with the main window and runs its event loop; returns the exit status.
+// Starts the application with the main window, on the folder the first argument names (or the
+// folder of the file it names) when one is given, and runs its event loop; returns the exit
+// status.
 // Without a display it says so, and how to start it, in one line on standard error and returns
 // noDisplayStatus.
 int runWindow(int argc, char **argv);

@@ -434,6 +434,31 @@ private Q_SLOTS:
         QCOMPARE(entries(dir.path()), QStringList{u"a.JPG"_s});
     }
 
+    // A command's name runs the command even where the working folder holds a folder of that
+    // name (written as a path, "./list", it opens the window there); a bare word that names
+    // nothing here is a mistyped command, not a folder for the window.
+    void commandNamesStayCommands_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("list, beside a folder list") << QStringList{u"list"_s} << u"FOLDER"_s;
+        QTest::newRow("undo, beside a file undo") << QStringList{u"undo"_s} << u"FOLDER"_s;
+        QTest::newRow("a word naming nothing") << QStringList{u"lsit"_s, u"list"_s} << u"lsit"_s;
+    }
+    void commandNamesStayCommands()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        QVERIFY(QDir(dir.path()).mkdir(u"list"_s));
+        makeFiles(dir.path(), {u"undo"_s});
+        const Result r = quillmark(arguments, dir.path());
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.startsWith(u"quillmark: "_s) && r.err.contains(named), qPrintable(r.err));
+    }
+
     // "--opt=value" beside "--opt value"; values and, after "--", a FOLDER starting with "-".
     void argumentForms_data()
     {

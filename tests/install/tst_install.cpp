@@ -207,12 +207,16 @@ private slots:
         QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
     }
 
-    // The entry starts the installed program, and names the icon and the window class the
-    // program gives itself.
+    // The entry starts the installed program, on the folder a file manager hands it ("Open
+    // with" on a folder), and names the icon and the window class the program gives itself.
+    // It offers itself for folders, never makes itself their default: that is the user's
+    // choice and the desktop's (mimeapps.list), which no package sets.
     void desktopEntryNamesTheProgram()
     {
         const QMap<QString, QString> keys = desktopKeys(installed(desktopEntry));
-        QCOMPARE(keys.value(u"Exec"_s), u"quillmark"_s);
+        QCOMPARE(keys.value(u"Exec"_s), u"quillmark %f"_s);
+        QCOMPARE(keys.value(u"MimeType"_s), u"inode/directory;"_s);
+        QVERIFY(!keys.contains(u"NoDisplay"_s));
         QCOMPARE(keys.value(u"Icon"_s), programDesktopId());
         QCOMPARE(keys.value(u"StartupWMClass"_s), applicationTitle());
         QCOMPARE(keys.value(u"Name"_s), applicationTitle());
@@ -275,9 +279,15 @@ private slots:
         // "commands": every command the usage names; "options": every option the usage of
         // words[0] names.
         QTest::addColumn<QStringList>("offered");
+        // The first word is a command, or a folder or file the window opens.
         QTest::newRow("a command") << QStringList{u""_s}
                                    << QStringList{u"commands"_s, u"--help"_s, u"--version"_s,
-                                                  u"help"_s};
+                                                  u"help"_s, u"-dash"_s, u"photos"_s,
+                                                  u"plain.txt"_s};
+        QTest::newRow("a folder to open") << QStringList{u"ph"_s} << QStringList{u"photos"_s};
+        QTest::newRow("a file to open") << QStringList{u"pl"_s} << QStringList{u"plain.txt"_s};
+        QTest::newRow("an option first") << QStringList{u"--"_s}
+                                         << QStringList{u"--help"_s, u"--version"_s};
         QTest::newRow("rename options") << QStringList{u"rename"_s, u"--"_s}
                                         << QStringList{u"options"_s};
         QTest::newRow("undo options") << QStringList{u"undo"_s, u"photos"_s, u"-"_s}

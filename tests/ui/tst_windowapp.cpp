@@ -7,6 +7,7 @@
 
 #include "platform/session.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -57,21 +58,43 @@ class TestWindowApp : public QObject
 {
     Q_OBJECT
 private slots:
+    void startsWithoutDisplayVariables_data();
     void startsWithoutDisplayVariables();
     void saysSoWithoutItsModule_data();
     void saysSoWithoutItsModule();
 };
 
+// The window starts alone, and on the paths given to open: named outright, relative to the
+// working folder, or like a command but written as a path.
+void TestWindowApp::startsWithoutDisplayVariables_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // run in a folder holding "list/" and "a.JPG"
+    QTest::newRow("no arguments") << QStringList();
+    QTest::newRow("a folder") << QStringList{u"list/"_s};
+    QTest::newRow("a file") << QStringList{u"a.JPG"_s};
+    QTest::newRow("a folder named like a command") << QStringList{u"./list"_s};
+    QTest::newRow("a path that names nothing") << QStringList{u"./gone"_s};
+    QTest::newRow("several paths") << QStringList{u"a.JPG"_s, u"list/"_s};
+}
+
 void TestWindowApp::startsWithoutDisplayVariables()
 {
+    QFETCH(QStringList, arguments);
     const QString program = qEnvironmentVariable("QUILLMARK_EXECUTABLE");
     QVERIFY2(!program.isEmpty(), "QUILLMARK_EXECUTABLE is not set");
+    QTemporaryDir folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(QDir(folder.path()).mkdir(u"list"_s));
+    QFile file(folder.filePath(u"a.JPG"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString &name : displayVariables)
         environment.remove(name);
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(program, {});
+    process.setWorkingDirectory(folder.path());
+    process.start(program, arguments);
     QVERIFY(process.waitForStarted(30000));
 
     if (windowOpensWithoutDisplayVariables()) {

@@ -22,10 +22,10 @@ struct WindowFixture
     RecordingMessages messages;
     std::unique_ptr<MainWindow> window;
 
-    // The window over these drives, shown and active.
-    bool startWindow(Drives drives)
+    // The window over these drives, started on startPath when one is given, shown and active.
+    bool startWindow(Drives drives, const QString &startPath = QString())
     {
-        window = std::make_unique<MainWindow>(std::move(drives));
+        window = std::make_unique<MainWindow>(std::move(drives), startPath);
         window->setMessageService(&messages);
         window->show();
         return QTest::qWaitForWindowActive(window.get());

@@ -9,10 +9,12 @@ QByteArray encodeUtf8(QStringView text);
 // The same bytes written from at, which has room for three a unit; returns their end.
 char *writeUtf8(char *at, QStringView text);
 
-// The leading ASCII units of text written as their bytes from at (room for one a unit), sixteen,
-// eight or four at a time; returns how many. Bytes past them, within the room, may have been written
-// too. Every encoder of names starts here: most names are ASCII all through.
-qsizetype writeLeadingAscii(char *at, QStringView text);
-
-// How many of text's units from its start are ASCII, looked at sixteen, eight or four at a time.
+// How many of text's units from its start are ASCII, one unit after the other: the plain rule,
+// which writeLeadingAscii follows and is tested against.
 qsizetype leadingAsciiUnits(QStringView text);
+
+// The leading ASCII units of text written as their bytes from at (room for one a unit), sixteen
+// or eight at a time; returns how many (leadingAsciiUnits). Bytes past them, within the room,
+// may have been written too. Every encoder of names starts here: most names are ASCII all
+// through.
+qsizetype writeLeadingAscii(char *at, QStringView text);

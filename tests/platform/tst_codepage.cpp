@@ -1,8 +1,10 @@
 #include "platform/codepage.h"
 #include "platform/utf8_text.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
+#include <iterator>
 #include <vector>
 
 class TestCodePage : public QObject
@@ -22,6 +24,7 @@ private slots:
     void charCodes();
     void asciiRunEndsAtFirstOtherUnit_data();
     void asciiRunEndsAtFirstOtherUnit();
+    void asciiWriterFollowsPlainRule();
     void unknownCodePageIsInvalid();
     void systemCodePageIsUsable();
 };
@@ -266,6 +269,30 @@ void TestCodePage::asciiRunEndsAtFirstOtherUnit()
     QCOMPARE(room.back(), '#');
     QCOMPARE(CodePage("UTF-8").encode(text), utf8);
     QCOMPARE(encodeUtf8(text), utf8);
+}
+
+// The writer's groups against the plain rule over generated texts: every length up to four
+// groups of sixteen, ASCII of every value, and at times a unit of each kind that is not (high
+// byte set, low byte's top bit set, either alone), anywhere, several in one text.
+void TestCodePage::asciiWriterFollowsPlainRule()
+{
+    const char16_t others[] = {0x80, 0xFF, 0x100, 0x17F, 0x540D, 0xFF41, 0xD83D, 0xDE00};
+    QRandomGenerator random(21);
+    for (int length = 0; length <= 64; ++length) {
+        for (int round = 0; round < 40; ++round) {
+            QString text(length, Qt::Uninitialized);
+            for (QChar &unit : text) {
+                unit = random.bounded(8) == 0 && round > 0
+                    ? QChar(others[random.bounded(int(std::size(others)))])
+                    : QChar(char16_t(random.bounded(0x80)));
+            }
+            const qsizetype ascii = leadingAsciiUnits(text);
+            QByteArray room(length + 1, '#');
+            QCOMPARE(writeLeadingAscii(room.data(), text), ascii);
+            QCOMPARE(room.left(ascii), text.left(ascii).toLatin1());
+            QCOMPARE(room.back(), '#');
+        }
+    }
 }
 
 void TestCodePage::unknownCodePageIsInvalid()

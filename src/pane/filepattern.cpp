@@ -1,5 +1,7 @@
 #include "pane/filepattern.h"
 
+#include "platform/text.h"
+
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -8,11 +10,7 @@
 namespace {
 
 // An ASCII byte as its case-folded unit.
-char16_t foldedAscii(char byte)
-{
-    const auto c = static_cast<unsigned char>(byte);
-    return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : char16_t(c);
-}
+char16_t foldedAscii(char byte) { return asciiFolded(static_cast<unsigned char>(byte)); }
 
 // Classic two-pointer wildcard match with backtracking to the last "*": linear in practice,
 // never exponential.
@@ -52,7 +50,10 @@ FilePattern::FilePattern(const QString &text)
         const bool starThenText = pattern.front() == u'*' && !afterStar.contains(u'*')
             && !afterStar.contains(u'?');
         Part shape{pattern, pattern == u"*.*", starThenText};
-        if (starThenText && afterStar.size() <= 8
+        if (shape.everyFile) {
+            // For the shortcut, a star with nothing after it: every name ends so.
+            shape.asciiEndingLength = 0;
+        } else if (starThenText && afterStar.size() <= 8
             && std::all_of(afterStar.begin(), afterStar.end(),
                            [](QChar c) { return c.unicode() < 0x80; })) {
             char bytes[8] = {}, letters[8] = {};
@@ -73,30 +74,31 @@ bool FilePattern::matches(const QString &name) const
     return !m_patterns.isEmpty() && matchesFolded(name.toCaseFolded());
 }
 
+// The rule, in one place: whether one pattern of the text matches a folded name.
+bool FilePattern::partMatches(const Part &pattern, QStringView folded)
+{
+    // "*.*" stands for every file, an extensionless one included.
+    if (pattern.everyFile)
+        return true;
+    // What wildcardMatch answers for this shape, without its walk: the name ends with the text
+    // after the "*".
+    return pattern.starThenText ? folded.endsWith(QStringView(pattern.folded).mid(1))
+                                : wildcardMatch(pattern.folded, folded);
+}
+
 bool FilePattern::matchesFolded(QStringView folded) const
 {
-    for (const Part &pattern : m_patterns) {
-        // "*.*" stands for every file, an extensionless one included.
-        if (pattern.everyFile)
-            return true;
-        // What wildcardMatch answers for this shape, without its walk: the name ends with the
-        // text after the "*".
-        if (pattern.starThenText ? folded.endsWith(QStringView(pattern.folded).mid(1))
-                                 : wildcardMatch(pattern.folded, folded))
-            return true;
-    }
-    return false;
+    return std::any_of(m_patterns.begin(), m_patterns.end(),
+                       [&](const Part &pattern) { return partMatches(pattern, folded); });
 }
 
 bool FilePattern::matchesAscii(QByteArrayView name) const
 {
-    QVarLengthArray<char16_t, 256> folded; // made only for a pattern that needs the walk
+    QVarLengthArray<char16_t, 256> folded; // made only for a pattern without an ASCII ending
     for (const Part &pattern : m_patterns) {
-        if (pattern.everyFile)
-            return true;
         if (pattern.asciiEndingLength >= 0) {
-            // The name's last bytes at once (the pattern's units folded are lower case, so a
-            // letter matches with its 0x20 bit set).
+            // The shortcut: the name's last bytes at once (the pattern's units folded are lower
+            // case, so a letter matches with its 0x20 bit set).
             const qsizetype length = pattern.asciiEndingLength;
             if (length > name.size())
                 continue;
@@ -108,19 +110,11 @@ bool FilePattern::matchesAscii(QByteArrayView name) const
                 return true;
             continue;
         }
-        if (pattern.starThenText) {
-            const QStringView ending = QStringView(pattern.folded).mid(1);
-            if (ending.size() <= name.size()
-                && std::equal(ending.begin(), ending.end(), name.end() - ending.size(),
-                              [](QChar unit, char byte) { return unit == foldedAscii(byte); }))
-                return true;
-            continue;
-        }
         if (folded.size() != name.size()) {
             folded.resize(name.size());
             std::transform(name.begin(), name.end(), folded.begin(), foldedAscii);
         }
-        if (wildcardMatch(pattern.folded, QStringView(folded.data(), folded.size())))
+        if (partMatches(pattern, QStringView(folded.data(), folded.size())))
             return true;
     }
     return false;

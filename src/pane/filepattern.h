@@ -21,8 +21,9 @@ public:
     bool matches(const QString &name) const;
     // The same for a name already case-folded (QString::toCaseFolded).
     bool matchesFolded(QStringView foldedName) const;
-    // The same for a name of ASCII bytes, folded on the way: the file list reads most names so,
-    // and the usual shapes look at the name's end alone.
+    // The same for a name of ASCII bytes, folded on the way: the file list reads most names so.
+    // A star then at most eight ASCII units, the usual shape, is a shortcut that looks at the
+    // name's last bytes at once (tested against matchesFolded over generated names).
     bool matchesAscii(QByteArrayView name) const;
 
 private:
@@ -35,10 +36,12 @@ private:
         bool starThenText = false;
         // For a star then at most eight ASCII units: those units as bytes, and 0x20 for each
         // letter among them, so that an ASCII name's last bytes match when, with those bits
-        // set, they are these bytes. -1 for any other pattern.
+        // set, they are these bytes ("*.*" as a star and no units). -1 for any other pattern.
         qsizetype asciiEndingLength = -1;
         std::uint64_t asciiEnding = 0;
         std::uint64_t asciiEndingLetters = 0;
     };
+    static bool partMatches(const Part &pattern, QStringView foldedName);
+
     QList<Part> m_patterns;
 };

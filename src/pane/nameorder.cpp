@@ -1,5 +1,7 @@
 #include "pane/nameorder.h"
 
+#include "platform/text.h"
+
 #include <QCollator>
 #include <QString>
 #include <QStringDecoder>
@@ -20,8 +22,6 @@ QCollator listCollator()
 }
 
 bool isCLocale(const QCollator &collator) { return collator.locale().language() == QLocale::C; }
-
-unsigned char asciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 
 const char *bytesOf(const QByteArray &block, const NameInBlock &name)
 {
@@ -354,7 +354,7 @@ void appendUnitKey(QByteArray &key, char16_t unit)
 
 void sortFoldedBytes(const QByteArray &block, std::vector<NameInBlock> &names)
 {
-    sortWeighted(block, names, [](unsigned char c) { return int(asciiLower(c)); });
+    sortWeighted(block, names, [](unsigned char c) { return int(asciiFolded(c)); });
 }
 
 // Whether the names' bytes, their ASCII letters folded, are already in the order of their folded
@@ -400,7 +400,7 @@ void sortFoldedKeyed(const QByteArray &block, std::vector<NameInBlock> &names)
         const std::uint32_t start = std::uint32_t(keys.size());
         if (name.ascii) {
             for (std::uint16_t i = 0; i < name.length; ++i)
-                keys.append(char(asciiLower(static_cast<unsigned char>(bytesOf(block, name)[i]))));
+                keys.append(char(asciiFolded(static_cast<unsigned char>(bytesOf(block, name)[i]))));
         } else {
             const QString folded = QString::fromUtf8(bytesOf(block, name), name.length)
                                        .toCaseFolded();

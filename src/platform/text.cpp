@@ -4,12 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
-
-char16_t asciiFolded(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
-
-} // namespace
-
 bool textEquals(QStringView a, QStringView b)
 {
     if (a.size() != b.size())

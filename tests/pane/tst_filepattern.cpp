@@ -2,6 +2,7 @@
 
 #include "pane/filepattern.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
@@ -14,6 +15,7 @@ class TestFilePattern : public QObject
 private slots:
     void matches_data();
     void matches();
+    void asciiShortcutFollowsRule();
     void manyStarsStayFast();
 };
 
@@ -97,6 +99,33 @@ void TestFilePattern::matches()
     // An ASCII name as the file list reads it, by its bytes.
     if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
         QCOMPARE(FilePattern(pattern).matchesAscii(name.toLatin1()), expected);
+}
+
+// The shortcut for ASCII names against the rule over generated patterns and names (a name has a
+// unit at least): short ones
+// of a few letters in either case, ".", "*", "?" (which a name may hold too), ";" and blanks, so
+// that every shape meets names that end, or nearly end, as it asks.
+void TestFilePattern::asciiShortcutFollowsRule()
+{
+    const QString patternUnits = u"aAbJjPg.*?; "_s, nameUnits = u"aAbBjJpPgG.*?"_s;
+    QRandomGenerator random(21);
+    const auto generated = [&](const QString &units, int shortest, int longest) {
+        QString text;
+        for (int n = int(random.bounded(shortest, longest + 1)); n > 0; --n)
+            text += units[random.bounded(int(units.size()))];
+        return text;
+    };
+    for (int round = 0; round < 4000; ++round) {
+        QString text = generated(patternUnits, 0, 9);
+        if (round % 4 == 0)
+            text = u'*' + text.remove(u'*').remove(u'?'); // the usual shape
+        const FilePattern pattern(text);
+        for (int n = 0; n < 20; ++n) {
+            const QString name = generated(nameUnits, 1, 12);
+            QVERIFY2(pattern.matchesAscii(name.toLatin1()) == pattern.matches(name),
+                     qPrintable(u"pattern \"%1\", name \"%2\""_s.arg(text, name)));
+        }
+    }
 }
 
 // A naive backtracking matcher takes exponential time here; the test would not end.

@@ -26,6 +26,10 @@
 
 namespace {
 
+// Hidden is a leading dot, in a name's bytes as in its units: the listing leaves such names
+// out, and isHiddenName keeps a run from making one.
+constexpr bool isHiddenFirst(char32_t first) { return first == u'.'; }
+
 // The file system's bytes of folder/name. File names are UTF-8 here, as QFile::encodeName
 // has them. A run asks this twice for every file of one folder, so the folder's bytes are
 // kept from the call before.
@@ -361,8 +365,8 @@ std::expected<FolderListing, SystemError> readFolder(const QString &folder)
     QByteArray &block = listing.fileNames;
     qsizetype used = 0;
     const auto read = forEachEntry(folder, [&](int dirFd, const dirent *entry) {
-        if (entry->d_name[0] == '.')
-            return; // hidden
+        if (isHiddenFirst(entry->d_name[0]))
+            return;
         switch (kindOf(dirFd, entry)) {
         case EntryKind::File: {
             // With its NUL: the block's separator.
@@ -459,7 +463,7 @@ std::expected<QString, SystemError> resolveFolder(const QString &path)
 
 bool isHiddenName(QStringView name)
 {
-    return name.startsWith(u'.');
+    return !name.isEmpty() && isHiddenFirst(name.front().unicode());
 }
 
 bool entryExists(const QString &folder, const QString &name)

@@ -2,7 +2,9 @@
 // change until the event loop is idle again with the file list shown, beside `quillmark list`
 // writing the list file of the same folder. The window alternates between that folder and an
 // empty one so that each selection reads the folder anew; inotify counts how often the folder
-// is opened for one selection.
+// is opened for one selection. Then another program adds files to the folder shown, a few at a
+// time with the window handling its events in between: how often the window reads the folder
+// for that burst, and how soon after the last file the list shows them all.
 
 #include "benchsupport.h"
 
@@ -13,6 +15,10 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QElapsedTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <poll.h>
 #include <sys/inotify.h>
@@ -98,5 +104,32 @@ int main(int argc, char **argv)
     std::printf("%12s %14s %8s\n", "window s", "quillmark list", "ratio");
     std::printf("%12.4f %14.4f %8.2f\n", bench::median(shown), bench::median(listed),
                 bench::median(ratios));
+
+    // The window shows the folder now; the list files the runs above wrote are not listed.
+    const int added = 20000;
+    const int before = files->model()->rowCount();
+    QApplication::processEvents();
+    foldersOpened(watch);
+    QElapsedTimer burst;
+    burst.start();
+    for (int i = 0; i < added; ++i) {
+        std::snprintf(buffer, sizeof buffer, "NEW_%05d.JPG", i);
+        const std::string path = big.path() + '/' + buffer;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0)
+            return 1;
+        ::close(fd);
+        if (i % 20 == 19)
+            QApplication::processEvents();
+    }
+    const double burstSeconds = burst.elapsed() / 1000.0;
+    QElapsedTimer caughtUp;
+    caughtUp.start();
+    while (files->model()->rowCount() < before + added && caughtUp.elapsed() < 30000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    std::printf("window: %d files added to the folder shown in %.3f s, 20 at a time: folder read "
+                "%d times, all listed %.3f s after the last (%d rows)\n",
+                added, burstSeconds, foldersOpened(watch), caughtUp.elapsed() / 1000.0,
+                files->model()->rowCount());
     return 0;
 }

@@ -1,11 +1,14 @@
 #include "ui/filelistmodel.h"
 
+#include "pane/folderpath.h"
+
 #include <limits>
 
 FileListModel::FileListModel(QObject *parent) : QAbstractListModel(parent) {}
 
 void FileListModel::setFolder(const QString &folder)
 {
+    emit readingFolder(toFolderPath(folder));
     beginResetModel();
     m_snapshot.setFolder(folder);
     endResetModel();
@@ -13,6 +16,7 @@ void FileListModel::setFolder(const QString &folder)
 
 void FileListModel::setFolder(const QString &folder, FolderListing listing)
 {
+    emit readingFolder(toFolderPath(folder));
     beginResetModel();
     m_snapshot.setFolder(folder, std::move(listing));
     endResetModel();
@@ -20,6 +24,7 @@ void FileListModel::setFolder(const QString &folder, FolderListing listing)
 
 void FileListModel::setPattern(const QString &pattern)
 {
+    emit readingFolder(m_snapshot.folderPath());
     beginResetModel();
     m_snapshot.setPattern(pattern);
     endResetModel();
@@ -27,6 +32,7 @@ void FileListModel::setPattern(const QString &pattern)
 
 void FileListModel::refresh()
 {
+    emit readingFolder(m_snapshot.folderPath());
     beginResetModel();
     m_snapshot.refresh();
     endResetModel();

@@ -24,6 +24,11 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
+signals:
+    // The list is about to be read from folder (or, when a reading is handed over, has just
+    // been): every change to the folder after this shows the next time it is read.
+    void readingFolder(const QString &folder);
+
 private:
     FileSnapshot m_snapshot;
 };

@@ -13,6 +13,7 @@
 #include "ui/filelistmodel.h"
 #include "ui/filelistview.h"
 #include "ui/folderlist.h"
+#include "ui/folderwatch.h"
 #include "ui/helptext.h"
 #include "ui/optionbutton.h"
 #include "ui/pushbutton.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -163,6 +165,8 @@ void MainWindow::buildControls()
     m_dirTrim = placed(new FolderList(this), "dirTrim", 120, 480, 2115, 1215);
 
     m_files = new FileListModel(this);
+    m_watch = new FolderWatch(this);
+    m_watch->setObjectName(u"watFiles"_s);
     m_filTrim = placed(new FileListView(this), "filTrim", 120, 1740, 2115, 2040);
     m_filTrim->setModel(m_files);
 
@@ -279,6 +283,8 @@ void MainWindow::connectReactions()
     connect(m_comPostfix, &QComboBox::editTextChanged, m_files, &FileListModel::setPattern);
     connect(m_comPostfix, &QComboBox::activated, this, &MainWindow::takePattern);
     connect(m_filTrim, &FileListView::clickedInto, m_files, &FileListModel::refresh);
+    connect(m_files, &FileListModel::readingFolder, m_watch, &FolderWatch::watch);
+    connect(m_watch, &FolderWatch::changed, this, &MainWindow::followFolderChanges);
 
     // A click on the tab in front changes no index, yet switches like any other click.
     connect(m_tabFunction, &QTabWidget::currentChanged, this, &MainWindow::switchTab);
@@ -386,6 +392,36 @@ void MainWindow::openGivenPath(const QString &path)
         m_files->refresh();
     else
         m_dirTrim->setCurrentFolder(*folder);
+}
+
+void MainWindow::followFolderChanges()
+{
+    // A run reads the list by position from its start to its end, and reads the folder again
+    // itself when it ends.
+    if (m_host->isBusy())
+        return;
+    // The user keeps their place in the list: the view keeps its scroll position, and the name
+    // current before is current again.
+    const QModelIndex current = m_filTrim->currentIndex();
+    const QString currentName = current.data().toString();
+    const bool selected = m_filTrim->selectionModel()->isSelected(current);
+    QElapsedTimer reading;
+    reading.start();
+    m_files->refresh();
+    m_watch->noteReadingTime(std::chrono::milliseconds(reading.elapsed()));
+    if (!currentName.isEmpty()) {
+        const FileSnapshot &files = m_files->snapshot();
+        QString name;
+        for (qsizetype row = 0; row < files.count(); ++row) {
+            files.readName(row, name);
+            if (name == currentName) {
+                m_filTrim->selectionModel()->setCurrentIndex(
+                    m_files->index(int(row)), selected ? QItemSelectionModel::ClearAndSelect
+                                                       : QItemSelectionModel::NoUpdate);
+                break;
+            }
+        }
+    }
 }
 
 void MainWindow::takePattern()

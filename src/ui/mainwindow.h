@@ -14,6 +14,7 @@
 class FileListModel;
 class FileListView;
 class FolderList;
+class FolderWatch;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -57,6 +58,7 @@ private:
     void changeDrive(int drive);
     void followFolder(const QString &folder);
     void openGivenPath(const QString &path);
+    void followFolderChanges();
     void takePattern();
     void switchTab();
     void runAction();
@@ -69,6 +71,7 @@ private:
     FolderList *m_dirTrim = nullptr;
     FileListView *m_filTrim = nullptr;
     FileListModel *m_files = nullptr;
+    FolderWatch *m_watch = nullptr;
     QComboBox *m_comPostfix = nullptr;
     QTabWidget *m_tabFunction = nullptr;
     QGroupBox *m_frmRename = nullptr;

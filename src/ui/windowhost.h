@@ -40,6 +40,8 @@ public:
 
     void setMessageService(MessageService &messages) { m_messages = &messages; }
     MessageService &messageService() const { return *m_messages; }
+    // Whether a run holds the window.
+    bool isBusy() const { return m_busy.isBusy(); }
 
     QString folderPath() const override;
     qsizetype listCount() const override;

@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
@@ -65,6 +67,11 @@ struct Fixture : WindowFixture
     QString shownFolder() const { return get<FolderList>("dirTrim")->currentFolder(); }
     QString shownDrive() const { return get<QComboBox>("driTrim")->currentData().toString(); }
 };
+
+bool makeFileIn(const QString &folder, const QString &name)
+{
+    return Fixture::makeFile(folder + u'/' + name);
+}
 
 // Makes the process's working folder another for as long as it lives.
 struct WorkingFolder
@@ -128,6 +135,13 @@ private slots:
     void dropOpensTheFolder();
     void dropOfWhatIsNoLocalPath();
     void dropOfAFolderThatCannotBeOpened();
+    void dropDuringARunOpensNothing();
+
+    void listFollowsTheFolder_data();
+    void listFollowsTheFolder();
+    void burstOfChangesReadsTheFolderOnce();
+    void changeKeepsTheUsersPlace();
+    void noChangeShowsDuringARun();
 };
 
 void TestWindowFolder::cleanup()
@@ -272,6 +286,131 @@ void TestWindowFolder::dropOfAFolderThatCannotBeOpened()
     QCOMPARE(f.messages.messages,
              QStringList{u"无法打开文件夹 "_s + gone + u"（文件夹不存在）。"_s});
     QCOMPARE(f.shownFolder(), f.work());
+}
+
+// A drop made while a run holds the window is dropped with the rest of the user's input.
+void TestWindowFolder::dropDuringARunOpensNothing()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(makeFileIn(f.work(), u"IMG.JPG"_s) && makeFileIn(f.work(), u"IMG_.JPG"_s));
+    QVERIFY(f.start());
+    // start.JPG becomes IMG.JPG: a collision, whose message comes while the run is busy.
+    f.get<QLineEdit>("txtReplaceS")->setText(u"start"_s);
+    f.get<QLineEdit>("txtReplaceT")->setText(u"IMG"_s);
+    f.messages.whileShown = [&] {
+        dropOnto(f.get("filTrim"), {QUrl::fromLocalFile(f.photos())});
+    };
+    QTest::mouseClick(f.get("cmdTrim"), Qt::LeftButton);
+    QCOMPARE(f.messages.messages.size(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.shownFolder(), f.work());
+}
+
+void TestWindowFolder::listFollowsTheFolder_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("listed"); // afterwards; the folder holds IMG_0001.JPG
+    QTest::newRow("a file added") << u"add"_s
+                                  << QStringList{u"IMG_0001.JPG"_s, u"新.JPG"_s};
+    QTest::newRow("a file removed") << u"remove"_s << QStringList();
+    QTest::newRow("a file renamed") << u"rename"_s << QStringList{u"IMG_0002.JPG"_s};
+    QTest::newRow("a file renamed out of the pattern") << u"rename out"_s << QStringList();
+}
+
+void TestWindowFolder::listFollowsTheFolder()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, listed);
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start(f.photos()));
+    QCOMPARE(f.listed(), QStringList{u"IMG_0001.JPG"_s});
+    const QString file = f.photos() + u"/IMG_0001.JPG"_s;
+    if (change == u"add")
+        QVERIFY(makeFileIn(f.photos(), u"新.JPG"_s));
+    else if (change == u"remove")
+        QVERIFY(QFile::remove(file));
+    else if (change == u"rename")
+        QVERIFY(QFile::rename(file, f.photos() + u"/IMG_0002.JPG"_s));
+    else
+        QVERIFY(QFile::rename(file, f.photos() + u"/IMG_0001.txt"_s));
+    QTRY_COMPARE(f.listed(), listed);
+    QCOMPARE(f.messages.messages, QStringList());
+}
+
+// Another program adding files one after another, the window handling its events in between:
+// the folder is read once the pause after the first change is over, for all of them.
+void TestWindowFolder::burstOfChangesReadsTheFolderOnce()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start(f.photos()));
+    QSignalSpy readings(f.get<QListView>("filTrim")->model(), &QAbstractItemModel::modelReset);
+    QStringList expected;
+    for (int i = 0; i < 100; ++i) {
+        const QString name = u"burst-%1.JPG"_s.arg(i, 3, 10, QChar(u'0'));
+        QVERIFY(makeFileIn(f.photos(), name));
+        expected.append(name);
+        QCoreApplication::processEvents();
+    }
+    expected.append(u"IMG_0001.JPG"_s);
+    QTRY_COMPARE(f.listed(), expected);
+    // Once, or twice where the burst outlasted the pause on a slow machine; never once a file.
+    QVERIFY2(readings.count() <= 2, qPrintable(QString::number(readings.count())));
+}
+
+// A file added while the user is down in a long list: the list stays where it was scrolled to,
+// with the same name current and selected.
+void TestWindowFolder::changeKeepsTheUsersPlace()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    for (int i = 0; i < 300; ++i)
+        QVERIFY(makeFileIn(f.photos(), u"P%1.JPG"_s.arg(i, 3, 10, QChar(u'0'))));
+    QVERIFY(f.start(f.photos()));
+    auto *view = f.get<QListView>("filTrim");
+    QCOMPARE(view->model()->rowCount(), 301);
+    view->setCurrentIndex(view->model()->index(200, 0));
+    view->scrollTo(view->currentIndex(), QAbstractItemView::PositionAtTop);
+    const int scrolled = view->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+
+    QVERIFY(makeFileIn(f.photos(), u"A.JPG"_s)); // listed first, so every row moves down one
+    QTRY_COMPARE(view->model()->rowCount(), 302);
+    QCOMPARE(view->currentIndex().data().toString(), u"P199.JPG"_s);
+    QVERIFY(view->selectionModel()->isSelected(view->currentIndex()));
+    QCOMPARE(view->verticalScrollBar()->value(), scrolled);
+}
+
+// A change made while a run works is seen, but the list the run reads stays as it is until the
+// run reads the folder again at its end.
+void TestWindowFolder::noChangeShowsDuringARun()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(makeFileIn(f.work(), u"IMG.JPG"_s));
+    QVERIFY(f.start());
+    auto *watch = f.window->findChild<QObject *>(u"watFiles"_s);
+    QVERIFY(watch);
+    QSignalSpy reported(watch, SIGNAL(changed()));
+    QSignalSpy readings(f.get<QListView>("filTrim")->model(), &QAbstractItemModel::modelReset);
+    f.get<QLineEdit>("txtReplaceS")->setText(u"start"_s);
+    f.get<QLineEdit>("txtReplaceT")->setText(u"IMG"_s);
+    QStringList listedWhileShown;
+    f.messages.whileShown = [&] {
+        QVERIFY(makeFileIn(f.work(), u"new.JPG"_s));
+        QTRY_VERIFY(reported.count() > 0);
+        QCoreApplication::processEvents();
+        listedWhileShown = f.listed();
+    };
+    const int readBefore = int(readings.count());
+    QTest::mouseClick(f.get("cmdTrim"), Qt::LeftButton);
+    QCOMPARE(f.messages.messages.size(), 1);
+    QCOMPARE(listedWhileShown, (QStringList{u"IMG.JPG"_s, u"start.JPG"_s}));
+    // Read once, by the run's end.
+    QCOMPARE(readings.count(), readBefore + 1);
+    QCOMPARE(f.listed(), (QStringList{u"IMG.JPG"_s, u"new.JPG"_s, u"start.JPG"_s}));
 }
 
 QTEST_MAIN(TestWindowFolder)

@@ -11,7 +11,9 @@ esac
 
 # The last line: the validators of the installed files, the package's library dependencies
 # (dpkg-shlibdeps) and the icon drawing's check; locales, for the tests under zh_CN.GBK.
+# libexiv2-dev reads the photos' capture times.
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-wqy-microhei qt6-translations-l10n
+          libexiv2-dev
           desktop-file-utils appstream dpkg-dev python3 locales)
 
 missing=()

@@ -1,23 +1,42 @@
 #include "pane/filesnapshot.h"
 
+#include "pane/capturetime.h"
 #include "pane/filepattern.h"
 #include "pane/folderpath.h"
 
+#include <QHash>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <numeric>
+
+namespace {
+
+// Where a file whose time cannot be read at all (gone since the listing) is placed: last.
+constexpr std::int64_t noTime = std::numeric_limits<std::int64_t>::max();
+
+} // namespace
 
 void FileSnapshot::setFolder(const QString &folder)
 {
-    m_folder = toFolderPath(folder);
+    const QString path = toFolderPath(folder);
+    if (path != m_folder) {
+        // Another folder's times are of no use here.
+        m_earlier.clear();
+        m_times.clear();
+    }
+    m_folder = path;
     refresh();
 }
 
 void FileSnapshot::setFolder(const QString &folder, FolderListing listing)
 {
-    m_folder = toFolderPath(folder);
-    take(std::move(listing));
+    const QString path = toFolderPath(folder);
+    take(std::move(listing), path == m_folder);
+    m_folder = path;
+    placeInOrder();
 }
 
 void FileSnapshot::setPattern(const QString &pattern)
@@ -28,12 +47,12 @@ void FileSnapshot::setPattern(const QString &pattern)
 
 void FileSnapshot::refresh()
 {
-    m_block.clear();
-    m_names.clear();
-    if (m_folder.isEmpty())
-        return;
-    if (auto listing = readFolder(m_folder))
-        take(std::move(*listing));
+    // A folder that cannot be read gives an empty list.
+    std::expected<FolderListing, SystemError> listing = FolderListing();
+    if (!m_folder.isEmpty())
+        listing = readFolder(m_folder);
+    take(listing ? std::move(*listing) : FolderListing(), true);
+    placeInOrder();
 }
 
 namespace {
@@ -57,8 +76,14 @@ private:
 
 } // namespace
 
-void FileSnapshot::take(FolderListing listing)
+void FileSnapshot::take(FolderListing listing, bool sameFolder)
 {
+    if (!sameFolder)
+        m_earlier.clear();
+    else if (!m_times.empty())
+        m_earlier = std::move(m_times);
+    m_times.clear();
+    m_positions.clear();
     m_block.clear();
     m_names.clear();
     NameMatcher matcher(m_pattern);
@@ -92,6 +117,102 @@ void FileSnapshot::take(FolderListing listing)
     sortNames(m_block, m_names);
 }
 
+void FileSnapshot::setOrder(FileOrder order)
+{
+    m_order = order;
+    placeInOrder();
+}
+
+void FileSnapshot::readTimes()
+{
+    const size_t count = m_names.size();
+    const bool capture = m_order == FileOrder::Taken;
+    if (m_times.size() == count && (!capture || std::all_of(m_times.begin(), m_times.end(),
+                                                            [](const FileTimes &t) { return t.read; })))
+        return;
+    // The earlier times by the files' identity, for a file renamed since as well.
+    QHash<std::uint64_t, const FileTimes *> earlier;
+    if (m_times.size() != count) {
+        earlier.reserve(qsizetype(m_earlier.size()));
+        for (const FileTimes &times : m_earlier) {
+            if (times.stamped)
+                earlier.insert(times.stamp.identity, &times);
+        }
+        m_times.assign(count, FileTimes());
+    }
+    const FolderFiles files(m_folder);
+    QByteArray leading;
+    for (size_t i = 0; i < count; ++i) {
+        if (m_progress && i % 64 == 0)
+            m_progress(qsizetype(i), qsizetype(count));
+        FileTimes &times = m_times[i];
+        const NameInBlock &entry = m_names[i];
+        const QByteArrayView name(m_block.constData() + entry.start, entry.length);
+        if (!times.stamped) {
+            const std::optional<FileStamp> stamp = files.stamp(name);
+            if (!stamp) {
+                times.stamped = times.read = true;
+                times.stamp.modified = times.taken = noTime;
+                continue;
+            }
+            times.stamp = *stamp;
+            times.stamped = true;
+            const FileTimes *before = earlier.value(stamp->identity);
+            if (before && before->read && before->stamp.size == stamp->size
+                && before->stamp.modified == stamp->modified) {
+                times.taken = before->taken;
+                times.read = true;
+            }
+        }
+        if (!capture || times.read)
+            continue;
+        CaptureTimeFound found;
+        if (files.readStart(name, captureTimeReading, leading)) {
+            found = captureTimeIn(leading);
+            if (!found.time && found.mayLieFurther && times.stamp.size > leading.size()
+                && files.readStart(name, captureTimeLongReading, leading))
+                found = captureTimeIn(leading);
+        }
+        times.taken = found.time ? *found.time : localTimeAt(times.stamp.modified);
+        times.read = true;
+    }
+    if (m_progress)
+        m_progress(qsizetype(count), qsizetype(count));
+    m_earlier.clear();
+    m_earlier.shrink_to_fit();
+}
+
+void FileSnapshot::placeInOrder()
+{
+    m_positions.clear();
+    if (m_order == FileOrder::Name)
+        return;
+    readTimes();
+    const bool byTaken = m_order == FileOrder::Taken;
+    const auto key = [&](std::uint32_t index) {
+        const FileTimes &times = m_times[index];
+        return byTaken ? times.taken : times.stamp.modified;
+    };
+    m_positions.resize(m_names.size());
+    std::iota(m_positions.begin(), m_positions.end(), std::uint32_t(0));
+    // Equal times by their place in the name order.
+    std::sort(m_positions.begin(), m_positions.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const std::int64_t ka = key(a), kb = key(b);
+        return ka != kb ? ka < kb : a < b;
+    });
+}
+
+std::optional<LocalTime> FileSnapshot::orderTime(qsizetype position) const
+{
+    if (m_order == FileOrder::Name || position < 0 || position >= count()
+        || m_times.size() != m_names.size())
+        return std::nullopt;
+    const FileTimes &times = m_times[size_t(nameIndex(position))];
+    if (times.stamp.modified == noTime)
+        return std::nullopt;
+    return m_order == FileOrder::Taken ? times.taken : localTimeAt(times.stamp.modified);
+}
+
 QString FileSnapshot::name(qsizetype position) const
 {
     QString result;
@@ -105,7 +226,7 @@ void FileSnapshot::readName(qsizetype position, QString &name) const
         name.clear();
         return;
     }
-    const NameInBlock &entry = m_names[size_t(position)];
+    const NameInBlock &entry = m_names[size_t(nameIndex(position))];
     const char *bytes = m_block.constData() + entry.start;
     if (!entry.ascii) {
         name = QString::fromUtf8(bytes, entry.length);

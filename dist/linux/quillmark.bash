@@ -6,11 +6,23 @@ _quillmark()
     local cur=${COMP_WORDS[COMP_CWORD]}
     local words=("${COMP_WORDS[@]:0:COMP_CWORD}")
 
+    # --order's values, after "--order" or "--order=".
+    local previous=${COMP_WORDS[COMP_CWORD - 1]}
+    if [[ $cur == = ]] && [[ $previous == --order ]]; then
+        COMPREPLY=(name taken modified)
+        return
+    fi
+    if [[ $previous == --order ]] ||
+        { ((COMP_CWORD >= 2)) && [[ $previous == = && ${COMP_WORDS[COMP_CWORD - 2]} == --order ]]; }; then
+        COMPREPLY=($(compgen -W "name taken modified" -- "$cur"))
+        return
+    fi
+
     # "--opt=" splits into "--opt" "=" in COMP_WORDS; what follows "=" is the option's value.
     if [[ $cur == = ]]; then
         return
     fi
-    if ((COMP_CWORD >= 2)) && [[ ${COMP_WORDS[COMP_CWORD - 1]} == = ]]; then
+    if ((COMP_CWORD >= 2)) && [[ $previous == = ]]; then
         return
     fi
 
@@ -24,9 +36,9 @@ _quillmark()
 
     local options
     case ${words[1]} in
-        rename) options="--pattern --replace --number --fill --dry-run --help" ;;
+        rename) options="--pattern --order --replace --number --fill --dry-run --help" ;;
         undo) options="--dry-run --help" ;;
-        list) options="--pattern --name --no-extension --overwrite --help" ;;
+        list) options="--pattern --order --name --no-extension --overwrite --help" ;;
         help | --help | -h)
             ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W "rename undo list" -- "$cur"))
             return ;;
@@ -46,7 +58,7 @@ _quillmark()
         case ${words[i]} in
             --) ended=1 ;;
             --replace) pending=2 ;;
-            --pattern | --number | --fill | --name) pending=1 ;;
+            --pattern | --order | --number | --fill | --name) pending=1 ;;
         esac
     done
     ((pending > 0)) && return

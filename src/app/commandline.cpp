@@ -39,6 +39,7 @@ struct Arguments
 {
     QString folder;
     QString pattern = startPattern.toString();
+    FileOrder order = FileOrder::Name;
     std::optional<RenameArguments> rename;
     bool dryRun = false;
     std::optional<QString> name;
@@ -89,8 +90,26 @@ const Option patternOption{u"--pattern", u"", u"PATTERN", u"",
                                return QString();
                            }};
 
+// The order of the file list, as the window's menu chooses it.
+const Option orderOption{u"--order", u"", u"ORDER",
+                         u"takes the files in ORDER: name (the default), taken (the\n"
+                         u"time each photo was taken, else its last change) or\n"
+                         u"modified (the time each file was last changed)",
+                         [](Arguments &a, const QStringList &v) {
+                             if (v[0] == u"name")
+                                 a.order = FileOrder::Name;
+                             else if (v[0] == u"taken")
+                                 a.order = FileOrder::Taken;
+                             else if (v[0] == u"modified")
+                                 a.order = FileOrder::Modified;
+                             else
+                                 return u"--order takes name, taken or modified, not "_s + v[0];
+                             return QString();
+                         }};
+
 const std::array renameOptions{
     patternOption,
+    orderOption,
     Option{u"--replace", u"", u"FIND REPLACEMENT", u"replaces FIND by REPLACEMENT in the base names",
            [](Arguments &a, const QStringList &v) {
                QString problem = setMode(a, RenameMode::Replace);
@@ -135,6 +154,7 @@ const std::array undoOptions{
 
 const std::array listOptions{
     patternOption,
+    orderOption,
     Option{u"--name", u"", u"NAME", u"",
            [](Arguments &a, const QStringList &v) {
                a.name = v[0];
@@ -157,7 +177,9 @@ const std::array listOptions{
 FileSnapshot listedFiles(const Arguments &a)
 {
     FileSnapshot files;
-    files.setPattern(a.pattern); // no folder yet: nothing is read twice
+    // No folder yet: nothing is read twice.
+    files.setPattern(a.pattern);
+    files.setOrder(a.order);
     files.setFolder(a.folder);
     return files;
 }
@@ -230,7 +252,7 @@ int runList(const Arguments &a, Console &console)
 
 const std::array commands{
     Command{u"rename",
-            u"FOLDER [--pattern PATTERN]\n"
+            u"FOLDER [--pattern PATTERN] [--order ORDER]\n"
             u"(--replace FIND REPLACEMENT | --number PREFIX |\n"
             u" --fill CHARACTER) [-n|--dry-run]",
             u"renames every file of FOLDER that PATTERN selects, as the window's\n"
@@ -243,7 +265,7 @@ const std::array commands{
     Command{u"undo", u"FOLDER [-n|--dry-run]",
             u"renames back what the last rename run in FOLDER renamed, by its log",
             undoOptions, [](const Arguments &) { return QString(); }, runUndo},
-    Command{u"list", u"FOLDER [--pattern PATTERN] --name NAME [--no-extension]\n[--overwrite]",
+    Command{u"list", u"FOLDER [--pattern PATTERN] [--order ORDER] --name NAME\n[--no-extension] [--overwrite]",
             u"writes the list file NAME (\".txt\" added unless present) into FOLDER", listOptions,
             [](const Arguments &a) { return a.name ? QString() : u"--name is missing"_s; },
             runList},

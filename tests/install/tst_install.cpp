@@ -311,6 +311,15 @@ private slots:
         QTest::newRow("no offer after --replace=")
             << QStringList{u"rename"_s, u"--replace"_s, u"="_s, u"cad"_s, u""_s}
             << QStringList{};
+        QTest::newRow("the orders")
+            << QStringList{u"rename"_s, u"--order"_s, u""_s}
+            << QStringList{u"modified"_s, u"name"_s, u"taken"_s};
+        QTest::newRow("an order after --order=")
+            << QStringList{u"list"_s, u"photos"_s, u"--order"_s, u"="_s, u"t"_s}
+            << QStringList{u"taken"_s};
+        QTest::newRow("a folder after --order's value")
+            << QStringList{u"rename"_s, u"--order"_s, u"taken"_s, u"ph"_s}
+            << QStringList{u"photos"_s};
         QTest::newRow("a folder after --pattern=")
             << QStringList{u"rename"_s, u"--pattern"_s, u"="_s, u"*.txt"_s, u"ph"_s}
             << QStringList{u"photos"_s};

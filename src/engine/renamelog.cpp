@@ -5,7 +5,19 @@
 #include <QStringBuilder>
 
 #include <array>
+#include <span>
 #include <cerrno>
+
+// The fixed words of the entry lines, with their bytes in a code page made once (or only their
+// texts): every entry holds two of them, and a run writes one for every file.
+struct LogEntryWords
+{
+    LogEntryWords();
+    explicit LogEntryWords(const CodePage &page);
+    const FixedText &ending(LogEntry kind) const;
+
+    FixedText separator, renamed, duplicate, illegal, failed;
+};
 
 namespace {
 
@@ -20,6 +32,23 @@ std::array<TextPiece, 4> entryPieces(const LogEntryWords &words, QStringView old
                                      QStringView newName, LogEntry kind)
 {
     return {oldName, words.separator, newName, words.ending(kind)};
+}
+
+// Appends the pieces, taken as one text, as one line with its CR LF to the open log; with
+// endOpenLine, a CR LF before it ends the line the log was left in. line is the room kept from
+// the last line.
+std::expected<void, SystemError> appendLine(RunFiles &files, const CodePage &codePage,
+                                            QByteArray &line, std::span<const TextPiece> pieces,
+                                            bool endOpenLine = false)
+{
+    // The whole line with its ending in one append, so a run stopped half-way never leaves a
+    // line without its CR LF behind a finished entry. The pieces are encoded straight into the
+    // room kept from the last line: this runs for every file.
+    line.truncate(0);
+    if (endOpenLine)
+        line.append(lineEnd);
+    codePage.appendEncoded(line, pieces, lineEnd);
+    return files.appendLog(line);
 }
 
 QString entryLine(const QString &oldName, const QString &newName, LogEntry kind)
@@ -88,7 +117,7 @@ QString failedEntryLine(const QString &oldName, const QString &newName)
 }
 
 RenameLog::RenameLog(RunFiles &files, const CodePage &codePage)
-    : m_files(files), m_codePage(codePage), m_words(codePage)
+    : m_files(files), m_codePage(codePage), m_words(std::make_unique<const LogEntryWords>(codePage))
 {
 }
 
@@ -109,7 +138,9 @@ std::expected<void, LogRefusal> RenameLog::open(const QString &folder,
     // A log left in the middle of a line (an older program on a full disk, a file edited by
     // hand) has that line ended first, so the header starts a line of its own.
     const std::array<TextPiece, 2> header = {QStringView(dateAndTime), logHeaderEnding};
-    if (auto written = appendLine(header, !m_files.logEndsAtLineEnd()); !written) {
+    if (auto written = appendLine(m_files, m_codePage, m_line, header,
+                                  !m_files.logEndsAtLineEnd());
+        !written) {
         close();
         return std::unexpected(LogRefusal{false, written.error()});
     }
@@ -147,11 +178,15 @@ void RenameLog::appendEntry(LogEntry kind, const QString &oldName, const QString
         return;
     m_files.noteEntry(kind, oldName, newName);
     std::expected<void, SystemError> written;
-    if (holdsLineEnd(oldName) || holdsLineEnd(newName)) [[unlikely]] {
+    if (!m_open) {
+        written = std::unexpected(EBADF);
+    } else if (holdsLineEnd(oldName) || holdsLineEnd(newName)) [[unlikely]] {
         const QString oldLine = asOneLine(oldName), newLine = asOneLine(newName);
-        written = appendLine(entryPieces(m_words, oldLine, newLine, kind));
+        written = appendLine(m_files, m_codePage, m_line,
+                             entryPieces(*m_words, oldLine, newLine, kind));
     } else {
-        written = appendLine(entryPieces(m_words, oldName, newName, kind));
+        written = appendLine(m_files, m_codePage, m_line,
+                             entryPieces(*m_words, oldName, newName, kind));
     }
     if (!written)
         m_lost = LostEntry{oldName, newName, written.error()};
@@ -165,17 +200,3 @@ void RenameLog::close()
     }
 }
 
-std::expected<void, SystemError> RenameLog::appendLine(std::span<const TextPiece> pieces,
-                                                        bool endOpenLine)
-{
-    if (!m_open)
-        return std::unexpected(EBADF);
-    // The whole line with its ending in one append, so a run stopped half-way never leaves a
-    // line without its CR LF behind a finished entry. The pieces are encoded straight into the
-    // room kept from the last line: this runs for every file.
-    m_line.truncate(0);
-    if (endOpenLine)
-        m_line.append(lineEnd);
-    m_codePage.appendEncoded(m_line, pieces, lineEnd);
-    return m_files.appendLog(m_line);
-}

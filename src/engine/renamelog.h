@@ -12,8 +12,8 @@
 
 #include <QString>
 #include <expected>
+#include <memory>
 #include <optional>
-#include <span>
 
 inline constexpr QStringView renameLogName = u"QuillmarkLog.txt";
 
@@ -34,17 +34,6 @@ QString illegalEntryLine(const QString &oldName, const QString &newName);
 // A rename the system refused for another reason than an existing name.
 QString failedEntryLine(const QString &oldName, const QString &newName);
 
-// The fixed words of the entry lines, with their bytes in a code page made once (or only their
-// texts): every entry holds two of them, and a run writes one for every file.
-struct LogEntryWords
-{
-    LogEntryWords();
-    explicit LogEntryWords(const CodePage &page);
-    const FixedText &ending(LogEntry kind) const;
-
-    FixedText separator, renamed, duplicate, illegal, failed;
-};
-
 // An entry line that could not be written, and why.
 struct LostEntry
 {
@@ -59,6 +48,9 @@ struct LogRefusal
     bool heldByAnotherRun = false; // another run holds the folder's log
     SystemError error = 0;         // else why the log could not be opened or take its header
 };
+
+// The entry lines' fixed words in the log's code page (renamelog.cpp).
+struct LogEntryWords;
 
 class RenameLog
 {
@@ -90,15 +82,11 @@ public:
     void close();
 
 private:
-    // Appends the pieces, taken as one text, as one line with its CR LF; with endOpenLine, a
-    // CR LF before it ends the line the log was left in.
-    std::expected<void, SystemError> appendLine(std::span<const TextPiece> pieces,
-                                                bool endOpenLine = false);
     void appendEntry(LogEntry kind, const QString &oldName, const QString &newName);
 
     RunFiles &m_files;
     const CodePage &m_codePage;
-    const LogEntryWords m_words;
+    const std::unique_ptr<const LogEntryWords> m_words; // made once a log
     bool m_open = false;
     std::optional<LostEntry> m_lost;
     QByteArray m_line; // the last line's bytes, its room kept for the next

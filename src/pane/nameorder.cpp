@@ -1,5 +1,8 @@
 #include "pane/nameorder.h"
 
+#include "pane/countingsort.h"
+#include "pane/mergeruns.h"
+#include "pane/weightednames.h"
 #include "platform/text.h"
 
 #include <QCollator>
@@ -26,40 +29,6 @@ bool isCLocale(const QCollator &collator) { return collator.locale().language() 
 const char *bytesOf(const QByteArray &block, const NameInBlock &name)
 {
     return block.constData() + name.start;
-}
-
-// Compares two byte strings by weight(byte), then by length. Equal bytes weigh the same, so the
-// common run is passed over eight bytes at a time: names of one folder tend to share long
-// beginnings.
-template <typename Weight>
-int compareWeighted(const char *a, size_t aLength, const char *b, size_t bLength, Weight weight)
-{
-    const size_t n = std::min(aLength, bLength);
-    size_t i = 0;
-    while (i < n) {
-        std::uint64_t wordA, wordB;
-        while (i + 8 <= n && (std::memcpy(&wordA, a + i, 8), std::memcpy(&wordB, b + i, 8),
-                              wordA == wordB))
-            i += 8;
-        while (i < n && a[i] == b[i])
-            ++i;
-        if (i == n)
-            break;
-        const int wa = weight(static_cast<unsigned char>(a[i]));
-        const int wb = weight(static_cast<unsigned char>(b[i]));
-        if (wa != wb)
-            return wa < wb ? -1 : 1;
-        ++i;
-    }
-    return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
-}
-
-int compareBytes(const char *a, size_t aLength, const char *b, size_t bLength)
-{
-    const int c = std::memcmp(a, b, std::min(aLength, bLength));
-    if (c != 0)
-        return c;
-    return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
 }
 
 // UTF-8 to UTF-16 exactly as QString::fromUtf8 decodes, into a buffer of the caller's.
@@ -97,244 +66,15 @@ int compareUnits(const QByteArray &block, const NameInBlock &a, const NameInBloc
     return QStringView(ua).compare(QStringView(ub));
 }
 
-// Sorts names by weight(byte) of their bytes, then by their bytes: a three-way radix quicksort
-// (one byte position at a time, each name's byte compared once per level), so the long
-// beginnings that the names of one folder share cost one pass each rather than one per
-// comparison. Where the partitions stop shrinking, an ordinary sort takes over.
-template <typename Weight>
-class WeightedSort
+// Sorts names by the weights of their bytes, then by their bytes. Past the beginning every name
+// shares, names that come as a few runs are merged; the others are sorted by counting.
+void sortWeighted(const QByteArray &block, std::vector<NameInBlock> &names,
+                  const ByteWeights &weights)
 {
-public:
-    WeightedSort(const QByteArray &block, Weight weight) : m_block(block.constData()), m_weight(weight) {}
-
-    void sort(NameInBlock *names, size_t count)
-    {
-        const size_t depth = commonBeginning(names, count);
-        if (!mergeRuns(names, count, depth))
-            countingSortFrom(names, count, depth);
-    }
-
-private:
-    // How many leading bytes every name shares: equal bytes weigh the same, so the sort starts
-    // past them rather than passing over every name once for each of them.
-    size_t commonBeginning(const NameInBlock *names, size_t count) const
-    {
-        if (count == 0)
-            return 0;
-        const char *first = m_block + names[0].start;
-        size_t common = names[0].length;
-        for (size_t i = 1; i < count && common > 0; ++i) {
-            const char *other = m_block + names[i].start;
-            const size_t n = std::min<size_t>(common, names[i].length);
-            size_t k = 0;
-            for (std::uint64_t a, b; k + 8 <= n; k += 8) {
-                std::memcpy(&a, first + k, 8);
-                std::memcpy(&b, other + k, 8);
-                if (a != b)
-                    break;
-            }
-            while (k < n && first[k] == other[k])
-                ++k;
-            common = k;
-        }
-        return common;
-    }
-
-    // Past the end of a name, then every weight either order gives (at most 128 + 255).
-    static constexpr size_t bucketCount = 1 + 128 + 256;
-    // Below this many names, counting the buckets costs more than it saves.
-    static constexpr size_t countingMinimum = 256;
-
-    static size_t budgetFor(size_t count)
-    {
-        size_t budget = 2;
-        for (size_t n = count; n > 1; n /= 2)
-            budget += 2;
-        return budget;
-    }
-
-    size_t bucketOf(const NameInBlock &name, size_t depth) const
-    {
-        return size_t(key(name, depth) + 1);
-    }
-
-    // Many names are sorted one byte position at a time by counting: each name's byte is read
-    // twice per position, however many weights the position holds, the names are moved into
-    // their buckets in place, and only the weights the position holds are passed over. The
-    // smaller buckets nest, the largest goes on in this loop, so the nesting stays within
-    // log2 of the count; a bucket of few names goes to the three-way sort.
-    void countingSortFrom(NameInBlock *names, size_t count, size_t depth)
-    {
-        while (count >= countingMinimum) {
-            std::array<std::uint32_t, bucketCount> sizes{};
-            size_t lowest = bucketCount - 1, highest = 0;
-            for (size_t i = 0; i < count; ++i) {
-                const size_t b = bucketOf(names[i], depth);
-                ++sizes[b];
-                lowest = std::min(lowest, b);
-                highest = std::max(highest, b);
-            }
-            if (lowest == highest) {
-                // One weight for every name here: past the end of all of them (equal all
-                // through, so by their bytes), or one more position.
-                if (lowest == 0) {
-                    ordinarySort(names, count, depth);
-                    return;
-                }
-                ++depth;
-                continue;
-            }
-            // Bucket b runs from starts[b] to starts[b + 1], for the buckets lowest to highest.
-            std::array<std::uint32_t, bucketCount + 1> starts;
-            std::array<std::uint32_t, bucketCount> next;
-            size_t largest = lowest;
-            std::uint32_t sum = 0;
-            for (size_t b = lowest; b <= highest; ++b) {
-                if (sizes[b] > sizes[largest])
-                    largest = b;
-                starts[b] = next[b] = sum;
-                sum += sizes[b];
-            }
-            starts[highest + 1] = sum;
-            for (size_t b = lowest; b <= highest; ++b) {
-                while (next[b] < starts[b + 1]) {
-                    NameInBlock moving = names[next[b]];
-                    for (size_t k = bucketOf(moving, depth); k != b; k = bucketOf(moving, depth))
-                        std::swap(moving, names[next[k]++]);
-                    names[next[b]++] = moving;
-                }
-            }
-            for (size_t b = lowest; b <= highest; ++b) {
-                if (b == largest || sizes[b] < 2)
-                    continue;
-                // The names that end here are equal under the weights all through: by their
-                // bytes.
-                if (b == 0)
-                    ordinarySort(names + starts[b], sizes[b], depth);
-                else
-                    countingSortFrom(names + starts[b], sizes[b], depth + 1);
-            }
-            names += starts[largest];
-            count = sizes[largest];
-            if (largest == 0) {
-                ordinarySort(names, count, depth);
-                return;
-            }
-            ++depth;
-        }
-        sortFrom(names, count, depth, budgetFor(count));
-    }
-
-    // Names often come as a few runs in order or in reverse: tmpfs lists the newest first, and
-    // folders are often filled in order (1 to 9, then 10 to 99, ...). Such runs are found in
-    // one pass, which gives up at the first of more than a few; they are turned the right way
-    // and merged, and the answer is true. Otherwise the names are still to be sorted.
-    bool mergeRuns(NameInBlock *names, size_t count, size_t depth) const
-    {
-        constexpr size_t mostRuns = 32;
-        std::array<size_t, mostRuns + 1> starts;
-        size_t runs = 0;
-        for (size_t i = 0; i < count;) {
-            if (runs == mostRuns)
-                return false;
-            starts[runs++] = i;
-            size_t j = i + 1;
-            if (j < count && less(names[j], names[i], depth)) {
-                while (j < count && less(names[j], names[j - 1], depth))
-                    ++j;
-                std::reverse(names + i, names + j);
-            } else {
-                while (j < count && !less(names[j], names[j - 1], depth))
-                    ++j;
-            }
-            i = j;
-        }
-        starts[runs] = count;
-        const auto inOrder = [&](const NameInBlock &a, const NameInBlock &b) {
-            return less(a, b, depth);
-        };
-        // The two neighbouring runs with the fewest names between them first: runs like 1 to 9,
-        // 10 to 99, ... then cost each name about one merge, not one for every level.
-        while (runs > 1) {
-            size_t fewest = 0;
-            for (size_t r = 1; r + 1 < runs; ++r) {
-                if (starts[r + 2] - starts[r] < starts[fewest + 2] - starts[fewest])
-                    fewest = r;
-            }
-            std::inplace_merge(names + starts[fewest], names + starts[fewest + 1],
-                               names + starts[fewest + 2], inOrder);
-            std::copy(starts.begin() + fewest + 2, starts.begin() + runs + 1,
-                      starts.begin() + fewest + 1);
-            --runs;
-        }
-        return true;
-    }
-
-    // The weight of the name's byte at depth; -1 past its end.
-    int key(const NameInBlock &name, size_t depth) const
-    {
-        return depth < name.length ? m_weight(static_cast<unsigned char>(
-                   m_block[name.start + depth]))
-                                   : -1;
-    }
-
-    bool less(const NameInBlock &a, const NameInBlock &b, size_t depth) const
-    {
-        const char *pa = m_block + a.start, *pb = m_block + b.start;
-        const int byWeight = compareWeighted(pa + depth, a.length - depth, pb + depth,
-                                             b.length - depth, m_weight);
-        return byWeight != 0 ? byWeight < 0 : compareBytes(pa, a.length, pb, b.length) < 0;
-    }
-
-    void ordinarySort(NameInBlock *names, size_t count, size_t depth)
-    {
-        std::sort(names, names + count, [&](const NameInBlock &a, const NameInBlock &b) {
-            return less(a, b, depth);
-        });
-    }
-
-    void sortFrom(NameInBlock *names, size_t count, size_t depth, size_t budget)
-    {
-        while (count > 1) {
-            if (count < 12 || budget == 0) {
-                ordinarySort(names, count, depth);
-                return;
-            }
-            const int a = key(names[0], depth), b = key(names[count / 2], depth),
-                      c = key(names[count - 1], depth);
-            const int pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
-            size_t lt = 0, i = 0, gt = count;
-            while (i < gt) {
-                const int k = key(names[i], depth);
-                if (k < pivot)
-                    std::swap(names[lt++], names[i++]);
-                else if (k > pivot)
-                    std::swap(names[i], names[--gt]);
-                else
-                    ++i;
-            }
-            // Only these two calls nest; the middle goes on one level deeper in this loop.
-            sortFrom(names, lt, depth, budget - 1);
-            sortFrom(names + gt, count - gt, depth, budget - 1);
-            names += lt;
-            count = gt - lt;
-            if (pivot < 0) {
-                // Names equal under the weights all through: by their bytes.
-                ordinarySort(names, count, depth);
-                return;
-            }
-            ++depth;
-        }
-    }
-
-    const char *m_block;
-    Weight m_weight;
-};
-
-template <typename Weight>
-void sortWeighted(const QByteArray &block, std::vector<NameInBlock> &names, Weight weight)
-{
-    WeightedSort<Weight>(block, weight).sort(names.data(), names.size());
+    const WeightedNames order(block, weights);
+    const size_t depth = order.commonBeginning(names.data(), names.size());
+    if (!mergeRuns(order, names.data(), names.size(), depth))
+        countingSortFrom(order, names.data(), names.size(), depth);
 }
 
 // --- the C locale: Unicode case folding, then code units ---
@@ -354,7 +94,10 @@ void appendUnitKey(QByteArray &key, char16_t unit)
 
 void sortFoldedBytes(const QByteArray &block, std::vector<NameInBlock> &names)
 {
-    sortWeighted(block, names, [](unsigned char c) { return int(asciiFolded(c)); });
+    ByteWeights folded;
+    for (size_t c = 0; c < folded.size(); ++c)
+        folded[c] = asciiFolded(char16_t(c));
+    sortWeighted(block, names, folded);
 }
 
 // Whether the names' bytes, their ASCII letters folded, are already in the order of their folded
@@ -486,8 +229,10 @@ void sortCollated(const QCollator &collator, const QByteArray &block,
                   std::vector<NameInBlock> &names)
 {
     const std::array<unsigned char, 128> ranks = asciiRanks(collator);
-    auto weight = [&](unsigned char c) { return c < 128 ? int(ranks[c]) : 128 + int(c); };
-    sortWeighted(block, names, weight);
+    ByteWeights weights;
+    for (size_t c = 0; c < weights.size(); ++c)
+        weights[c] = std::uint16_t(c < 128 ? ranks[c] : 128 + c);
+    sortWeighted(block, names, weights);
     if (names.empty())
         return;
     CollatedOrder order(collator, block, names[0]);

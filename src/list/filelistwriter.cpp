@@ -8,6 +8,7 @@
 #include "list/listfileform.h"
 #include "pane/folderpath.h"
 #include "platform/files.h"
+#include "platform/replacingfile.h"
 
 #include <expected>
 #include <optional>

@@ -170,32 +170,3 @@ private:
     NativeHandle m_fd = -1;
 };
 
-// A file written whole beside its final name and moved into place only by commit(): until then
-// an existing file of that name stays as it was, and a file never committed leaves nothing
-// behind. The move replaces a symbolic link of that name itself, never what it points to.
-class ReplacingFile
-{
-public:
-    static std::expected<ReplacingFile, SystemError> create(const QString &folder,
-                                                            const QString &name);
-    ReplacingFile(ReplacingFile &&other) noexcept;
-    ReplacingFile &operator=(ReplacingFile &&other) noexcept;
-    ~ReplacingFile();
-
-    // Buffered; the first error is kept and reported again by every later call and by commit().
-    std::expected<void, SystemError> write(const QByteArray &bytes);
-    std::expected<void, SystemError> commit();
-
-private:
-    ReplacingFile(NativeHandle dirFd, NativeHandle fd, QByteArray tempName, QByteArray finalName);
-    std::expected<void, SystemError> flush();
-    // The system's own parts: the raw write of the bytes to the open file, and the clean-up.
-    std::expected<void, SystemError> writeOut(const QByteArray &bytes);
-    void discard();
-    NativeHandle m_dirFd = -1;
-    NativeHandle m_fd = -1;
-    QByteArray m_tempName;
-    QByteArray m_finalName;
-    QByteArray m_buffer;
-    SystemError m_error = 0;
-};

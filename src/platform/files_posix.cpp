@@ -1,9 +1,9 @@
 #include "platform/files.h"
+#include "platform/files_posix.h"
 #include "platform/folderlisting.h"
 #include "platform/utf8_text.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -52,26 +52,6 @@ QByteArray encodedPath(const QString &folder, const QString &name)
     return path;
 }
 
-// A bare name that can stand in a folder. Anything else must not reach a system call: a "/"
-// would move the file elsewhere, and a NUL would cut the name short.
-bool isBareName(QStringView name)
-{
-    // "." and ".." by their units, the rest four units at a time: a run asks this twice for
-    // every file.
-    const qsizetype n = name.size();
-    if (n == 0 || (n <= 2 && name[0] == u'.' && name[n - 1] == u'.'))
-        return false;
-    const char16_t *at = name.utf16();
-    const char16_t *const end = at + n;
-    constexpr std::uint64_t lanes = 0x0001000100010001u, high = lanes * 0x8000;
-    const auto holdsZero = [](std::uint64_t four) { return ((four - lanes) & ~four & high) != 0; };
-    for (std::uint64_t four; end - at >= 4; at += 4) {
-        std::memcpy(&four, at, sizeof four);
-        if (holdsZero(four) || holdsZero(four ^ (lanes * u'/')))
-            return false;
-    }
-    return std::none_of(at, end, [](char16_t c) { return c == u'/' || c == 0; });
-}
 
 // A bare name's file system bytes (UTF-8, as QFile::encodeName gives them) with their NUL, on
 // the stack for any name a folder can hold: a run asks this twice for every file.
@@ -324,9 +304,32 @@ std::expected<int, SystemError> openForAppend(int dirFd, const char *name)
     return fd;
 }
 
-// Writes every byte, or tells the error and how many bytes went out before it.
+
+} // namespace
+
+// --- shared by the POSIX sources (files_posix.h) ---
+
+bool isBareName(QStringView name)
+{
+    // "." and ".." by their units, the rest four units at a time: a run asks this twice for
+    // every file.
+    const qsizetype n = name.size();
+    if (n == 0 || (n <= 2 && name[0] == u'.' && name[n - 1] == u'.'))
+        return false;
+    const char16_t *at = name.utf16();
+    const char16_t *const end = at + n;
+    constexpr std::uint64_t lanes = 0x0001000100010001u, high = lanes * 0x8000;
+    const auto holdsZero = [](std::uint64_t four) { return ((four - lanes) & ~four & high) != 0; };
+    for (std::uint64_t four; end - at >= 4; at += 4) {
+        std::memcpy(&four, at, sizeof four);
+        if (holdsZero(four) || holdsZero(four ^ (lanes * u'/')))
+            return false;
+    }
+    return std::none_of(at, end, [](char16_t c) { return c == u'/' || c == 0; });
+}
+
 std::expected<void, SystemError> writeAll(int fd, const char *data, qsizetype size,
-                                          qsizetype *written = nullptr)
+                                          qsizetype *written)
 {
     qsizetype done = 0;
     while (done < size) {
@@ -343,8 +346,6 @@ std::expected<void, SystemError> writeAll(int fd, const char *data, qsizetype si
     }
     return {};
 }
-
-} // namespace
 
 std::expected<QStringList, SystemError> listAllEntries(const QString &folder)
 {
@@ -688,82 +689,4 @@ void AppendFile::close()
 {
     if (m_fd >= 0)
         ::close(std::exchange(m_fd, -1));
-}
-
-// --- ReplacingFile ---
-
-std::expected<ReplacingFile, SystemError> ReplacingFile::create(const QString &folder,
-                                                                const QString &name)
-{
-    if (!isBareName(name))
-        return std::unexpected(EINVAL);
-    const int dirFd = ::open(QFile::encodeName(folder).constData(),
-                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return std::unexpected(errno);
-    const QByteArray finalName = QFile::encodeName(name);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray tempName = ".quillmark-"
-            + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        const int fd = openat(dirFd, tempName.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            // A replaced file keeps its permissions.
-            struct stat st;
-            if (fstatat(dirFd, finalName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
-                && S_ISREG(st.st_mode))
-                fchmod(fd, st.st_mode & 07777);
-            return ReplacingFile(dirFd, fd, tempName, finalName);
-        }
-        if (errno != EEXIST) {
-            const int error = errno;
-            ::close(dirFd);
-            return std::unexpected(error);
-        }
-    }
-    ::close(dirFd);
-    return std::unexpected(EEXIST);
-}
-
-std::expected<void, SystemError> ReplacingFile::writeOut(const QByteArray &bytes)
-{
-    return writeAll(m_fd, bytes.constData(), bytes.size());
-}
-
-std::expected<void, SystemError> ReplacingFile::commit()
-{
-    if (m_fd < 0)
-        return std::unexpected(m_error ? m_error : EBADF);
-    if (auto flushed = flush(); !flushed) {
-        discard();
-        return flushed;
-    }
-    // The data reaches the disk before the name does, so a crash leaves the old file or the
-    // whole new one.
-    if (fsync(m_fd) != 0 || ::close(std::exchange(m_fd, -1)) != 0) {
-        m_error = errno;
-        discard();
-        return std::unexpected(m_error);
-    }
-    if (renameat(m_dirFd, m_tempName.constData(), m_dirFd, m_finalName.constData()) != 0) {
-        m_error = errno;
-        discard();
-        return std::unexpected(m_error);
-    }
-    m_tempName.clear();
-    fsync(m_dirFd);
-    ::close(std::exchange(m_dirFd, -1));
-    return {};
-}
-
-void ReplacingFile::discard()
-{
-    if (m_fd >= 0)
-        ::close(std::exchange(m_fd, -1));
-    if (m_dirFd >= 0) {
-        if (!m_tempName.isEmpty())
-            unlinkat(m_dirFd, m_tempName.constData(), 0);
-        ::close(std::exchange(m_dirFd, -1));
-    }
-    m_tempName.clear();
 }

@@ -1,7 +1,7 @@
 // ReplacingFile's moves and write buffering, the same on every system; opening, the raw write,
-// commit and discard are in files_posix.cpp and files_windows.cpp.
+// commit and discard are in replacingfile_posix.cpp and replacingfile_windows.cpp.
 
-#include "platform/files.h"
+#include "platform/replacingfile.h"
 
 #include <utility>
 

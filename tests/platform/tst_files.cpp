@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/replacingfile.h"
 #include "platform/folderlisting.h"
 #include "platform/paths.h"
 

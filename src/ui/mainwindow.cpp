@@ -32,6 +32,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
@@ -320,6 +321,26 @@ void MainWindow::connectReactions()
                 m_selectingByTyping = false;
             });
         }
+    }
+
+    // The keys of every tab strip, from anywhere in the window: the frames the focus is in lie
+    // outside the tab strip, which would never see the keys itself. Each goes round the tabs.
+    const struct
+    {
+        QKeySequence keys;
+        int step;
+    } tabKeys[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                   {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+                   {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+    for (const auto &tabKey : tabKeys) {
+        connect(new QShortcut(tabKey.keys, this), &QShortcut::activated, this,
+                [this, step = tabKey.step] {
+                    const int count = m_tabFunction->count();
+                    m_tabFunction->setCurrentIndex((m_tabFunction->currentIndex() + step + count)
+                                                   % count);
+                });
     }
 
     connect(m_cmdTrim, &QPushButton::clicked, this, &MainWindow::runAction);

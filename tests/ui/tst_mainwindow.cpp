@@ -233,6 +233,8 @@ private slots:
     void tabOrder();
 
     void tabSwitch();
+    void tabKeys_data();
+    void tabKeys();
     void coupling_data();
     void coupling();
     void focusAloneChoosesNoMode_data();
@@ -568,6 +570,60 @@ void TestMainWindow::tabSwitch()
     // Both frames lie over the strip's page area.
     QVERIFY(tabs->geometry().contains(rename->geometry()));
     QCOMPARE(bill->geometry(), rename->geometry());
+}
+
+// The keys every tab strip answers to, from wherever the focus is in the window, and the tab
+// switch they run is the one a click runs. Two tabs: each key goes round to the other one.
+void TestMainWindow::tabKeys_data()
+{
+    QTest::addColumn<QByteArray>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const struct
+    {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier},
+                {"Ctrl+PgDn", Qt::Key_PageDown, Qt::ControlModifier},
+                {"Ctrl+PgUp", Qt::Key_PageUp, Qt::ControlModifier},
+                {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}};
+    for (const char *focus : {"cmdTrim", "txtReplaceS", "optReplace", "dirTrim", "filTrim",
+                              "comPostfix", "driTrim", "txtHelp", "TabFunction"}) {
+        for (const auto &key : keys)
+            QTest::addRow("%s in %s", key.name, focus)
+                << QByteArray(focus) << key.key << int(key.modifiers);
+    }
+}
+
+void TestMainWindow::tabKeys()
+{
+    QFETCH(QByteArray, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+    auto *tabs = f.get<QTabWidget>("TabFunction");
+    QWidget *start = focus == "TabFunction" ? tabs->tabBar() : f.get(focus.constData());
+    start->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget() == start
+                 || QApplication::focusWidget()->parentWidget() == start,
+             true);
+
+    QTest::keyClick(f.window->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(tabs->currentIndex(), 1);
+    QVERIFY(f.get("frmBill")->isVisible());
+    QCOMPARE(f.get<QPushButton>("cmdTrim")->text(), u"生成清单&C"_s);
+    QCOMPARE(focusedControl(), u"txtName"_s);
+
+    QTest::keyClick(f.window->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QVERIFY(f.get("frmRename")->isVisible());
+    QCOMPARE(f.get<QPushButton>("cmdTrim")->text(), u"确认改名&N"_s);
+    // Nothing typed into a box on the way.
+    QCOMPARE(f.get<QLineEdit>("txtName")->text(), QString());
+    QCOMPARE(f.get<QLineEdit>("txtReplaceS")->text(), QString());
 }
 
 void TestMainWindow::coupling_data()

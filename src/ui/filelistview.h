@@ -1,6 +1,6 @@
 #pragma once
 // The file list's view: one column of names, each row the same height, so that even a very
-// long list lays out at once.
+// long list lays out at once. A name cut at the list's edge shows whole in its tooltip.
 
 #include <QListView>
 
@@ -16,4 +16,9 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    // Whether the name at index is drawn whole within the list's visible width.
+    bool showsWhole(const QModelIndex &index) const;
 };

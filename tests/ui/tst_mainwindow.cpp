@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMap>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -43,6 +44,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <functional>
 #include <memory>
@@ -281,6 +283,7 @@ private slots:
     void optionButtonsDrawnWhole_data();
     void optionButtonsDrawnWhole();
     void longDriveLabelsElided();
+    void cutFileNamesShowInTooltips();
 };
 
 void TestMainWindow::cleanup()
@@ -1671,6 +1674,30 @@ void TestMainWindow::longDriveLabelsElided()
     QVERIFY(drives->fontMetrics().horizontalAdvance(shown) < drives->width());
     QCOMPARE(drives->itemData(drives->currentIndex(), Qt::ToolTipRole).toString(), full);
     QCOMPARE(drives->toolTip(), full);
+}
+
+// A name cut at the file list's edge shows whole in its tooltip, a name shown whole has none.
+void TestMainWindow::cutFileNamesShowInTooltips()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    const QString longName = u"海边拍的照片之一，2026年12月25日，天气很好.JPG"_s;
+    QVERIFY(makeFiles(f.work(), {u"a.JPG"_s, longName}));
+    QVERIFY(f.start());
+    auto *files = f.get<QListView>("filTrim");
+    QCOMPARE(f.listed(), (QStringList{u"a.JPG"_s, longName}));
+    auto hover = [&](int row) {
+        const QPoint at = files->visualRect(files->model()->index(row, 0)).center();
+        QHelpEvent *help = new QHelpEvent(QEvent::ToolTip, at, files->viewport()->mapToGlobal(at));
+        QCoreApplication::postEvent(files->viewport(), help);
+        QCoreApplication::sendPostedEvents();
+    };
+
+    hover(1);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), longName);
+    hover(0);
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 QTEST_MAIN(TestMainWindow)

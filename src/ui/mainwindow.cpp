@@ -17,6 +17,7 @@
 #include "ui/helptext.h"
 #include "ui/optionbutton.h"
 #include "ui/pushbutton.h"
+#include "ui/spokennames.h"
 #include "ui/textbox.h"
 #include "ui/twips.h"
 
@@ -109,6 +110,7 @@ MainWindow::MainWindow(Drives drives, const QString &startPath, QWidget *parent)
       m_drives(std::move(drives))
 {
     initResources();
+    speakNamesOfOurOwn();
     setObjectName(u"frmMain"_s);
     setWindowIcon(applicationIcon());
     setFont(windowFont(9));
@@ -260,6 +262,8 @@ void MainWindow::nameForScreenReaders()
                  {m_proCourse, u"进度"_s}};
     for (const auto &name : names)
         name.control->setAccessibleName(name.name);
+    // The pattern box's edit field is the box to a screen reader that reaches it.
+    m_comPostfix->lineEdit()->setAccessibleName(m_comPostfix->accessibleName());
     m_labName->setBuddy(m_txtName);
 }
 

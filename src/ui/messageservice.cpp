@@ -1,6 +1,7 @@
 #include "ui/messageservice.h"
 
 #include "ui/apptitle.h"
+#include "ui/pushbutton.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,7 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The buttons' texts as the Chinese interface names them, also where Qt's own translation
-// is missing: a box must never ask in English.
+// is missing: a box must never ask in English. Spoken without the access key ("是").
 void nameButtons(QMessageBox &box)
 {
     const struct
@@ -23,8 +24,10 @@ void nameButtons(QMessageBox &box)
                  {QMessageBox::Yes, u"是(&Y)"_s},
                  {QMessageBox::No, u"否(&N)"_s}};
     for (const auto &name : names) {
-        if (QAbstractButton *button = box.button(name.button))
+        if (QAbstractButton *button = box.button(name.button)) {
             button->setText(name.text);
+            button->setAccessibleName(spokenCaption(name.text));
+        }
     }
 }
 

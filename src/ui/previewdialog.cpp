@@ -12,12 +12,15 @@
 
 PreviewDialog::PreviewDialog(QList<PreviewRow> rows, QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(applicationTitle());
+    // Says what it shows, beside the program's name; spoken by that too.
+    setWindowTitle(QStringLiteral("预览改名结果 - ") + applicationTitle());
+    setAccessibleName(QStringLiteral("预览改名结果"));
     setObjectName(QStringLiteral("frmPreview"));
     resize(twipsSize(7545, 4995));
 
     auto *table = new QTableView(this);
     table->setObjectName(QStringLiteral("grdPreview"));
+    table->setAccessibleName(QStringLiteral("原名与新名"));
     table->setModel(new PreviewModel(std::move(rows), table));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,6 +1,6 @@
 #pragma once
-// The preview of a run: a dialog titled with the application title, the rows in a read-only
-// table, closed with 关闭.
+// The preview of a run: a dialog titled "预览改名结果 - " and the application title, the rows
+// in a read-only table, closed with 关闭.
 
 #include "ui/runpreview.h"
 

@@ -12,6 +12,7 @@
 #include "ui/runpreview.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -175,6 +176,7 @@ class TestFileListMenu : public QObject
 private slots:
     void opensFromMouseAndKeyboard_data();
     void opensFromMouseAndKeyboard();
+    void screenReaderPressesAnItem();
     void undoAsksThenRunsAsARun();
     void undoAnsweredNoChangesNothing();
     void undoCollisionBoxesOfferNoMore_data();
@@ -212,11 +214,52 @@ void TestFileListMenu::opensFromMouseAndKeyboard()
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QVERIFY(menu);
     QCOMPARE(actionTexts(menu), (QStringList{u"撤销上次改名(&U)"_s, u"预览改名结果(&P)"_s}));
+    // Spoken without the access key's letter, the key given apart.
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(menu);
+    QVERIFY(spoken);
+    QStringList names, keys;
+    for (int i = 0; i < spoken->childCount(); ++i) {
+        QAccessibleInterface *item = spoken->child(i);
+        QCOMPARE(item->role(), QAccessible::MenuItem);
+        QCOMPARE(item->parent()->object(), menu);
+        QCOMPARE(spoken->indexOfChild(item), i);
+        names.append(item->text(QAccessible::Name));
+        keys.append(item->text(QAccessible::Accelerator));
+    }
+    QCOMPARE(names, (QStringList{u"撤销上次改名"_s, u"预览改名结果"_s}));
+    QCOMPARE(keys, (QStringList{QKeySequence(Qt::ALT | Qt::Key_U).toString(QKeySequence::NativeText),
+                                QKeySequence(Qt::ALT | Qt::Key_P).toString(QKeySequence::NativeText)}));
+    QVERIFY(spoken->child(0)->state().disabled);
+    QVERIFY(!spoken->child(1)->state().disabled);
     // No log in the folder: nothing to undo.
     QVERIFY(!undoAction(menu)->isEnabled());
     QVERIFY(menu->actions().value(1)->isEnabled());
     QTest::keyClick(menu, Qt::Key_Escape);
     QVERIFY(!QApplication::activePopupWidget());
+}
+
+// A screen reader's press on an item acts as a click on it: the menu closes, the item acts.
+void TestFileListMenu::screenReaderPressesAnItem()
+{
+    Fixture f;
+    QVERIFY(f.start({u"a.JPG"_s}));
+    f.setMode("optPrefix", "txtPrefix", u"p"_s);
+    QMenu *menu = f.openMenu();
+    QVERIFY(menu);
+    QAccessibleInterface *preview = QAccessible::queryAccessibleInterface(menu)->child(1);
+    QVERIFY(preview && preview->actionInterface());
+    QCOMPARE(preview->actionInterface()->actionNames(),
+             QStringList{QAccessibleActionInterface::pressAction()});
+    preview->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(!menu->isVisible());
+    auto *dialog = f.window->findChild<PreviewDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    // Nothing to undo: the disabled item offers no press.
+    QVERIFY(QAccessible::queryAccessibleInterface(menu)->child(0)->actionInterface()
+                ->actionNames().isEmpty());
+    Fixture::clickOn(dialog->findChild<QPushButton *>(u"cmdClose"_s));
+    QVERIFY(!dialog->isVisible());
 }
 
 void TestFileListMenu::undoAsksThenRunsAsARun()
@@ -353,9 +396,14 @@ void TestFileListMenu::previewAgreesWithTheRunAfterIt()
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->isModal());
-    QCOMPARE(dialog->windowTitle(), u"Quillmark"_s);
+    QCOMPARE(dialog->windowTitle(), u"预览改名结果 - Quillmark"_s);
     auto *table = dialog->findChild<QTableView *>();
     QVERIFY(table);
+    // Spoken by names of their own, not by a cell's text or not at all.
+    QCOMPARE(QAccessible::queryAccessibleInterface(dialog)->text(QAccessible::Name),
+             u"预览改名结果"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(table)->text(QAccessible::Name),
+             u"原名与新名"_s);
     const QAbstractItemModel *model = table->model();
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), u"原名"_s);
     QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), u"新名"_s);

@@ -1082,12 +1082,18 @@ void TestMainWindow::accessibleNames()
     QVERIFY(widget);
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible);
-    // Qt speaks a combo box on Linux by its value and names it through a relation; the name
-    // given is what it speaks elsewhere.
-    if (qobject_cast<QComboBox *>(widget))
-        QCOMPARE(widget->accessibleName(), name);
-    else
-        QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    // A combo box is spoken by its name, its text as its value; the pattern box's edit field,
+    // which a screen reader reaches on its own, by the box's name.
+    if (auto *box = qobject_cast<QComboBox *>(widget)) {
+        QCOMPARE(accessible->role(), QAccessible::ComboBox);
+        QCOMPARE(accessible->text(QAccessible::Value), box->currentText());
+        QVERIFY(!box->currentText().isEmpty());
+        if (box->isEditable()) {
+            QCOMPARE(QAccessible::queryAccessibleInterface(box->lineEdit())->text(QAccessible::Name),
+                     name);
+        }
+    }
     if (control == "txtName")
         QCOMPARE(f.get<QLabel>("labName")->buddy(), widget);
 }
@@ -1103,9 +1109,8 @@ void TestMainWindow::everyControlHasAName()
         if (name.isEmpty() || name.startsWith(u"qt_"_s) || name == u"TabFunction"
             || widget->isWindow())
             continue;
-        const QString spoken = qobject_cast<QComboBox *>(widget)
-            ? widget->accessibleName()
-            : QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        const QString spoken =
+            QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
         QVERIFY2(!spoken.isEmpty(), qPrintable(name));
         QVERIFY2(!spoken.contains(u'&'), qPrintable(name));
     }

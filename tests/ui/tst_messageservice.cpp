@@ -3,6 +3,7 @@
 
 #include "ui/messageservice.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
@@ -77,20 +78,25 @@ void TestMessageService::buttonsNamedInChinese_data()
     QTest::addColumn<bool>("question");
     QTest::addColumn<QMessageBox::StandardButton>("button");
     QTest::addColumn<QString>("text");
-    QTest::newRow("message: OK") << false << QMessageBox::Ok << u"确定"_s;
-    QTest::newRow("question: Yes") << true << QMessageBox::Yes << u"是(&Y)"_s;
-    QTest::newRow("question: No") << true << QMessageBox::No << u"否(&N)"_s;
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("message: OK") << false << QMessageBox::Ok << u"确定"_s << u"确定"_s;
+    QTest::newRow("question: Yes") << true << QMessageBox::Yes << u"是(&Y)"_s << u"是"_s;
+    QTest::newRow("question: No") << true << QMessageBox::No << u"否(&N)"_s << u"否"_s;
 }
 
-// No translation of Qt is loaded in this test: the boxes name their buttons themselves.
+// No translation of Qt is loaded in this test: the boxes name their buttons themselves, and
+// a screen reader speaks them without the access key's letter.
 void TestMessageService::buttonsNamedInChinese()
 {
     QFETCH(bool, question);
     QFETCH(QMessageBox::StandardButton, button);
     QFETCH(QString, text);
+    QFETCH(QString, spoken);
     const auto box = question ? makeQuestionBox(nullptr, u"x"_s) : makeMessageBox(nullptr, u"x"_s);
     QVERIFY(box->button(button));
     QCOMPARE(box->button(button)->text(), text);
+    QCOMPARE(QAccessible::queryAccessibleInterface(box->button(button))->text(QAccessible::Name),
+             spoken);
 }
 
 void TestMessageService::enterAnswersNo()

@@ -1,10 +1,17 @@
 #include "ui/optionbutton.h"
 
+#include "ui/contraststyle.h"
+
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 #include <algorithm>
 #include <cmath>
+
+OptionButton::OptionButton(const QString &text, QWidget *parent) : QRadioButton(text, parent)
+{
+    setStyle(contrastStyle());
+}
 
 QRect OptionButton::indicatorRect(qreal devicePixelRatio) const
 {

@@ -1,5 +1,7 @@
 #include "ui/textbox.h"
 
+#include "ui/contraststyle.h"
+
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -21,6 +23,7 @@ bool isAltCharacter(const QKeyEvent *event)
 
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
 {
+    setStyle(contrastStyle());
     // A box holds whatever the user types, however long.
     setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textEdited, this, &TextBox::typedInto);

@@ -3,7 +3,8 @@
 // it, or typing into it. Focus that only passes through (Tab, Shift+Tab, the window becoming
 // active, the program moving it) is no choice. Alt with a key that no control takes types
 // nothing, so a mistyped access key never lands in the text. Files and folders dragged onto it
-// are left to the window, which opens them; dragged text is typed in.
+// are left to the window, which opens them; dragged text is typed in. Its border keeps its
+// contrast under a dark palette (ContrastStyle).
 
 #include <QLineEdit>
 

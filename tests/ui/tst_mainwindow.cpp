@@ -46,6 +46,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -284,6 +285,8 @@ private slots:
     void optionButtonsDrawnWhole();
     void longDriveLabelsElided();
     void cutFileNamesShowInTooltips();
+    void outlinesKeepTheirContrastWhenDark_data();
+    void outlinesKeepTheirContrastWhenDark();
 };
 
 void TestMainWindow::cleanup()
@@ -1703,6 +1706,96 @@ void TestMainWindow::cutFileNamesShowInTooltips()
     QCOMPARE(QToolTip::text(), longName);
     hover(0);
     QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+namespace {
+
+// The contrast ratio of two colours, as the web's accessibility guidelines reckon it: 3 to 1 is
+// what they ask of a control's outline against what lies beside it.
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+            + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette darkPalette()
+{
+    QPalette dark;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        dark.setColor(group, QPalette::Window, QColor(53, 53, 53));
+        dark.setColor(group, QPalette::WindowText, Qt::white);
+        dark.setColor(group, QPalette::Base, QColor(35, 35, 35));
+        dark.setColor(group, QPalette::AlternateBase, QColor(66, 66, 66));
+        dark.setColor(group, QPalette::Text, Qt::white);
+        dark.setColor(group, QPalette::Button, QColor(53, 53, 53));
+        dark.setColor(group, QPalette::ButtonText, Qt::white);
+        dark.setColor(group, QPalette::Highlight, QColor(42, 130, 218));
+        dark.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    return dark;
+}
+
+} // namespace
+
+// Under a dark palette an unselected option button's circle and a text box's border stand out
+// from the window (and the border from the box's inside) as a control's outline must.
+void TestMainWindow::outlinesKeepTheirContrastWhenDark_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("optPrefix") << 0;
+    QTest::newRow("optFill") << 0;
+    QTest::newRow("optNo") << 1;
+    QTest::newRow("txtPrefix") << 0;
+    QTest::newRow("txtName") << 1;
+}
+
+void TestMainWindow::outlinesKeepTheirContrastWhenDark()
+{
+    QFETCH(int, tab);
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QVERIFY(f.start());
+    f.window->setPalette(darkPalette());
+    clickTab(f.get<QTabWidget>("TabFunction"), tab);
+    f.get("cmdTrim")->setFocus(); // no control measured has the focus
+    QWidget *control = f.get(QTest::currentDataTag());
+    QVERIFY(control->isVisible());
+    const QColor window = control->palette().color(QPalette::Window);
+    const QColor base = control->palette().color(QPalette::Base);
+
+    QImage image(control->size(), QImage::Format_ARGB32);
+    image.fill(window);
+    control->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The outline: the circle left of an option button's text, a text box's left edge.
+    QRect outline(0, 0, 2, image.height());
+    if (auto *option = qobject_cast<QRadioButton *>(control)) {
+        QVERIFY(!option->isChecked());
+        QStyleOptionButton styleOption;
+        styleOption.initFrom(option);
+        outline.setWidth(option->style()
+                             ->subElementRect(QStyle::SE_RadioButtonContents, &styleOption, option)
+                             .left());
+    } else {
+        outline.adjust(0, 3, 0, -3); // away from the corners
+    }
+    double best = 0;
+    for (int y = outline.top(); y <= outline.bottom(); ++y) {
+        for (int x = outline.left(); x <= outline.right(); ++x)
+            best = std::max(best, contrastRatio(image.pixelColor(x, y), window));
+    }
+    QVERIFY2(best >= 3.0, qPrintable(QString::number(best)));
+    if (qobject_cast<QLineEdit *>(control)) {
+        const QColor border = image.pixelColor(0, image.height() / 2);
+        QVERIFY2(contrastRatio(border, base) >= 3.0, qPrintable(border.name()));
+        QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), base);
+    }
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -291,9 +291,7 @@ private slots:
 
 void TestMainWindow::cleanup()
 {
-    QVERIFY(!QApplication::activeModalWidget());
-    for (QWidget *top : QApplication::topLevelWidgets())
-        QVERIFY2(!(qobject_cast<QMessageBox *>(top) && top->isVisible()), "a message box is open");
+    verifyNoBoxLeftOpen();
     QVERIFY(!QApplication::overrideCursor());
 }
 

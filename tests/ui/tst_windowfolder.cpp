@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -146,9 +145,7 @@ private slots:
 
 void TestWindowFolder::cleanup()
 {
-    QVERIFY(!QApplication::activeModalWidget());
-    for (QWidget *top : QApplication::topLevelWidgets())
-        QVERIFY2(!(qobject_cast<QMessageBox *>(top) && top->isVisible()), "a message box is open");
+    verifyNoBoxLeftOpen();
 }
 
 void TestWindowFolder::startsOnAGivenPath_data()

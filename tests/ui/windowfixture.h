@@ -8,7 +8,9 @@
 #include "ui/mainwindow.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QListView>
+#include <QMessageBox>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,3 +48,11 @@ struct WindowFixture
         return names;
     }
 };
+
+// What every window test checks at its end: no modal box, and no message box, left open.
+inline void verifyNoBoxLeftOpen()
+{
+    QVERIFY(!QApplication::activeModalWidget());
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY2(!(qobject_cast<QMessageBox *>(top) && top->isVisible()), "a message box is open");
+}

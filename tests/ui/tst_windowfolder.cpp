@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -345,16 +346,21 @@ void TestWindowFolder::burstOfChangesReadsTheFolderOnce()
     QVERIFY(f.start(f.photos()));
     QSignalSpy readings(f.get<QListView>("filTrim")->model(), &QAbstractItemModel::modelReset);
     QStringList expected;
+    QElapsedTimer burst;
+    burst.start();
     for (int i = 0; i < 100; ++i) {
         const QString name = u"burst-%1.JPG"_s.arg(i, 3, 10, QChar(u'0'));
         QVERIFY(makeFileIn(f.photos(), name));
         expected.append(name);
         QCoreApplication::processEvents();
     }
+    const qint64 lasted = burst.elapsed();
     expected.append(u"IMG_0001.JPG"_s);
     QTRY_COMPARE(f.listed(), expected);
-    // Once, or twice where the burst outlasted the pause on a slow machine; never once a file.
-    QVERIFY2(readings.count() <= 2, qPrintable(QString::number(readings.count())));
+    // Once, or on a slow machine once more for each pause (a fifth of a second at least) the
+    // burst outlasted; never once a file.
+    QVERIFY2(readings.count() <= 2 + lasted / 200,
+             qPrintable(u"%1 readings in %2 ms"_s.arg(readings.count()).arg(lasted)));
 }
 
 // A file added while the user is down in a long list: the list stays where it was scrolled to,

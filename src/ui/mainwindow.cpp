@@ -22,6 +22,7 @@
 #include "ui/twips.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -90,15 +91,16 @@ QString driveLabel(const Volume &volume)
     return volume.type.isEmpty() ? volume.root : volume.root + u"  ["_s + volume.type + u']';
 }
 
-// The path a drag from a file manager brings: its first local file or folder; empty for any
-// other drag (text, a web address).
+// The path a drag from a file manager brings, in the system's separators: its first local file
+// or folder; empty for any other drag (text, a web address).
 QString draggedPath(const QMimeData *data)
 {
     if (!data || !data->hasUrls())
         return QString();
     const QList<QUrl> urls = data->urls();
-    return urls.isEmpty() || !urls.first().isLocalFile() ? QString()
-                                                         : urls.first().toLocalFile();
+    return urls.isEmpty() || !urls.first().isLocalFile()
+        ? QString()
+        : QDir::toNativeSeparators(urls.first().toLocalFile());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "windowfixture.h"
 
+#include "engine/errortext.h"
 #include "pane/folderpath.h"
 #include "platform/files.h"
 #include "ui/folderlist.h"
@@ -207,10 +208,10 @@ void TestWindowFolder::startsOnAGivenPath()
 void TestWindowFolder::startPathThatCannotBeOpened_data()
 {
     QTest::addColumn<QString>("given"); // below the temporary folder
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("reason"); // empty: as the system names it for that path
     QTest::newRow("nothing there") << u"drive/相片"_s << u"文件夹不存在"_s;
-    QTest::newRow("a path through a file")
-        << u"drive/照片/IMG_0001.JPG/x"_s << u"路径中有一项不是文件夹"_s;
+    // POSIX finds a file on the way, Windows no such folder.
+    QTest::newRow("a path through a file") << u"drive/照片/IMG_0001.JPG/x"_s << QString();
 }
 
 void TestWindowFolder::startPathThatCannotBeOpened()
@@ -220,6 +221,11 @@ void TestWindowFolder::startPathThatCannotBeOpened()
     Fixture f;
     QVERIFY(f.makeTree());
     const QString path = f.dir.filePath(given);
+    if (reason.isEmpty()) {
+        const auto folder = resolveFolder(path);
+        QVERIFY(!folder);
+        reason = describeSystemError(folder.error());
+    }
     QVERIFY(f.start(path));
 
     // The start the window makes without a path, and the reason in a message once it is up.

@@ -217,18 +217,24 @@ void TestFileListMenu::opensFromMouseAndKeyboard()
     // Spoken without the access key's letter, the key given apart.
     QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(menu);
     QVERIFY(spoken);
+    QCOMPARE(spoken->childCount(), menu->actions().size());
     QStringList names, keys;
     for (int i = 0; i < spoken->childCount(); ++i) {
         QAccessibleInterface *item = spoken->child(i);
-        QCOMPARE(item->role(), QAccessible::MenuItem);
+        QCOMPARE(item->object(), menu->actions()[i]);
         QCOMPARE(item->parent()->object(), menu);
         QCOMPARE(spoken->indexOfChild(item), i);
+        if (item->role() == QAccessible::Separator)
+            continue;
+        QCOMPARE(item->role(), QAccessible::MenuItem);
+        QVERIFY2(!item->text(QAccessible::Name).contains(u'&'), qPrintable(item->text(QAccessible::Name)));
         names.append(item->text(QAccessible::Name));
         keys.append(item->text(QAccessible::Accelerator));
     }
-    QCOMPARE(names, (QStringList{u"撤销上次改名"_s, u"预览改名结果"_s}));
-    QCOMPARE(keys, (QStringList{QKeySequence(Qt::ALT | Qt::Key_U).toString(QKeySequence::NativeText),
-                                QKeySequence(Qt::ALT | Qt::Key_P).toString(QKeySequence::NativeText)}));
+    QCOMPARE(names.mid(0, 2), (QStringList{u"撤销上次改名"_s, u"预览改名结果"_s}));
+    QCOMPARE(keys.mid(0, 2),
+             (QStringList{QKeySequence(Qt::ALT | Qt::Key_U).toString(QKeySequence::NativeText),
+                          QKeySequence(Qt::ALT | Qt::Key_P).toString(QKeySequence::NativeText)}));
     QVERIFY(spoken->child(0)->state().disabled);
     QVERIFY(!spoken->child(1)->state().disabled);
     // No log in the folder: nothing to undo.

@@ -510,7 +510,15 @@ void MainWindow::dropEvent(QDropEvent *event)
     if (!isEnabled() || path.isEmpty())
         return;
     event->acceptProposedAction();
-    openGivenPath(path);
+    // Once the drop is over: the file manager waits for its end, not for the folder's reading
+    // or for a message the user has to close.
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            if (!m_host->isBusy())
+                openGivenPath(path);
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::moveEvent(QMoveEvent *event)

@@ -1,6 +1,31 @@
 # bash completion for quillmark: its commands, each command's options, folders for FOLDER,
 # and the folder or file the window opens.
 
+# The word being typed as the user means it: an opening quote dropped, or each backslash
+# before a character ("my\ ph"), so that folders are looked up by their real names.
+_quillmark_dequote()
+{
+    local word=$1 plain= i
+    case $word in
+        \'* | \"*) printf '%s' "${word:1}"; return ;;
+    esac
+    for ((i = 0; i < ${#word}; i++)); do
+        [[ ${word:i:1} == \\ ]] && ((i++))
+        plain+=${word:i:1}
+    done
+    printf '%s' "$plain"
+}
+
+# Adds to COMPREPLY the names compgen's kind (-d folders, -f files and folders) offers for the
+# word typed: one name a line, never split at its blanks; readline quotes what it inserts.
+_quillmark_add_names()
+{
+    local name
+    while IFS= read -r name; do
+        COMPREPLY+=("$name")
+    done < <(compgen "$1" -- "$(_quillmark_dequote "$2")")
+}
+
 _quillmark()
 {
     local cur=${COMP_WORDS[COMP_CWORD]}
@@ -28,17 +53,17 @@ _quillmark()
 
     # The first word is a command, or a folder or file for the window to open.
     if ((COMP_CWORD == 1)); then
+        COMPREPLY=($(compgen -W "rename undo list help -h --help -V --version" -- "$cur"))
         compopt -o filenames 2>/dev/null
-        COMPREPLY=($(compgen -W "rename undo list help --help --version" -- "$cur")
-                   $(compgen -f -- "$cur"))
+        _quillmark_add_names -f "$cur"
         return
     fi
 
     local options
     case ${words[1]} in
-        rename) options="--pattern --order --replace --number --fill --dry-run --help" ;;
-        undo) options="--dry-run --help" ;;
-        list) options="--pattern --order --name --no-extension --overwrite --help" ;;
+        rename) options="--pattern --order --replace --number --fill -n --dry-run -h --help" ;;
+        undo) options="-n --dry-run -h --help" ;;
+        list) options="--pattern --order --name --no-extension --overwrite -h --help" ;;
         help | --help | -h)
             ((COMP_CWORD == 2)) && COMPREPLY=($(compgen -W "rename undo list" -- "$cur"))
             return ;;
@@ -68,6 +93,7 @@ _quillmark()
         return
     fi
     compopt -o filenames 2>/dev/null
-    COMPREPLY=($(compgen -d -- "$cur"))
+    COMPREPLY=()
+    _quillmark_add_names -d "$cur"
 }
 complete -F _quillmark quillmark

@@ -70,11 +70,11 @@ QMap<QString, QString> desktopKeys(const QString &path)
     return keys;
 }
 
-// Every long option a usage text names, "--help" among them.
+// Every option a usage text names, "--help" and "-h" among them.
 QSet<QString> optionsIn(const QString &usage)
 {
     QSet<QString> options;
-    static const QRegularExpression option(u"--[a-z][a-z-]*"_s);
+    static const QRegularExpression option(u"--[a-z][a-z-]*|(?<![\\w-])-[a-zA-Z]\\b"_s);
     for (const auto &match : option.globalMatch(usage))
         options.insert(match.captured());
     return options;
@@ -281,11 +281,14 @@ private slots:
         QTest::addColumn<QStringList>("offered");
         // The first word is a command, or a folder or file the window opens.
         QTest::newRow("a command") << QStringList{u""_s}
-                                   << QStringList{u"commands"_s, u"--help"_s, u"--version"_s,
-                                                  u"help"_s, u"-dash"_s, u"photos"_s,
-                                                  u"plain.txt"_s};
+                                   << QStringList{u"commands"_s, u"-h"_s, u"--help"_s, u"-V"_s,
+                                                  u"--version"_s, u"help"_s, u"-dash"_s,
+                                                  u"my photos"_s, u"photos"_s, u"plain.txt"_s,
+                                                  u"照片 2026"_s};
         QTest::newRow("a folder to open") << QStringList{u"ph"_s} << QStringList{u"photos"_s};
         QTest::newRow("a file to open") << QStringList{u"pl"_s} << QStringList{u"plain.txt"_s};
+        QTest::newRow("a spaced folder to open") << QStringList{u"my"_s}
+                                                 << QStringList{u"my photos"_s};
         QTest::newRow("an option first") << QStringList{u"--"_s}
                                          << QStringList{u"--help"_s, u"--version"_s};
         QTest::newRow("rename options") << QStringList{u"rename"_s, u"--"_s}
@@ -300,10 +303,19 @@ private slots:
                                   << QStringList{u"photos"_s};
         QTest::newRow("a folder after its options")
             << QStringList{u"list"_s, u"--name"_s, u"l"_s, u"--overwrite"_s, u""_s}
-            << QStringList{u"-dash"_s, u"photos"_s};
+            << QStringList{u"-dash"_s, u"my photos"_s, u"photos"_s, u"照片 2026"_s};
         QTest::newRow("a dash folder after --")
             << QStringList{u"rename"_s, u"--number"_s, u"x"_s, u"--"_s, u"-"_s}
             << QStringList{u"-dash"_s};
+        // A folder name with blanks or Chinese characters is one word, as typed or quoted.
+        QTest::newRow("a spaced folder") << QStringList{u"rename"_s, u"my"_s}
+                                         << QStringList{u"my photos"_s};
+        QTest::newRow("a spaced folder, its blank typed")
+            << QStringList{u"undo"_s, u"my\\ p"_s} << QStringList{u"my photos"_s};
+        QTest::newRow("a spaced folder in quotes")
+            << QStringList{u"undo"_s, u"\"my"_s} << QStringList{u"my photos"_s};
+        QTest::newRow("a Chinese folder") << QStringList{u"rename"_s, u"照"_s}
+                                          << QStringList{u"照片 2026"_s};
         QTest::newRow("no offer for a value")
             << QStringList{u"rename"_s, u"--number"_s, u""_s} << QStringList{};
         QTest::newRow("no offer for the second value of --replace")
@@ -336,14 +348,19 @@ private slots:
         if (offered.removeOne(u"options"_s)) {
             const Run usage = run(executable(), {words[0], u"--help"_s});
             QCOMPARE(usage.status, 0);
-            const QSet<QString> options = optionsIn(usage.out);
-            offered += QStringList(options.begin(), options.end());
+            // Those that the word typed so far begins.
+            for (const QString &option : optionsIn(usage.out)) {
+                if (option.startsWith(words.last()))
+                    offered.append(option);
+            }
         }
         offered.sort();
         QTemporaryDir folder;
         QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
         QVERIFY(QDir(folder.path()).mkdir(u"photos"_s));
         QVERIFY(QDir(folder.path()).mkdir(u"-dash"_s));
+        QVERIFY(QDir(folder.path()).mkdir(u"my photos"_s));
+        QVERIFY(QDir(folder.path()).mkdir(u"照片 2026"_s));
         QFile file(folder.filePath(u"plain.txt"_s));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();

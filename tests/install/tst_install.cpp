@@ -106,6 +106,7 @@ const QString desktopEntry = u"share/applications/"_s + programDesktopId() + u".
 const QString metainfo = u"share/metainfo/"_s + programDesktopId() + u".metainfo.xml"_s;
 const QString manPage = u"share/man/man1/quillmark.1.gz"_s;
 const QString completionScript = u"share/bash-completion/completions/quillmark"_s;
+const QString copyright = u"share/doc/quillmark/copyright"_s;
 
 } // namespace
 
@@ -135,7 +136,7 @@ private slots:
         QTest::addColumn<QString>("path");
         const QStringList paths{
             u"bin/quillmark"_s, QStringLiteral(QUILLMARK_INSTALLED_MODULE), desktopEntry, metainfo,
-            manPage, completionScript,
+            manPage, completionScript, copyright,
             u"share/icons/hicolor/scalable/apps/%1.svg"_s.arg(programDesktopId())};
         for (const QString &path : paths)
             QTest::newRow(qPrintable(path)) << path;
@@ -232,7 +233,7 @@ private slots:
         QFile file(installed(metainfo));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QXmlStreamReader xml(&file);
-        QStringList releases, launchables, screenshots;
+        QStringList releases, launchables, screenshots, licences;
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
@@ -242,9 +243,12 @@ private slots:
                 launchables.append(xml.readElementText());
             else if (xml.name() == u"image")
                 screenshots.append(xml.readElementText());
+            else if (xml.name() == u"project_license")
+                licences.append(xml.readElementText());
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QCOMPARE(releases.value(0), programVersion());
+        QCOMPARE(licences, QStringList{u"GPL-3.0-or-later"_s});
         QCOMPARE(launchables, QStringList{programDesktopId() + u".desktop"_s});
         QCOMPARE(screenshots.size(), 1);
         QVERIFY(screenshots[0].endsWith(u"/docs/screenshot.png"_s));

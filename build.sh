@@ -9,12 +9,14 @@ case "${1:-}" in
     windows | windows-test) exec packaging/windows/build.sh "$1" ;;
 esac
 
-# The last line: the validators of the installed files, the package's library dependencies
-# (dpkg-shlibdeps) and the icon drawing's check; locales, for the tests under zh_CN.GBK.
+# The last lines: the validators of the installed files, the package's library dependencies
+# (dpkg-shlibdeps), its checks (lintian, hardening-check from devscripts) and the clones it is
+# made from twice (git), and the icon drawing's check; locales, for the tests under zh_CN.GBK.
 # libexiv2-dev reads the photos' capture times.
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-wqy-microhei qt6-translations-l10n
           libexiv2-dev
-          desktop-file-utils appstream dpkg-dev python3 locales)
+          desktop-file-utils appstream dpkg-dev lintian devscripts git
+          python3 locales)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -31,9 +33,12 @@ fi
 # The command-line tests run the program under the Chinese GBK locale as well.
 packaging/make-locale.sh zh_CN.GBK
 
+# The package is built apart, in build-package/, with Debian's flags; it lands in build/.
+mode=${1:-run}
+[ "$mode" != package ] || exec dist/debian/make-package.sh build
+
 # sanitized-test builds apart, in build-asan/. QUILLMARK_WERROR=ON (as CI sets it) makes
 # warnings errors; the setting stays in that build folder until set otherwise.
-mode=${1:-run}
 dir=build
 options=()
 [ "$mode" != sanitized-test ] || { dir=build-asan; options+=(-DQUILLMARK_SANITIZE=ON); }
@@ -48,7 +53,6 @@ cmake --build "$dir"
 case "$mode" in
     run) exec ./build/quillmark ;;
     test) cd build && exec ctest --output-on-failure -j "$(nproc)" ;;
-    package) cd build && exec cpack -G DEB ;;
     sanitized-test)
         # Every finding ends the test program with an error; leaks are findings too.
         export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1

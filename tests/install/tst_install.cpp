@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <array>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +51,12 @@ Run run(const QString &program, const QStringList &arguments, const QString &fol
     r.out = QString::fromUtf8(process.readAllStandardOutput());
     r.err = QString::fromUtf8(process.readAllStandardError());
     return r;
+}
+
+QByteArray contentOfBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString contentOf(const QString &path)
@@ -233,7 +240,7 @@ private slots:
         QFile file(installed(metainfo));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QXmlStreamReader xml(&file);
-        QStringList releases, launchables, screenshots, licences;
+        QStringList releases, launchables, screenshots, licences, homepages;
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
@@ -243,6 +250,8 @@ private slots:
                 launchables.append(xml.readElementText());
             else if (xml.name() == u"image")
                 screenshots.append(xml.readElementText());
+            else if (xml.name() == u"url")
+                homepages.append(xml.readElementText());
             else if (xml.name() == u"project_license")
                 licences.append(xml.readElementText());
         }
@@ -250,8 +259,12 @@ private slots:
         QCOMPARE(releases.value(0), programVersion());
         QCOMPARE(licences, QStringList{u"GPL-3.0-or-later"_s});
         QCOMPARE(launchables, QStringList{programDesktopId() + u".desktop"_s});
-        QCOMPARE(screenshots.size(), 1);
-        QVERIFY(screenshots[0].endsWith(u"/docs/screenshot.png"_s));
+        // A screenshot only on a real homepage (none is made up), and then the one in the tree.
+        const QString homepage = QStringLiteral(QUILLMARK_HOMEPAGE);
+        QCOMPARE(homepages, homepage.isEmpty() ? QStringList() : QStringList{homepage});
+        QCOMPARE(screenshots.size(), homepage.isEmpty() ? 0 : 1);
+        for (const QString &screenshot : screenshots)
+            QCOMPARE(screenshot, homepage + u"/docs/screenshot.png"_s);
         QVERIFY(QFile::exists(QStringLiteral(QUILLMARK_SOURCE_DIR) + u"/docs/screenshot.png"_s));
     }
 
@@ -398,35 +411,79 @@ private slots:
         QCOMPARE(got, offered);
     }
 
-    // The package holds what the install puts under /usr and declares what it needs.
+    // The package as "./build.sh package" makes it, from two clones of this commit in two
+    // different folders: the same bytes both times; lintian finds no error or warning;
+    // hardening-check passes both of its programs; it holds what the install puts under /usr
+    // and declares what the program needs, and no made-up address.
     void debianPackage()
     {
-        QTemporaryDir out;
-        QVERIFY2(out.isValid(), qPrintable(out.errorString()));
-        const Run cpack = run(QStringLiteral(CPACK_COMMAND),
-                              {u"-G"_s, u"DEB"_s, u"-B"_s, out.path(), u"--config"_s,
-                               QStringLiteral(QUILLMARK_BUILD_DIR "/CPackConfig.cmake")});
-        QVERIFY2(cpack.status == 0, qPrintable(cpack.out + cpack.err));
-        const QStringList debs = QDir(out.path()).entryList({u"*.deb"_s}, QDir::Files);
-        QCOMPARE(debs.size(), 1);
-        const QString deb = out.filePath(debs[0]);
-        QVERIFY2(debs[0].startsWith(u"quillmark_"_s + programVersion() + u'_'),
-                 qPrintable(debs[0]));
+#ifdef QUILLMARK_SANITIZED_BUILD
+        QSKIP("the package is built apart from this build; the plain build's test makes it");
+#endif
+        for (const QString &tool : {u"git"_s, u"lintian"_s, u"hardening-check"_s, u"dpkg-deb"_s})
+            QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
+                     qPrintable(tool + u" is not installed (./build.sh installs it)"_s));
+        if (!QFileInfo::exists(QStringLiteral(QUILLMARK_SOURCE_DIR "/.git")))
+            QSKIP("the sources are not a git clone: the package is made from a commit");
+        QTemporaryDir root;
+        QVERIFY2(root.isValid(), qPrintable(root.errorString()));
+        const QStringList sources{root.filePath(u"one/quillmark"_s),
+                                  root.filePath(u"two/somewhere else/src"_s)};
+        std::array<QProcess, 2> makers;
+        for (int i = 0; i < 2; ++i) {
+            const Run clone = run(u"git"_s, {u"clone"_s, u"--quiet"_s,
+                                             QStringLiteral(QUILLMARK_SOURCE_DIR), sources[i]});
+            QVERIFY2(clone.status == 0, qPrintable(clone.err));
+            // Both at once, four compilers each, beside the other tests.
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(u"CMAKE_BUILD_PARALLEL_LEVEL"_s, u"4"_s);
+            makers[i].setProcessEnvironment(env);
+            makers[i].start(sources[i] + u"/dist/debian/make-package.sh"_s,
+                            {sources[i] + u"/out"_s});
+        }
+        QStringList debs;
+        for (QProcess &maker : makers) {
+            QVERIFY(maker.waitForFinished(900000));
+            QVERIFY2(maker.exitStatus() == QProcess::NormalExit && maker.exitCode() == 0,
+                     maker.readAllStandardError().constData());
+            // The package's path is the script's last line.
+            const QString path = QString::fromUtf8(maker.readAllStandardOutput()).trimmed();
+            debs.append(path.section(u'\n', -1));
+            QVERIFY2(QFileInfo(debs.last()).isFile(), qPrintable(path));
+        }
+        const QString deb = debs[0];
+        QVERIFY2(QFileInfo(deb).fileName().startsWith(u"quillmark_"_s + programVersion() + u'-'),
+                 qPrintable(deb));
+        const QByteArray bytes = contentOfBytes(deb);
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY2(contentOfBytes(debs[1]) == bytes, "two clones made different packages");
 
-        const Run depends = run(u"dpkg-deb"_s, {u"--field"_s, deb, u"Depends"_s});
-        QCOMPARE(depends.status, 0);
-        QStringList needed;
-        for (const QString &d : depends.out.split(u',', Qt::SkipEmptyParts))
-            needed.append(d.trimmed().section(u' ', 0, 0));
-        for (const QString &package : {u"libqt6core6"_s, u"libqt6gui6"_s, u"libqt6widgets6"_s,
-                                       u"qt6-qpa-plugins"_s, u"fonts-wqy-microhei"_s,
-                                       u"qt6-translations-l10n"_s})
-            QVERIFY2(needed.contains(package), qPrintable(depends.out));
+        const Run lintian = run(u"lintian"_s, {u"--fail-on"_s, u"error,warning"_s, deb});
+        QVERIFY2(lintian.status == 0, qPrintable(lintian.out + lintian.err));
 
-        const QString unpacked = out.filePath(u"unpacked"_s);
+        const QString unpacked = root.filePath(u"unpacked"_s);
         const Run extract = run(u"dpkg-deb"_s, {u"--extract"_s, deb, unpacked});
         QVERIFY2(extract.status == 0, qPrintable(extract.err));
         QCOMPARE(filesBelow(unpacked + u"/usr"_s), filesBelow(m_prefix->path()));
+        // Debian 12's C library start files carry no control flow protection note, so no
+        // program linked there can have it: that one check is left out.
+        const Run hardening = run(u"hardening-check"_s,
+                                  {u"--nocfprotection"_s, unpacked + u"/usr/bin/quillmark"_s,
+                                   unpacked + u"/usr/"_s + QStringLiteral(QUILLMARK_INSTALLED_MODULE)});
+        QVERIFY2(hardening.status == 0, qPrintable(hardening.out + hardening.err));
+
+        const auto field = [&](const QString &name) {
+            return run(u"dpkg-deb"_s, {u"--field"_s, deb, name}).out.trimmed();
+        };
+        const QString depends = field(u"Depends"_s);
+        for (const QString &package : {u"libqt6core6 "_s, u"libqt6gui6 "_s, u"libqt6widgets6 "_s,
+                                       u"fonts-noto-cjk | fonts-wqy-microhei,"_s,
+                                       u"qt6-translations-l10n,"_s})
+            QVERIFY2(depends.contains(package), qPrintable(depends));
+        QVERIFY2(!depends.contains(u"qt6-qpa-plugins"_s), qPrintable(depends));
+        QCOMPARE(field(u"Recommends"_s), u"qt6-wayland"_s);
+        const QString control = run(u"dpkg-deb"_s, {u"--info"_s, deb}).out;
+        QVERIFY2(!control.contains(u"example.org"_s), qPrintable(control));
     }
 };
 

@@ -12,9 +12,10 @@ esac
 # The last lines: the validators of the installed files, the package's library dependencies
 # (dpkg-shlibdeps), its checks (lintian, hardening-check from devscripts) and the clones it is
 # made from twice (git), and the icon drawing's check; locales, for the tests under zh_CN.GBK.
-# libexiv2-dev reads the photos' capture times.
+# libexiv2-dev reads the photos' capture times; qt6-l10n-tools' lrelease compiles the command
+# line's translation.
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-wqy-microhei qt6-translations-l10n
-          libexiv2-dev
+          libexiv2-dev qt6-l10n-tools
           desktop-file-utils appstream dpkg-dev lintian devscripts git
           python3 locales)
 
@@ -30,8 +31,9 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The command-line tests run the program under the Chinese GBK locale as well.
+# The command-line tests run the program under the Chinese GBK and UTF-8 locales as well.
 packaging/make-locale.sh zh_CN.GBK
+packaging/make-locale.sh zh_CN.UTF-8
 
 # The package is built apart, in build-package/, with Debian's flags; it lands in build/.
 mode=${1:-run}

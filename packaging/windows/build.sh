@@ -14,7 +14,7 @@ out="$root/build-windows"
 # from; the wine run needs the Chinese UTF-8 locale (made below) and python3 for its report.
 packages=(cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev libexiv2-dev
           g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev
-          qt6-translations-l10n zip)
+          qt6-translations-l10n qt6-l10n-tools zip)
 [ "$mode" = windows-test ] && packages+=(wine wine64 fonts-wqy-microhei xvfb xauth locales python3)
 missing=()
 for p in "${packages[@]}"; do
@@ -48,7 +48,8 @@ else
 fi
 
 # The folder a user unzips: the program, its console twin, its window module, the Qt and mingw
-# runtime libraries, the platform and style plugins and the Chinese Qt translation.
+# runtime libraries, the platform and style plugins, the Chinese Qt translation and the command
+# line's own (lrelease of qt6-l10n-tools compiles it in the build).
 gccRuntime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")"
 runtimeDlls=(
     "$qt/bin/Qt6Core.dll" "$qt/bin/Qt6Gui.dll" "$qt/bin/Qt6Widgets.dll"
@@ -63,7 +64,8 @@ cp "$build/quillmark.exe" "$build/quillmark.com" "$build/quillmark-window.dll" "
     "$stage/"
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
-cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
+cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$build/translations/quillmark_zh_CN.qm" \
+    "$stage/translations/"
 find "$stage" -name "*.dll" -o -name "*.exe" -o -name "*.com" | xargs x86_64-w64-mingw32-strip --strip-unneeded
 
 if [ "$mode" = windows-test ]; then

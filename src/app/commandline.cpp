@@ -19,11 +19,14 @@
 #include "programversion.h"
 
 #include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <optional>
 #include <span>
@@ -31,6 +34,13 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The command line's own texts (its usage, help and usage errors) follow the user's language;
+// the runs' messages are the program's Chinese texts in every language, as in the window.
+class CommandLine
+{
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
 
 enum ExitStatus { Success = 0, Stopped = 1, Usage = 2, Incomplete = 3 };
 
@@ -57,8 +67,8 @@ struct Option
 {
     QStringView name;       // "--pattern"
     QStringView shortName;  // "-n", or empty
-    QStringView valueNames; // as the usage names them
-    QStringView help;       // its lines in the usage; empty when the summary says it all
+    const char *valueNames; // as the usage names them, untranslated ("" for none)
+    const char *help;       // its lines in the usage, untranslated; "" when the summary says it all
     // Stores the values; returns what is wrong with them, or an empty text.
     QString (*apply)(Arguments &, const QStringList &values);
 };
@@ -67,8 +77,9 @@ struct Option
 struct Command
 {
     QStringView name;
-    QStringView synopsis; // after "quillmark NAME "; one line per "\n", aligned when printed
-    QStringView summary;  // the first line of its description in the usage
+    // After "quillmark NAME "; one line per "\n", aligned when printed. Untranslated.
+    const char *synopsis;
+    const char *summary; // the start of its description in the usage, untranslated
     std::span<const Option> options;
     // What the options together must give; returns what is missing, or an empty text.
     QString (*check)(const Arguments &);
@@ -78,23 +89,24 @@ struct Command
 QString setMode(Arguments &a, RenameMode mode)
 {
     if (a.rename)
-        return u"give only one of --replace, --number and --fill"_s;
+        return CommandLine::tr("give only one of --replace, --number and --fill");
     a.rename = RenameArguments{};
     a.rename->mode = mode;
     return {};
 }
 
-const Option patternOption{u"--pattern", u"", u"PATTERN", u"",
+const Option patternOption{u"--pattern", u"", QT_TRANSLATE_NOOP("CommandLine", "PATTERN"), "",
                            [](Arguments &a, const QStringList &v) {
                                a.pattern = v[0];
                                return QString();
                            }};
 
 // The order of the file list, as the window's menu chooses it.
-const Option orderOption{u"--order", u"", u"ORDER",
-                         u"takes the files in ORDER: name (the default), taken (the\n"
-                         u"time each photo was taken, else its last change) or\n"
-                         u"modified (the time each file was last changed)",
+const Option orderOption{u"--order", u"", QT_TRANSLATE_NOOP("CommandLine", "ORDER"),
+                         QT_TRANSLATE_NOOP("CommandLine", "takes the files in ORDER: name (the default), taken "
+                                                  "(the\ntime each photo was taken, else its "
+                                                  "last change) or\nmodified (the time each "
+                                                  "file was last changed)"),
                          [](Arguments &a, const QStringList &v) {
                              if (v[0] == u"name")
                                  a.order = FileOrder::Name;
@@ -103,14 +115,17 @@ const Option orderOption{u"--order", u"", u"ORDER",
                              else if (v[0] == u"modified")
                                  a.order = FileOrder::Modified;
                              else
-                                 return u"--order takes name, taken or modified, not "_s + v[0];
+                                 return CommandLine::tr(
+                                            "--order takes name, taken or modified, not %1")
+                                     .arg(v[0]);
                              return QString();
                          }};
 
 const std::array renameOptions{
     patternOption,
     orderOption,
-    Option{u"--replace", u"", u"FIND REPLACEMENT", u"replaces FIND by REPLACEMENT in the base names",
+    Option{u"--replace", u"", QT_TRANSLATE_NOOP("CommandLine", "FIND REPLACEMENT"),
+           QT_TRANSLATE_NOOP("CommandLine", "replaces FIND by REPLACEMENT in the base names"),
            [](Arguments &a, const QStringList &v) {
                QString problem = setMode(a, RenameMode::Replace);
                if (problem.isEmpty()) {
@@ -119,23 +134,26 @@ const std::array renameOptions{
                }
                return problem;
            }},
-    Option{u"--number", u"", u"PREFIX", u"names the files PREFIX and an equal-width number from 0",
+    Option{u"--number", u"", QT_TRANSLATE_NOOP("CommandLine", "PREFIX"),
+           QT_TRANSLATE_NOOP("CommandLine", "names the files PREFIX and an equal-width number from 0"),
            [](Arguments &a, const QStringList &v) {
                QString problem = setMode(a, RenameMode::Numbering);
                if (problem.isEmpty())
                    a.rename->prefix = v[0];
                return problem;
            }},
-    Option{u"--fill", u"", u"CHARACTER", u"pads the names at their start with CHARACTER to the\nlongest name",
+    Option{u"--fill", u"", QT_TRANSLATE_NOOP("CommandLine", "CHARACTER"),
+           QT_TRANSLATE_NOOP("CommandLine", "pads the names at their start with CHARACTER to the\n"
+                                            "longest name"),
            [](Arguments &a, const QStringList &v) {
                QString problem = setMode(a, RenameMode::Fill);
                if (problem.isEmpty())
                    a.rename->fill = v[0];
                return problem;
            }},
-    Option{u"--dry-run", u"-n", u"",
-           u"touches nothing; prints \"OLD -> NEW\" for every rename\n"
-           u"the run would make, and every message it would show",
+    Option{u"--dry-run", u"-n", "",
+           QT_TRANSLATE_NOOP("CommandLine", "touches nothing; prints \"OLD -> NEW\" for every rename\n"
+                                            "the run would make, and every message it would show"),
            [](Arguments &a, const QStringList &) {
                a.dryRun = true;
                return QString();
@@ -143,9 +161,9 @@ const std::array renameOptions{
 };
 
 const std::array undoOptions{
-    Option{u"--dry-run", u"-n", u"",
-           u"touches nothing; prints \"NEW -> OLD\" for every file it\n"
-           u"would rename back, and every message it would show",
+    Option{u"--dry-run", u"-n", "",
+           QT_TRANSLATE_NOOP("CommandLine", "touches nothing; prints \"NEW -> OLD\" for every file it\n"
+                                            "would rename back, and every message it would show"),
            [](Arguments &a, const QStringList &) {
                a.dryRun = true;
                return QString();
@@ -155,18 +173,19 @@ const std::array undoOptions{
 const std::array listOptions{
     patternOption,
     orderOption,
-    Option{u"--name", u"", u"NAME", u"",
+    Option{u"--name", u"", QT_TRANSLATE_NOOP("CommandLine", "NAME"), "",
            [](Arguments &a, const QStringList &v) {
                a.name = v[0];
                return QString();
            }},
-    Option{u"--no-extension", u"", u"", u"entries without their extensions",
+    Option{u"--no-extension", u"", "", QT_TRANSLATE_NOOP("CommandLine", "entries without their extensions"),
            [](Arguments &a, const QStringList &) {
                a.noExtension = true;
                return QString();
            }},
-    Option{u"--overwrite", u"", u"",
-           u"answers Yes when the list file exists (otherwise No:\nnothing written)",
+    Option{u"--overwrite", u"", "",
+           QT_TRANSLATE_NOOP("CommandLine", "answers Yes when the list file exists (otherwise No:\n"
+                                            "nothing written)"),
            [](Arguments &a, const QStringList &) {
                a.overwrite = true;
                return QString();
@@ -252,22 +271,30 @@ int runList(const Arguments &a, Console &console)
 
 const std::array commands{
     Command{u"rename",
-            u"FOLDER [--pattern PATTERN] [--order ORDER]\n"
-            u"(--replace FIND REPLACEMENT | --number PREFIX |\n"
-            u" --fill CHARACTER) [-n|--dry-run]",
-            u"renames every file of FOLDER that PATTERN selects, as the window's\n"
-            u"rename tab does:",
+            QT_TRANSLATE_NOOP("CommandLine", "FOLDER [--pattern PATTERN] [--order ORDER]\n"
+                                     "(--replace FIND REPLACEMENT | --number PREFIX |\n"
+                                     " --fill CHARACTER) [-n|--dry-run]"),
+            QT_TRANSLATE_NOOP("CommandLine", "renames every file of FOLDER that PATTERN selects, as the "
+                                     "window's\nrename tab does:"),
             renameOptions,
             [](const Arguments &a) {
-                return a.rename ? QString() : u"give one of --replace, --number and --fill"_s;
+                return a.rename ? QString()
+                                : CommandLine::tr("give one of --replace, --number and --fill");
             },
             runRename},
-    Command{u"undo", u"FOLDER [-n|--dry-run]",
-            u"renames back what the last rename run in FOLDER renamed, by its log",
+    Command{u"undo", QT_TRANSLATE_NOOP("CommandLine", "FOLDER [-n|--dry-run]"),
+            QT_TRANSLATE_NOOP("CommandLine", "renames back what the last rename run in FOLDER renamed, "
+                                     "by its log"),
             undoOptions, [](const Arguments &) { return QString(); }, runUndo},
-    Command{u"list", u"FOLDER [--pattern PATTERN] [--order ORDER] --name NAME\n[--no-extension] [--overwrite]",
-            u"writes the list file NAME (\".txt\" added unless present) into FOLDER", listOptions,
-            [](const Arguments &a) { return a.name ? QString() : u"--name is missing"_s; },
+    Command{u"list",
+            QT_TRANSLATE_NOOP("CommandLine", "FOLDER [--pattern PATTERN] [--order ORDER] --name NAME\n"
+                                     "[--no-extension] [--overwrite]"),
+            QT_TRANSLATE_NOOP("CommandLine", "writes the list file NAME (\".txt\" added unless present) "
+                                     "into FOLDER"),
+            listOptions,
+            [](const Arguments &a) {
+                return a.name ? QString() : CommandLine::tr("--name is missing");
+            },
             runList},
 };
 
@@ -285,7 +312,7 @@ QString synopsisLines(const Command &c)
 {
     const QString lead = u"  quillmark "_s + c.name.toString() + u' ';
     QString lines = lead;
-    lines += c.synopsis.toString().replace(u'\n', u'\n' + QString(lead.size(), u' '));
+    lines += CommandLine::tr(c.synopsis).replace(u'\n', u'\n' + QString(lead.size(), u' '));
     return lines + u'\n';
 }
 
@@ -302,38 +329,43 @@ QString descriptionLines(const Command &c)
     constexpr qsizetype commandColumn = 8;
     qsizetype optionColumn = 0;
     for (const Option &o : c.options) {
-        if (!o.help.isEmpty())
+        if (*o.help)
             optionColumn = std::max(optionColumn, optionNames(o).size() + 2);
     }
     QString lines = c.name.toString().leftJustified(commandColumn)
-        + c.summary.toString().replace(u'\n', u'\n' + QString(commandColumn, u' ')) + u'\n';
+        + CommandLine::tr(c.summary).replace(u'\n', u'\n' + QString(commandColumn, u' ')) + u'\n';
     const QString helpIndent(commandColumn + optionColumn, u' ');
     for (const Option &o : c.options) {
-        if (o.help.isEmpty())
+        if (!*o.help)
             continue;
         lines += QString(commandColumn, u' ') + optionNames(o).leftJustified(optionColumn)
-            + o.help.toString().replace(u'\n', u'\n' + helpIndent) + u'\n';
+            + CommandLine::tr(o.help).replace(u'\n', u'\n' + helpIndent) + u'\n';
     }
     return lines;
 }
 
 QString usageEnd()
 {
-    return u"\nPATTERN defaults to \""_s + startPattern.toString()
-        + uR"("; several patterns are separated by ";".
-Messages go to standard error, one line each; standard output holds only the
-lines of a dry run. Exit status: 0 done; 1 stopped by a check, by the answer No,
-with nothing to undo or by another run in the folder, nothing changed; 2 usage
-error; 3 some file refused, failed or left alone, the rename log or the list
-file could not be read or written; 4 the window could not start.)"_s;
+    return u'\n'
+        + CommandLine::tr("PATTERN defaults to \"%1\"; several patterns are separated by \";\".")
+              .arg(startPattern.toString())
+        + u'\n'
+        + CommandLine::tr(
+            "Messages go to standard error, one line each; standard output holds only the\n"
+            "lines of a dry run. Exit status: 0 done; 1 stopped by a check, by the answer No,\n"
+            "with nothing to undo or by another run in the folder, nothing changed; 2 usage\n"
+            "error; 3 some file refused, failed or left alone, the rename log or the list\n"
+            "file could not be read or written; 4 the window could not start.");
 }
 
 // The whole usage, or one command's when a command is given; no line break at its end.
 QString usage(const Command *only = nullptr)
 {
-    QString text = u"Usage:\n"_s;
+    QString text = CommandLine::tr("Usage:") + u'\n';
     if (!only)
-        text += u"  quillmark [FOLDER | FILE]  open the window, on FOLDER or on FILE's folder\n"_s;
+        text += u"  quillmark "_s
+            + CommandLine::tr("[FOLDER | FILE]  open the window, on FOLDER or on FILE's folder")
+            + u'\n';
     for (const Command &c : commands) {
         if (!only || &c == only)
             text += synopsisLines(c);
@@ -341,7 +373,8 @@ QString usage(const Command *only = nullptr)
     if (only)
         text += u"  quillmark "_s + only->name.toString() + u" -h|--help\n"_s;
     else
-        text += u"  quillmark [COMMAND] -h|--help\n  quillmark -V|--version\n"_s;
+        text += u"  quillmark "_s + CommandLine::tr("[COMMAND]")
+            + u" -h|--help\n  quillmark -V|--version\n"_s;
     text += u'\n';
     for (const Command &c : commands) {
         if (!only || &c == only)
@@ -353,8 +386,46 @@ QString usage(const Command *only = nullptr)
 int usageError(Console &console, const QString &problem)
 {
     console.errorLine(u"quillmark: "_s + problem);
-    console.errorLine(u"Try 'quillmark --help'."_s);
+    console.errorLine(CommandLine::tr("Try 'quillmark --help'."));
     return Usage;
+}
+
+// Why FOLDER names no folder that can be used, in the command line's language.
+QString folderProblem(SystemError error)
+{
+    switch (error) {
+    case ENOENT:
+        return CommandLine::tr("no such folder");
+    case ENOTDIR:
+        return CommandLine::tr("a part of the path is not a folder");
+    case EACCES:
+    case EPERM:
+        return CommandLine::tr("permission denied");
+    default:
+        return CommandLine::tr("cannot be read (system error %1)").arg(error);
+    }
+}
+
+int folderError(Console &console, const QString &folder, const QString &problem)
+{
+    console.errorLine(u"quillmark: "_s + CommandLine::tr("FOLDER %1: %2").arg(folder, problem));
+    return Usage;
+}
+
+// The command line's own texts in the user's language where the program has it (Chinese), from translations/ beside the executable (the
+// build, the Windows folder), else from the installed data folder.
+void loadTranslation(QTranslator &translator)
+{
+    if (QLocale(userLanguage()).language() != QLocale::Chinese)
+        return;
+    const QString folder = executableFolder();
+    for (const QString &place : {folder + u"/translations"_s,
+                                 folder + u'/' + QStringLiteral(QUILLMARK_TRANSLATIONS_FOLDER)}) {
+        if (translator.load(u"quillmark_zh_CN"_s, place)) {
+            QCoreApplication::installTranslator(&translator);
+            return;
+        }
+    }
 }
 
 bool isHelp(QStringView argument)
@@ -406,22 +477,22 @@ Parsed parse(const Command &command, const QStringList &args, const QList<bool> 
                 option = &o;
         }
         if (!option) {
-            p.error = u"unknown option "_s + name.toString() + u" for "_s + command.name.toString();
+            p.error = CommandLine::tr("unknown option %1 for %2")
+                          .arg(name.toString(), command.name.toString());
             return p;
         }
         // A second value would silently take the first one's place.
         if (given.contains(option)) {
-            p.error = option->name.toString() + u" given twice"_s;
+            p.error = CommandLine::tr("%1 given twice").arg(option->name.toString());
             return p;
         }
         given.append(option);
-        const qsizetype count = option->valueNames.isEmpty()
-            ? 0
-            : option->valueNames.count(u' ') + 1;
+        const QLatin1StringView valueNames(option->valueNames);
+        const qsizetype count = valueNames.isEmpty() ? 0 : valueNames.count(u' ') + 1;
         QStringList values;
         if (equals >= 0) {
             if (count == 0) {
-                p.error = option->name.toString() + u" takes no value"_s;
+                p.error = CommandLine::tr("%1 takes no value").arg(option->name.toString());
                 return p;
             }
             values.append(argument.mid(equals + 1));
@@ -433,7 +504,8 @@ Parsed parse(const Command &command, const QStringList &args, const QList<bool> 
             p.arguments.unreadableValue = p.arguments.unreadableValue || !readable[i];
         }
         if (values.size() < count) {
-            p.error = option->name.toString() + u" needs "_s + option->valueNames.toString();
+            p.error = CommandLine::tr("%1 needs %2")
+                          .arg(option->name.toString(), CommandLine::tr(option->valueNames));
             return p;
         }
         p.error = option->apply(p.arguments, values);
@@ -441,12 +513,13 @@ Parsed parse(const Command &command, const QStringList &args, const QList<bool> 
             return p;
     }
     if (folders.size() != 1) {
-        p.error = folders.isEmpty() ? u"FOLDER is missing"_s : u"give exactly one FOLDER"_s;
+        p.error = folders.isEmpty() ? CommandLine::tr("FOLDER is missing")
+                                    : CommandLine::tr("give exactly one FOLDER");
         return p;
     }
     // An empty FOLDER would quietly mean the working folder.
     if (folders[0].isEmpty()) {
-        p.error = u"FOLDER is empty"_s;
+        p.error = CommandLine::tr("FOLDER is empty");
         return p;
     }
     p.arguments.folder = folders[0];
@@ -472,6 +545,8 @@ bool isCommandLine(int argc, char **argv)
 int runCommandLine(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    QTranslator translator;
+    loadTranslation(translator);
     // A reader that stops early ("| head -1") must not stop a run half-way.
     keepRunningWhenOutputCloses();
     Console console;
@@ -483,7 +558,7 @@ int runCommandLine(int argc, char **argv)
     readable.removeFirst();
     if (first == u"--version" || first == u"-V") {
         if (!args.isEmpty())
-            return usageError(console, first + u" takes no arguments"_s);
+            return usageError(console, CommandLine::tr("%1 takes no arguments").arg(first));
         console.line(u"quillmark "_s + programVersion());
         return Success;
     }
@@ -491,17 +566,17 @@ int runCommandLine(int argc, char **argv)
         // "quillmark help rename" as "quillmark rename --help"
         const Command *command = args.isEmpty() ? nullptr : findCommand(args[0]);
         if (args.size() > 1)
-            return usageError(console, first + u" takes one COMMAND at most"_s);
+            return usageError(console, CommandLine::tr("%1 takes one COMMAND at most").arg(first));
         if (!args.isEmpty() && !command)
-            return usageError(console, u"unknown command "_s + args[0]);
+            return usageError(console, CommandLine::tr("unknown command %1").arg(args[0]));
         console.line(usage(command));
         return Success;
     }
     if (looksLikeOption(first))
-        return usageError(console, u"unknown option "_s + first);
+        return usageError(console, CommandLine::tr("unknown option %1").arg(first));
     const Command *command = findCommand(first);
     if (!command)
-        return usageError(console, u"unknown command "_s + first);
+        return usageError(console, CommandLine::tr("unknown command %1").arg(first));
     const Parsed parsed = parse(*command, args, readable);
     if (parsed.help) {
         console.line(usage(command));
@@ -514,16 +589,13 @@ int runCommandLine(int argc, char **argv)
     // readable folder is the caller's mistake, not an empty folder. A path that was not read as
     // typed would name another folder.
     if (arguments.unreadableFolder) {
-        console.errorLine(u"quillmark: FOLDER "_s + arguments.folder + u": "_s
-                          + u"路径含有无法识别的字符"_s);
-        return Usage;
+        return folderError(console, arguments.folder,
+                           CommandLine::tr("the path holds bytes the locale's character set "
+                                           "cannot read"));
     }
     const auto folder = resolveFolder(arguments.folder);
-    if (!folder) {
-        console.errorLine(u"quillmark: FOLDER "_s + arguments.folder + u": "_s
-                          + describeSystemError(folder.error()));
-        return Usage;
-    }
+    if (!folder)
+        return folderError(console, arguments.folder, folderProblem(folder.error()));
     arguments.folder = *folder;
     // A text that was not read as typed would match or make other names: refused as a text
     // holding a character no file name may hold, before anything is touched.

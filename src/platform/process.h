@@ -14,6 +14,12 @@ QStringList commandLineArguments(int argc, char **argv);
 // stands for other bytes); on Windows, whose arguments are UTF-16, always.
 bool argumentIsReadable(const char *argument);
 
+// The language the user reads the program's own texts in, as a locale name ("zh_CN", "en_US",
+// "C"): on POSIX, as gettext takes it, the locale of messages (LC_ALL, LC_MESSAGES, LANG), or
+// where that is not the C locale the first of LANGUAGE's languages; on Windows the user's
+// display language. Needs the user's locale set (QCoreApplication does that).
+QString userLanguage();
+
 // From here on, writing to an output whose reader has gone (a pipe closed early, as by
 // "| head -1") is a failed write, not the end of the process.
 void keepRunningWhenOutputCloses();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <clocale>
 #include <csignal>
 
 QStringList commandLineArguments(int argc, char **argv)
@@ -21,6 +22,15 @@ bool argumentIsReadable(const char *argument)
     const CodePage &codePage = CodePage::system();
     const QByteArray bytes(argument);
     return codePage.encode(codePage.decode(bytes)) == bytes;
+}
+
+QString userLanguage()
+{
+    const QString messages = QString::fromLatin1(std::setlocale(LC_MESSAGES, nullptr));
+    if (messages == u"C" || messages == u"POSIX" || messages.startsWith(u"C."))
+        return QStringLiteral("C");
+    const QString preferred = qEnvironmentVariable("LANGUAGE").section(u':', 0, 0);
+    return preferred.isEmpty() ? messages.section(u'.', 0, 0) : preferred;
 }
 
 void keepRunningWhenOutputCloses()

@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 #include <string>
 
@@ -28,6 +29,11 @@ QStringList commandLineArguments(int argc, char **argv)
 bool argumentIsReadable(const char *)
 {
     return true;
+}
+
+QString userLanguage()
+{
+    return QLocale::system().uiLanguages().value(0);
 }
 
 // Windows ends no process for writing to a closed pipe: the write fails, and that is all.

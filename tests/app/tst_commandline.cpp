@@ -55,11 +55,11 @@ Result quillmark(const QStringList &arguments, const QString &workingFolder = QS
                  const std::function<void(QProcess &)> &prepare = {})
 {
     QProcess process;
-    if (prepare)
-        prepare(process);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
     process.setProcessEnvironment(env);
+    if (prepare)
+        prepare(process);
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
     const QString program = qEnvironmentVariable("QUILLMARK_EXECUTABLE");
@@ -76,6 +76,30 @@ Result quillmark(const QStringList &arguments, const QString &workingFolder = QS
     r.err = outputText(process.readAllStandardError());
     r.messages = r.err.split(u'\n', Qt::SkipEmptyParts);
     return r;
+}
+
+// The program under locale (LC_ALL); LANGUAGE, the languages gettext and Qt prefer, set to
+// language.
+Result quillmarkUnder(const QString &locale, const QStringList &arguments,
+                      const QString &language = QString())
+{
+    return quillmark(arguments, QString(), QStringList(), [&](QProcess &process) {
+        QProcessEnvironment env = process.processEnvironment();
+        env.insert(u"LC_ALL"_s, locale);
+        env.insert(u"LANGUAGE"_s, language);
+        process.setProcessEnvironment(env);
+    });
+}
+
+// Whether a line of a Chinese text holds English words too: Latin words beside Chinese ones,
+// leaving out what is typed as it stands (options, the program's and its commands' names).
+bool mixesLanguages(const QString &line)
+{
+    static const QRegularExpression chinese(u"\\p{Han}"_s);
+    static const QRegularExpression typed(
+        u"--?[A-Za-z][A-Za-z-]*|\\bquillmark\\b|\\b(rename|undo|list|help|name|taken|modified)\\b|\\*\\.JPG|\\.txt"_s);
+    static const QRegularExpression word(u"[A-Za-z]{2,}"_s);
+    return line.contains(chinese) && QString(line).remove(typed).contains(word);
 }
 
 void makeFiles(const QString &folder, const QStringList &names)
@@ -346,6 +370,58 @@ private Q_SLOTS:
         QVERIFY(text.contains(u"PATTERN defaults to \""_s + startPattern.toString() + u'"'));
         for (const QString &line : r.out)
             QVERIFY2(columns(line) <= 80, qPrintable(line));
+        QCOMPARE(entries(dir.path()), QStringList{u"a.JPG"_s});
+    }
+
+    // The command line's own texts follow the user's language: Chinese under a Chinese locale,
+    // each line in one language and within 80 columns; English otherwise, under the C locale
+    // whatever LANGUAGE asks for (as gettext). The runs' messages are Chinese in every locale.
+    void ownTextsFollowTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("language"); // LANGUAGE
+        QTest::addColumn<bool>("chinese");
+        QTest::newRow("zh_CN.UTF-8") << u"zh_CN.UTF-8"_s << QString() << true;
+        QTest::newRow("C.UTF-8") << u"C.UTF-8"_s << QString() << false;
+        QTest::newRow("C.UTF-8, LANGUAGE zh_CN") << u"C.UTF-8"_s << u"zh_CN"_s << false;
+    }
+    void ownTextsFollowTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, language);
+        QFETCH(bool, chinese);
+        const Result help = quillmarkUnder(locale, {u"--help"_s}, language);
+        QCOMPARE(help.status, 0);
+        QCOMPARE(help.out.value(0), chinese ? u"用法："_s : u"Usage:"_s);
+        for (const QString &line : help.out) {
+            QVERIFY2(columns(line) <= 80, qPrintable(line));
+            QVERIFY2(!mixesLanguages(line), qPrintable(line));
+        }
+        const QString text = help.out.join(u'\n');
+        QVERIFY(text.contains(chinese ? u"模式默认为“*.JPG”"_s : u"PATTERN defaults to \"*.JPG\""_s));
+
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), {u"a.JPG"_s});
+        const Result twice = quillmarkUnder(
+            locale, {u"rename"_s, dir.path(), u"--pattern"_s, u"*"_s, u"--pattern=*.JPG"_s,
+                     u"--number"_s, u"x"_s},
+            language);
+        QCOMPARE(twice.status, 2);
+        const QStringList twiceSaid = chinese
+            ? QStringList{u"quillmark: --pattern 给出了两次"_s, u"请执行“quillmark --help”查看用法。"_s}
+            : QStringList{u"quillmark: --pattern given twice"_s, u"Try 'quillmark --help'."_s};
+        QCOMPARE(twice.messages, twiceSaid);
+        const QString absent = dir.path() + u"/absent"_s;
+        const Result folder = quillmarkUnder(locale, {u"undo"_s, absent}, language);
+        QCOMPARE(folder.status, 2);
+        QCOMPARE(folder.messages,
+                 QStringList{chinese ? u"quillmark: 文件夹 "_s + absent + u"：文件夹不存在"_s
+                                     : u"quillmark: FOLDER "_s + absent + u": no such folder"_s});
+        const Result run = quillmarkUnder(locale, {u"rename"_s, dir.path(), u"--fill"_s, u"00"_s},
+                                          language);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.messages, QStringList{u"只能用单一字符补齐文件名！"_s});
         QCOMPARE(entries(dir.path()), QStringList{u"a.JPG"_s});
     }
 
@@ -1008,7 +1084,7 @@ private Q_SLOTS:
         // A FOLDER that is not there is the caller's mistake, for the undo as for the others.
         QCOMPARE(r.status, 2);
         QVERIFY(r.out.isEmpty());
-        QCOMPARE(r.err, u"quillmark: FOLDER "_s + dir.path() + u"/absent: 文件夹不存在\n"_s);
+        QCOMPARE(r.err, u"quillmark: FOLDER "_s + dir.path() + u"/absent: no such folder\n"_s);
     }
 
     // A run killed half-way: the undo takes back every rename it logged.
@@ -1074,12 +1150,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path"); // under the temporary folder
         QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("asNobody");
-        QTest::newRow("not there") << u"absent"_s << u"文件夹不存在"_s << false;
-        QTest::newRow("a file") << u"a.JPG"_s << u"路径中有一项不是文件夹"_s << false;
-        QTest::newRow("through a file") << u"a.JPG/.."_s << u"路径中有一项不是文件夹"_s << false;
-        QTest::newRow("a dangling link") << u"dangling"_s << u"文件夹不存在"_s << false;
+        QTest::newRow("not there") << u"absent"_s << u"no such folder"_s << false;
+        QTest::newRow("a file") << u"a.JPG"_s << u"a part of the path is not a folder"_s << false;
+        QTest::newRow("through a file")
+            << u"a.JPG/.."_s << u"a part of the path is not a folder"_s << false;
+        QTest::newRow("a dangling link") << u"dangling"_s << u"no such folder"_s << false;
         QTest::newRow("a folder this user cannot read")
-            << u"closed"_s << u"没有权限"_s << true;
+            << u"closed"_s << u"permission denied"_s << true;
     }
     void folderThatCannotBeUsed()
     {

@@ -112,6 +112,8 @@ QSet<QString> filesBelow(const QString &folder)
 const QString desktopEntry = u"share/applications/"_s + programDesktopId() + u".desktop"_s;
 const QString metainfo = u"share/metainfo/"_s + programDesktopId() + u".metainfo.xml"_s;
 const QString manPage = u"share/man/man1/quillmark.1.gz"_s;
+const QString chineseManPage = u"share/man/zh_CN/man1/quillmark.1.gz"_s;
+const QString chineseTranslation = u"share/quillmark/translations/quillmark_zh_CN.qm"_s;
 const QString completionScript = u"share/bash-completion/completions/quillmark"_s;
 const QString copyright = u"share/doc/quillmark/copyright"_s;
 
@@ -143,7 +145,7 @@ private slots:
         QTest::addColumn<QString>("path");
         const QStringList paths{
             u"bin/quillmark"_s, QStringLiteral(QUILLMARK_INSTALLED_MODULE), desktopEntry, metainfo,
-            manPage, completionScript, copyright,
+            manPage, chineseManPage, chineseTranslation, completionScript, copyright,
             u"share/icons/hicolor/scalable/apps/%1.svg"_s.arg(programDesktopId())};
         for (const QString &path : paths)
             QTest::newRow(qPrintable(path)) << path;
@@ -288,6 +290,30 @@ private slots:
         QVERIFY(text.contains(u"\"Quillmark "_s + programVersion() + u'"'));
         QVERIFY(text.contains(u"\\(dq"_s + startPattern.toString() + u"\\(dq"_s));
         QVERIFY(text.contains(u".B %1\n"_s.arg(noDisplayStatus)));
+    }
+
+    // The Chinese page documents every option the Chinese usage names, and the installed
+    // program finds its installed translation: its help is Chinese under a Chinese locale.
+    void chineseManPageAgreesWithTheChineseUsage()
+    {
+        const Run page = run(u"gzip"_s, {u"-dc"_s, installed(chineseManPage)});
+        QCOMPARE(page.status, 0);
+        const QString text = QString(page.out).replace(u"\\-"_s, u"-"_s);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"LC_ALL"_s, u"zh_CN.UTF-8"_s);
+        program.setProcessEnvironment(env);
+        program.start(executable(), {u"--help"_s});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), 0);
+        const QString usage = QString::fromUtf8(program.readAllStandardOutput());
+        QVERIFY2(usage.startsWith(u"用法："_s), qPrintable(usage));
+        for (const QString &option : optionsIn(usage))
+            QVERIFY2(text.contains(option), qPrintable(option));
+        for (const QString &command : commandsIn(usage))
+            QVERIFY2(text.contains(u".B quillmark "_s + command + u'\n'), qPrintable(command));
+        QVERIFY(text.contains(u".SH 用法"_s));
+        QVERIFY(text.contains(u"\\(dq"_s + startPattern.toString() + u"\\(dq"_s));
     }
 
     void completion_data()

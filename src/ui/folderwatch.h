@@ -26,8 +26,6 @@ public:
     // The last reading of the folder took that long; the pause before the next report follows.
     void noteReadingTime(std::chrono::milliseconds taken);
 
-    std::chrono::milliseconds pause() const { return m_pause; }
-
 signals:
     // The folder changed since it was watched or last reported.
     void changed();

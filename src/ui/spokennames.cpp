@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QKeySequence>
@@ -26,6 +27,15 @@ public:
         const QString text = QAccessibleWidget::text(kind);
         // A box without a name of its own (nor a label for it) is spoken by its text, as before.
         return kind == QAccessible::Name && text.isEmpty() ? box()->currentText() : text;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = box()->view()->isVisible();
+        state.editable = box()->isEditable();
+        return state;
     }
 
     QStringList actionNames() const override

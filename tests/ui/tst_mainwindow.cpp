@@ -1090,6 +1090,13 @@ void TestMainWindow::accessibleNames()
         QCOMPARE(accessible->role(), QAccessible::ComboBox);
         QCOMPARE(accessible->text(QAccessible::Value), box->currentText());
         QVERIFY(!box->currentText().isEmpty());
+        // A screen reader opens its list as a click does.
+        QVERIFY(accessible->state().expandable);
+        QVERIFY(!accessible->state().expanded);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        QVERIFY(box->view()->isVisible());
+        QVERIFY(accessible->state().expanded);
+        box->hidePopup();
         if (box->isEditable()) {
             QCOMPARE(QAccessible::queryAccessibleInterface(box->lineEdit())->text(QAccessible::Name),
                      name);

@@ -25,4 +25,10 @@ struct CaptureTimeFound
 // EXIF DateTimeOriginal with SubSecTimeOriginal, else DateTimeDigitized with SubSecTimeDigitized,
 // else the creation date of an MP4/MOV/HEIF container (taken from UTC to local time), in
 // whichever format the bytes are: JPEG, HEIF, TIFF-based raw files, PNG, WebP, MP4/MOV.
+// JPEG and TIFF files' EXIF structure is read straight for the few tags that hold the dates;
+// the rest, and what that reading cannot tell for sure, by exiv2.
 CaptureTimeFound captureTimeIn(QByteArrayView leadingBytes);
+
+// The same by exiv2 alone, whatever the format: the reference the straight reading is tested
+// against.
+CaptureTimeFound captureTimeByLibrary(QByteArrayView leadingBytes);

@@ -141,22 +141,21 @@ void FileSnapshot::readTimes()
         m_times.assign(count, FileTimes());
     }
     const FolderFiles files(m_folder);
-    QByteArray leading;
+    // A file whose capture time is to be read with no earlier reading to check against takes
+    // its stamp from that reading: one opening of the file, not two.
+    const bool stampWhenRead = capture && earlier.isEmpty();
+    qsizetype toRead = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (m_progress && i % 64 == 0)
-            m_progress(qsizetype(i), qsizetype(count));
         FileTimes &times = m_times[i];
-        const NameInBlock &entry = m_names[i];
-        const QByteArrayView name(m_block.constData() + entry.start, entry.length);
-        if (!times.stamped) {
-            const std::optional<FileStamp> stamp = files.stamp(name);
+        if (!times.stamped && !stampWhenRead) {
+            const std::optional<FileStamp> stamp = files.stamp(nameAt(i));
+            times.stamped = true;
             if (!stamp) {
-                times.stamped = times.read = true;
+                times.read = true;
                 times.stamp.modified = times.taken = noTime;
                 continue;
             }
             times.stamp = *stamp;
-            times.stamped = true;
             const FileTimes *before = earlier.value(stamp->identity);
             if (before && before->read && before->stamp.size == stamp->size
                 && before->stamp.modified == stamp->modified) {
@@ -164,22 +163,46 @@ void FileSnapshot::readTimes()
                 times.read = true;
             }
         }
-        if (!capture || times.read)
+        toRead += !times.read;
+    }
+    earlier.clear();
+    m_earlier = std::vector<FileTimes>();
+    // The capture times not known yet, the one slow part: its progress is told.
+    if (!capture || toRead == 0)
+        return;
+    QByteArray leading;
+    qsizetype done = 0;
+    for (size_t i = 0; i < count; ++i) {
+        FileTimes &times = m_times[i];
+        if (times.read)
             continue;
+        if (m_progress && done % 64 == 0)
+            m_progress(done, toRead);
+        ++done;
+        times.read = true;
+        const QByteArrayView name = nameAt(i);
+        std::optional<FileStamp> stamp = files.readStart(name, captureTimeReading, leading);
         CaptureTimeFound found;
-        if (files.readStart(name, captureTimeReading, leading)) {
+        if (stamp) {
             found = captureTimeIn(leading);
-            if (!found.time && found.mayLieFurther && times.stamp.size > leading.size()
+            if (!found.time && found.mayLieFurther && stamp->size > leading.size()
                 && files.readStart(name, captureTimeLongReading, leading))
                 found = captureTimeIn(leading);
+        } else if (times.stamped) {
+            stamp = times.stamp; // stamped, but no longer readable
+        } else {
+            stamp = files.stamp(name); // a file that cannot be read may still tell its time
         }
-        times.taken = found.time ? *found.time : localTimeAt(times.stamp.modified);
-        times.read = true;
+        times.stamped = true;
+        if (!stamp) {
+            times.stamp.modified = times.taken = noTime;
+            continue;
+        }
+        times.stamp = *stamp;
+        times.taken = found.time ? *found.time : localTimeAt(stamp->modified);
     }
     if (m_progress)
-        m_progress(qsizetype(count), qsizetype(count));
-    m_earlier.clear();
-    m_earlier.shrink_to_fit();
+        m_progress(done, toRead);
 }
 
 void FileSnapshot::placeInOrder()

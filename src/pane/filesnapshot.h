@@ -72,6 +72,11 @@ private:
     void take(FolderListing listing, bool sameFolder);
     void readTimes();
     void placeInOrder();
+    QByteArrayView nameAt(size_t index) const
+    {
+        const NameInBlock &entry = m_names[index];
+        return QByteArrayView(m_block.constData() + entry.start, entry.length);
+    }
     qsizetype nameIndex(qsizetype position) const
     {
         return m_positions.empty() ? position : qsizetype(m_positions[size_t(position)]);

@@ -33,10 +33,12 @@ public:
     // symbolic link's target for a link; none when it is gone or is no regular file.
     std::optional<FileStamp> stamp(QByteArrayView name) const;
 
-    // Up to maxBytes from the start of that file into bytes (all of it when it is shorter);
-    // false, with bytes empty, when it cannot be opened or read or is no regular file (a FIFO
+    // Up to maxBytes from the start of that file into bytes (all of it when it is shorter),
+    // and its stamp, taken from the file opened, so that a reading needs no stamp() before it;
+    // none, with bytes empty, when it cannot be opened or read or is no regular file (a FIFO
     // put in its place never blocks the reading).
-    bool readStart(QByteArrayView name, qsizetype maxBytes, QByteArray &bytes) const;
+    std::optional<FileStamp> readStart(QByteArrayView name, qsizetype maxBytes,
+                                       QByteArray &bytes) const;
 
 private:
     NativeHandle m_handle = -1;

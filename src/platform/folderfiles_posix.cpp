@@ -55,17 +55,18 @@ std::optional<FileStamp> FolderFiles::stamp(QByteArrayView name) const
     return stampOf(st);
 }
 
-bool FolderFiles::readStart(QByteArrayView name, qsizetype maxBytes, QByteArray &bytes) const
+std::optional<FileStamp> FolderFiles::readStart(QByteArrayView name, qsizetype maxBytes,
+                                                QByteArray &bytes) const
 {
     bytes.truncate(0); // its room kept for the next file
     char path[NAME_MAX + 1];
     if (m_handle < 0 || maxBytes <= 0 || !terminated(name, path))
-        return false;
+        return std::nullopt;
     // O_NONBLOCK: a FIFO put in the file's place answers at once rather than waiting for a
     // writer; it is refused just below.
     const int fd = openat(int(m_handle), path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return false;
+        return std::nullopt;
     struct stat st;
     bool good = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (good) {
@@ -85,7 +86,9 @@ bool FolderFiles::readStart(QByteArrayView name, qsizetype maxBytes, QByteArray 
         bytes.truncate(done);
     }
     ::close(fd);
-    if (!good)
+    if (!good) {
         bytes.truncate(0);
-    return good;
+        return std::nullopt;
+    }
+    return stampOf(st);
 }

@@ -14,13 +14,22 @@ HANDLE openFile(const QString &folder, QByteArrayView name, DWORD access)
                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
-bool isRegularFile(HANDLE file)
+// The stamp of an open file; none when it is no regular file.
+std::optional<FileStamp> stampOf(HANDLE file)
 {
-    if (GetFileType(file) != FILE_TYPE_DISK)
-        return false;
     BY_HANDLE_FILE_INFORMATION info;
-    return GetFileInformationByHandle(file, &info)
-        && !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info)
+        || (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+        return std::nullopt;
+    // FILETIME counts 100 ns from 1601-01-01 UTC.
+    constexpr std::int64_t from1601To1970 = 116'444'736'000'000'000;
+    const std::int64_t written = (std::int64_t(info.ftLastWriteTime.dwHighDateTime) << 32)
+        | info.ftLastWriteTime.dwLowDateTime;
+    FileStamp stamp;
+    stamp.size = (std::int64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    stamp.modified = (written - from1601To1970) * 100;
+    stamp.identity = (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return stamp;
 }
 
 } // namespace
@@ -34,37 +43,24 @@ std::optional<FileStamp> FolderFiles::stamp(QByteArrayView name) const
     const HANDLE file = openFile(m_folder, name, FILE_READ_ATTRIBUTES);
     if (file == INVALID_HANDLE_VALUE)
         return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION info;
-    const bool good = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info)
-        && !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+    const std::optional<FileStamp> stamp = stampOf(file);
     CloseHandle(file);
-    if (!good)
-        return std::nullopt;
-    // FILETIME counts 100 ns from 1601-01-01 UTC.
-    constexpr std::int64_t from1601To1970 = 116'444'736'000'000'000;
-    const std::int64_t written = (std::int64_t(info.ftLastWriteTime.dwHighDateTime) << 32)
-        | info.ftLastWriteTime.dwLowDateTime;
-    FileStamp stamp;
-    stamp.size = (std::int64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    stamp.modified = (written - from1601To1970) * 100;
-    stamp.identity = (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     return stamp;
 }
 
-bool FolderFiles::readStart(QByteArrayView name, qsizetype maxBytes, QByteArray &bytes) const
+std::optional<FileStamp> FolderFiles::readStart(QByteArrayView name, qsizetype maxBytes,
+                                                QByteArray &bytes) const
 {
     bytes.truncate(0); // its room kept for the next file
     if (maxBytes <= 0)
-        return false;
+        return std::nullopt;
     const HANDLE file = openFile(m_folder, name, GENERIC_READ);
     if (file == INVALID_HANDLE_VALUE)
-        return false;
-    bool good = isRegularFile(file);
-    LARGE_INTEGER size;
-    if (good)
-        good = GetFileSizeEx(file, &size) != 0;
+        return std::nullopt;
+    const std::optional<FileStamp> stamp = stampOf(file);
+    bool good = stamp.has_value();
     if (good) {
-        const qsizetype wanted = qsizetype(std::min<std::int64_t>(maxBytes, size.QuadPart));
+        const qsizetype wanted = qsizetype(std::min<std::int64_t>(maxBytes, stamp->size));
         bytes.resize(wanted);
         qsizetype done = 0;
         while (done < wanted) {
@@ -80,7 +76,9 @@ bool FolderFiles::readStart(QByteArrayView name, qsizetype maxBytes, QByteArray 
         bytes.truncate(done);
     }
     CloseHandle(file);
-    if (!good)
+    if (!good) {
         bytes.truncate(0);
-    return good;
+        return std::nullopt;
+    }
+    return stamp;
 }

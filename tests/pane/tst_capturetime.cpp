@@ -4,6 +4,7 @@
 #include "pane/capturetime.h"
 #include "photofiles.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -17,12 +18,14 @@ LocalTime at(int year, int month, int day, int hour, int minute, int second, int
 
 const ExifDates camera{"2026:07:01 09:15:00", "25", "2026:07:01 09:15:01"};
 
+// Where jpegWithExif's TIFF structure starts: after SOI, the APP1 marker and length, "Exif\0\0".
+constexpr qsizetype tiffStart = 2 + 2 + 2 + 6;
+
 // A JPEG whose IFD0 claims count entries, the table itself as short as ever.
 QByteArray jpegClaimingEntries(std::uint16_t count)
 {
     QByteArray jpeg = jpegWithExif(camera);
-    const qsizetype ifd0 = 4 + 2 + 2 + 6 + 8; // SOI, APP1 marker and length, "Exif\0\0", header
-    photofiles::put16(jpeg, ifd0, count);
+    photofiles::put16(jpeg, tiffStart + 8, count);
     return jpeg;
 }
 
@@ -30,7 +33,7 @@ QByteArray jpegClaimingEntries(std::uint16_t count)
 QByteArray jpegPointingPastTheEnd()
 {
     QByteArray jpeg = jpegWithExif(camera);
-    const qsizetype tiff = 4 + 2 + 2 + 6;
+    const qsizetype tiff = tiffStart;
     photofiles::put32(jpeg, tiff + 8 + 2 + 12 + 8, 0x7ffffff0);
     return jpeg;
 }
@@ -39,7 +42,7 @@ QByteArray jpegPointingPastTheEnd()
 QByteArray jpegWithLoopingIfds()
 {
     QByteArray jpeg = jpegWithExif(camera);
-    const qsizetype tiff = 4 + 2 + 2 + 6;
+    const qsizetype tiff = tiffStart;
     photofiles::put32(jpeg, tiff + 8 + 2 + 12 + 8, 8);
     photofiles::put32(jpeg, tiff + 8 + 2 + 2 * 12, 8);
     return jpeg;
@@ -65,6 +68,7 @@ private slots:
     void damagedFilesGiveNoTime_data();
     void damagedFilesGiveNoTime();
     void everyCutAndEveryFlippedByteIsSurvived();
+    void straightReadingAgreesWithTheLibrary();
     void localTimes_data();
     void localTimes();
 };
@@ -95,9 +99,9 @@ void TestCaptureTime::readsTheMetadata_data()
         << jpegWithExif({"2026:07:01 09:15:00", "5", {}, 40 * 1024}, 100 * 1024)
         << std::optional(at(2026, 7, 1, 9, 15, 0, 500'000'000));
     QTest::newRow("JPEG, no metadata") << plainJpeg() << std::optional<LocalTime>();
-    // The table is read as far as it goes: the entries that are there still count.
-    QTest::newRow("JPEG, IFD claiming 65 535 entries")
-        << jpegClaimingEntries(0xffff) << std::optional(at(2026, 7, 1, 9, 15, 0, 250'000'000));
+    // The bytes that are there hold the dates.
+    QTest::newRow("JPEG, segment longer than the file")
+        << jpegWithOverlongSegment() << std::optional(at(2026, 7, 1, 9, 15, 0, 250'000'000));
     QTest::newRow("TIFF") << exifTiff(camera) << std::optional(at(2026, 7, 1, 9, 15, 0, 250'000'000));
     const QDateTime utc(QDate(2026, 7, 1), QTime(1, 15, 0), Qt::UTC);
     const QDateTime local = utc.toLocalTime();
@@ -126,7 +130,7 @@ void TestCaptureTime::damagedFilesGiveNoTime_data()
     QTest::newRow("EXIF cut in its IFD") << jpegWithExif(camera).left(40);
     QTest::newRow("offsets past the end") << jpegPointingPastTheEnd();
     QTest::newRow("IFDs in a loop") << jpegWithLoopingIfds();
-    QTest::newRow("segment longer than the file") << jpegWithOverlongSegment();
+    QTest::newRow("IFD claiming 65 535 entries") << jpegClaimingEntries(0xffff);
     QTest::newRow("TIFF header only") << QByteArray("II*\0\x08\0\0\0", 8);
     QTest::newRow("MP4 box claiming 4 GiB") << QByteArray("\xff\xff\xff\xff" "ftypisom", 12);
     QTest::newRow("random bytes") << QByteArray(4096, '\x9c');
@@ -162,6 +166,42 @@ void TestCaptureTime::everyCutAndEveryFlippedByteIsSurvived()
         }
     }
     QVERIFY(withTime > 0); // most single-byte faults leave the date readable
+}
+
+void TestCaptureTime::straightReadingAgreesWithTheLibrary()
+{
+    // JPEG and TIFF files are read straight for speed; over generated blocks of every shape the
+    // answer is the library's.
+    QRandomGenerator random(17);
+    const auto twoDigits = [&](int low, int high) {
+        return QByteArray::number(low + int(random.bounded(high - low + 1))).rightJustified(2, '0');
+    };
+    int withTime = 0;
+    for (int i = 0; i < 300; ++i) {
+        const auto date = [&] {
+            // Now and then a day or an hour that does not exist, or a camera never set.
+            if (random.bounded(10) == 0)
+                return QByteArray("0000:00:00 00:00:00");
+            return QByteArray::number(1990 + random.bounded(40)) + ':' + twoDigits(1, 12) + ':'
+                + twoDigits(1, 31) + ' ' + twoDigits(0, 24) + ':' + twoDigits(0, 59) + ':'
+                + twoDigits(0, 59);
+        };
+        ExifDates dates;
+        if (random.bounded(4) != 0)
+            dates.original = date();
+        if (random.bounded(2) == 0)
+            dates.digitized = date();
+        if (random.bounded(2) == 0)
+            dates.subSeconds = QByteArray::number(random.bounded(1000000)).left(1 + random.bounded(6));
+        dates.thumbnailBytes = random.bounded(3) == 0 ? 0 : 64 + random.bounded(4096);
+        dates.cameraTags = random.bounded(3) == 0 ? 0 : random.bounded(40);
+        for (const QByteArray &bytes : {jpegWithExif(dates), exifTiff(dates)}) {
+            const auto straight = captureTimeIn(bytes).time;
+            QCOMPARE(straight, captureTimeByLibrary(bytes).time);
+            withTime += straight.has_value();
+        }
+    }
+    QVERIFY(withTime > 100);
 }
 
 void TestCaptureTime::localTimes_data()

@@ -293,7 +293,12 @@ void TestFileOrder::readingShowsItsProgress()
     seen.clear();
     snapshot.setOrder(FileOrder::Name);
     snapshot.setOrder(FileOrder::Taken);
-    QVERIFY(seen.isEmpty()); // kept: nothing to show
+    snapshot.refresh();
+    QVERIFY(seen.isEmpty()); // kept: nothing to read, nothing to show
+
+    QVERIFY(writeBytes(dir.filePath(u"照片0.JPG"_s), takenAt("11:00:00", "123456")));
+    snapshot.refresh();
+    QCOMPARE(seen, (QList<std::pair<qsizetype, qsizetype>>{{0, 1}, {1, 1}}));
 }
 
 QTEST_GUILESS_MAIN(TestFileOrder)

@@ -17,6 +17,8 @@ struct ExifDates
     QByteArray subSeconds;   // SubSecTimeOriginal, none when empty
     QByteArray digitized;    // DateTimeDigitized, none when empty
     qsizetype thumbnailBytes = 0; // a thumbnail of this size in IFD1, for a real-sized block
+    int cameraTags = 0; // that many more tags in the EXIF IFD and in a Canon maker note, as a
+                        // camera writes them
 };
 
 namespace photofiles {
@@ -96,12 +98,33 @@ inline QByteArray exifTiff(const ExifDates &dates)
         exifEntries.push_back({0x9004, 2, ascii(dates.digitized)});
     if (!dates.subSeconds.isEmpty())
         exifEntries.push_back({0x9291, 2, ascii(dates.subSeconds)});
+    if (dates.cameraTags > 0) {
+        // The camera's own tags; the maker note, an IFD whose offsets count from the TIFF
+        // header as Canon's do, follows the EXIF IFD once its size is known.
+        for (int i = 0; i < dates.cameraTags; ++i)
+            exifEntries.push_back({std::uint16_t(0xa420 + i), 2, ascii(QByteArray("value ") + QByteArray::number(i))});
+    }
     // IFD0: Make, then the EXIF pointer filled in once the EXIF IFD's place is known.
-    const qsizetype next0 = writeIfd(tiff, 8, {{0x010f, 2, ascii("Quillmark Camera")},
-                                               {0x8769, 4, long32(0)}});
+    const qsizetype next0 = writeIfd(
+        tiff, 8, {{0x010f, 2, ascii(dates.cameraTags > 0 ? "Canon" : "Quillmark Camera")},
+                  {0x8769, 4, long32(0)}});
     const qsizetype exifOffset = tiff.size();
     put32(tiff, 8 + 2 + 12 + 8, std::uint32_t(exifOffset));
+    if (dates.cameraTags > 0)
+        exifEntries.push_back({0x927c, 4, long32(0)}); // its place, set below
     writeIfd(tiff, exifOffset, exifEntries);
+    if (dates.cameraTags > 0) {
+        const qsizetype note = tiff.size();
+        std::vector<Entry> noteEntries;
+        for (int i = 0; i < dates.cameraTags; ++i)
+            noteEntries.push_back({std::uint16_t(0x0001 + i), 4, long32(std::uint32_t(i * 7))});
+        writeIfd(tiff, note, noteEntries);
+        // The MakerNote entry, last of the EXIF IFD, as UNDEFINED bytes at the note's place.
+        const qsizetype entry = exifOffset + 2 + 12 * qsizetype(exifEntries.size() - 1);
+        put16(tiff, entry + 2, 7);
+        put32(tiff, entry + 4, std::uint32_t(tiff.size() - note));
+        put32(tiff, entry + 8, std::uint32_t(note));
+    }
     if (dates.thumbnailBytes > 0) {
         const qsizetype ifd1 = tiff.size();
         put32(tiff, next0, std::uint32_t(ifd1));

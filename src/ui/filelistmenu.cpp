@@ -2,23 +2,69 @@
 
 #include "engine/emptylist.h"
 #include "engine/undorun.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
+#include "ui/filelistmodel.h"
 #include "ui/previewdialog.h"
 #include "ui/runpreview.h"
 #include "ui/windowhost.h"
 
+#include <QActionGroup>
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 
-FileListMenu::FileListMenu(QListView *view, WindowHost &host)
-    : QObject(view), m_view(view), m_host(host), m_menu(new QMenu(view))
+namespace {
+
+// Gives each row of a file the time the list's order placed it by, as the user's short date
+// and time; returns the column's title, or an empty text in name order.
+QString addOrderTimes(const FileSnapshot &files, QList<PreviewRow> &rows)
+{
+    if (files.order() == FileOrder::Name)
+        return QString();
+    QHash<QString, qsizetype> positions;
+    positions.reserve(files.count());
+    for (qsizetype i = 0; i < files.count(); ++i)
+        positions.insert(files.name(i), i);
+    for (PreviewRow &row : rows) {
+        const auto position = positions.constFind(row.original);
+        if (row.original.isEmpty() || position == positions.cend())
+            continue;
+        if (const std::optional<LocalTime> time = files.orderTime(*position)) {
+            const QDateTime shown = toDateTime(*time);
+            row.time = localDateAndTimeOf(shown.date(), shown.time());
+        }
+    }
+    return files.order() == FileOrder::Taken ? QStringLiteral("拍摄时间") : QStringLiteral("修改时间");
+}
+
+} // namespace
+
+FileListMenu::FileListMenu(QListView *view, FileListModel &files, WindowHost &host)
+    : QObject(view), m_view(view), m_files(files), m_host(host), m_menu(new QMenu(view))
 {
     m_menu->setObjectName(QStringLiteral("mnuFiles"));
     m_undo = m_menu->addAction(QStringLiteral("撤销上次改名(&U)"), this, &FileListMenu::undoLastRun);
     m_preview =
         m_menu->addAction(QStringLiteral("预览改名结果(&P)"), this, &FileListMenu::showPreview);
+
+    // The orders, one checked: by name at every start.
+    m_menu->addSeparator();
+    auto *orders = new QActionGroup(this);
+    const std::pair<const char16_t *, FileOrder> choices[] = {
+        {u"按文件名排序(&N)", FileOrder::Name},
+        {u"按拍摄时间排序(&T)", FileOrder::Taken},
+        {u"按修改时间排序(&M)", FileOrder::Modified},
+    };
+    for (const auto &[text, order] : choices) {
+        QAction *action = m_menu->addAction(QString::fromUtf16(text));
+        action->setCheckable(true);
+        action->setChecked(order == m_files.snapshot().order());
+        orders->addAction(action);
+        connect(action, &QAction::triggered, this, [this, order = order] { m_files.setOrder(order); });
+    }
 
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -87,7 +133,8 @@ void FileListMenu::showPreview()
         m_host.showMessage(*preview.stopMessage);
         return;
     }
-    auto *dialog = new PreviewDialog(std::move(preview.rows), m_view->window());
+    const QString timeTitle = addOrderTimes(m_files.snapshot(), preview.rows);
+    auto *dialog = new PreviewDialog(std::move(preview.rows), m_view->window(), timeTitle);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The file list's context menu: "撤销上次改名(&U)", which takes back the folder's last run by its
-// rename log (enabled only when the log has one to take back), and "预览改名结果(&P)", which
-// shows what the rename tab's run would do. It opens on the right mouse button, the
-// context-menu key and Shift+F10.
+// rename log (enabled only when the log has one to take back), "预览改名结果(&P)", which shows
+// what the rename tab's run would do, and the list's three orders, one of them checked. It opens
+// on the right mouse button, the context-menu key and Shift+F10.
 
 #include <QObject>
 
+class FileListModel;
 class QAction;
 class QListView;
 class QMenu;
@@ -16,8 +17,8 @@ class FileListMenu : public QObject
 {
     Q_OBJECT
 public:
-    // The menu of view, whose runs and messages go through host.
-    FileListMenu(QListView *view, WindowHost &host);
+    // The menu of view, which shows files; its runs and messages go through host.
+    FileListMenu(QListView *view, FileListModel &files, WindowHost &host);
     ~FileListMenu() override;
 
 protected:
@@ -30,6 +31,7 @@ private:
     void showPreview();
 
     QListView *m_view;
+    FileListModel &m_files;
     WindowHost &m_host;
     QMenu *m_menu;
     QAction *m_undo;

@@ -38,6 +38,18 @@ void FileListModel::refresh()
     endResetModel();
 }
 
+void FileListModel::setOrder(FileOrder order)
+{
+    beginResetModel();
+    m_snapshot.setOrder(order);
+    endResetModel();
+}
+
+void FileListModel::setReadingProgress(FileSnapshot::ReadingProgress progress)
+{
+    m_snapshot.setReadingProgress(std::move(progress));
+}
+
 int FileListModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())

@@ -20,6 +20,10 @@ public:
     void setFolder(const QString &folder, FolderListing listing);
     void setPattern(const QString &pattern);
     void refresh();
+    // Shows the list in another order; the folder is not read again.
+    void setOrder(FileOrder order);
+    // Told how far a reading of the files' capture times has come.
+    void setReadingProgress(FileSnapshot::ReadingProgress progress);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

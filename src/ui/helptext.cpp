@@ -28,6 +28,7 @@ QString helpText()
         u"5.顺序编号改名时，按原文件排名次序进行；\r\n"
         u"6.目标文件夹内自动生成日记文件QuillmarkLog.txt，记录改名历史；\r\n"
         u"7.改名不可恢复；\r\n"
+        u"8.在文件列表上单击右键，可按文件名、拍摄时间或修改时间排序，改名与清单都按列表的次序进行；\r\n"
         u"六、版本：\r\n"
         u"Quillmark v"_s + programVersion() + u"。\r\n"_s;
 }

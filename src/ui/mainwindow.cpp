@@ -134,7 +134,7 @@ MainWindow::MainWindow(Drives drives, const QString &startPath, QWidget *parent)
     controls.proCourse = m_proCourse;
     controls.files = m_files;
     m_host = std::make_unique<WindowHost>(controls, m_boxes);
-    new FileListMenu(m_filTrim, *m_host);
+    new FileListMenu(m_filTrim, *m_files, *m_host);
 
     connectReactions();
     startUp(startPath);

@@ -10,7 +10,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-PreviewDialog::PreviewDialog(QList<PreviewRow> rows, QWidget *parent) : QDialog(parent)
+PreviewDialog::PreviewDialog(QList<PreviewRow> rows, QWidget *parent, QString timeTitle)
+    : QDialog(parent)
 {
     // Says what it shows, beside the program's name; spoken by that too.
     setWindowTitle(QStringLiteral("预览改名结果 - ") + applicationTitle());
@@ -21,7 +22,7 @@ PreviewDialog::PreviewDialog(QList<PreviewRow> rows, QWidget *parent) : QDialog(
     auto *table = new QTableView(this);
     table->setObjectName(QStringLiteral("grdPreview"));
     table->setAccessibleName(QStringLiteral("原名与新名"));
-    table->setModel(new PreviewModel(std::move(rows), table));
+    table->setModel(new PreviewModel(std::move(rows), std::move(timeTitle), table));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setWordWrap(false);

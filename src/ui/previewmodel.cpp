@@ -1,7 +1,7 @@
 #include "ui/previewmodel.h"
 
-PreviewModel::PreviewModel(QList<PreviewRow> rows, QObject *parent)
-    : QAbstractTableModel(parent), m_rows(std::move(rows))
+PreviewModel::PreviewModel(QList<PreviewRow> rows, QString timeTitle, QObject *parent)
+    : QAbstractTableModel(parent), m_rows(std::move(rows)), m_timeTitle(std::move(timeTitle))
 {
 }
 
@@ -11,7 +11,10 @@ int PreviewModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(std::min<qsizetype>(m_rows.size(), INT_MAX));
 }
 
-int PreviewModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 2; }
+int PreviewModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : (m_timeTitle.isEmpty() ? 2 : 3);
+}
 
 QVariant PreviewModel::data(const QModelIndex &index, int role) const
 {
@@ -19,14 +22,28 @@ QVariant PreviewModel::data(const QModelIndex &index, int role) const
         || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
     const PreviewRow &row = m_rows[index.row()];
-    return index.column() == 0 ? row.original : row.result;
+    switch (index.column()) {
+    case 0:
+        return row.original;
+    case 1:
+        return row.result;
+    default:
+        return row.time;
+    }
 }
 
 QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    return section == 0 ? QStringLiteral("原名") : QStringLiteral("新名");
+    switch (section) {
+    case 0:
+        return QStringLiteral("原名");
+    case 1:
+        return QStringLiteral("新名");
+    default:
+        return m_timeTitle;
+    }
 }
 
 Qt::ItemFlags PreviewModel::flags(const QModelIndex &index) const

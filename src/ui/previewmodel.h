@@ -1,6 +1,7 @@
 #pragma once
-// The preview's two read-only columns, 原名 and 新名, over the rows as they are: nothing per
-// row but the row itself, so hundreds of thousands of rows cost one list.
+// The preview's read-only columns, 原名 and 新名, and a third with the time the list's order
+// placed each file by when it has a title; over the rows as they are: nothing per row but the
+// row itself, so hundreds of thousands of rows cost one list.
 
 #include "ui/runpreview.h"
 
@@ -10,7 +11,8 @@ class PreviewModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    explicit PreviewModel(QList<PreviewRow> rows, QObject *parent = nullptr);
+    explicit PreviewModel(QList<PreviewRow> rows, QString timeTitle = QString(),
+                          QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -21,4 +23,5 @@ public:
 
 private:
     QList<PreviewRow> m_rows;
+    QString m_timeTitle;
 };

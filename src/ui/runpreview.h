@@ -13,6 +13,7 @@ struct PreviewRow
 {
     QString original; // the name before the run; empty for a message of no one file
     QString result;   // the new name, or the message shown for the file
+    QString time = {}; // the time the list's order placed the file by, when it is by a time
 };
 
 struct RunPreview

@@ -15,9 +15,33 @@
 WindowHost::WindowHost(const WindowControls &controls, MessageService &messages)
     : m_controls(controls), m_messages(&messages), m_busy(controls.window)
 {
+    m_controls.files->setReadingProgress(
+        [this](qsizetype done, qsizetype total) { showReading(done, total); });
 }
 
-WindowHost::~WindowHost() = default;
+WindowHost::~WindowHost() { m_controls.files->setReadingProgress({}); }
+
+void WindowHost::showReading(qsizetype done, qsizetype total)
+{
+    // A short reading is over before it could be seen, and busy would drop the keys typed
+    // into the pattern box meanwhile.
+    constexpr qsizetype longReading = 100;
+    if (total < longReading)
+        return;
+    if (done < total) {
+        if (!m_busy.isBusy()) {
+            m_busy.setBusy(true);
+            m_busyForReading = true;
+        }
+        setProgress(float(100.0 * double(done) / double(total)));
+        return;
+    }
+    m_controls.proCourse->setValue(0);
+    if (m_busyForReading) {
+        m_busyForReading = false;
+        m_busy.setBusy(false);
+    }
+}
 
 QString WindowHost::folderPath() const { return m_controls.files->snapshot().folderPath(); }
 

@@ -67,7 +67,12 @@ public:
     bool askYesNo(const QString &text) override;
 
 private:
+    // A reading of the files' capture times, done of total: on the progress bar, with the
+    // window busy and painting while a long one lasts.
+    void showReading(qsizetype done, qsizetype total);
+
     WindowControls m_controls;
     MessageService *m_messages;
     BusyWindow m_busy;
+    bool m_busyForReading = false;
 };

@@ -1,10 +1,12 @@
 // The file list's context menu inside the window: opening it from the mouse and the keyboard,
 // the undo of the last run, and the preview of the rename tab's run.
 
+#include "photofiles.h"
 #include "windowfixture.h"
 
 #include "pane/drives.h"
 #include "pane/folderpath.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "ui/mainwindow.h"
 #include "ui/messageservice.h"
@@ -119,6 +121,31 @@ QStringList actionTexts(const QMenu *menu)
 
 QAction *undoAction(const QMenu *menu) { return menu->actions().value(0); }
 
+// The texts of the checked items: the order in force.
+QString checkedOrder(const QMenu *menu)
+{
+    QStringList checked;
+    for (const QAction *action : menu->actions()) {
+        if (action->isCheckable() && action->isChecked())
+            checked.append(action->text());
+    }
+    return checked.size() == 1 ? checked.first() : checked.join(u'|');
+}
+
+// Photos of a trip in the working folder, their names out of the order they were taken in, the
+// last changes in yet another order.
+bool makeTrip(const QString &folder)
+{
+    const auto photo = [&](const QString &name, const char *taken, QTime modified) {
+        return writePhoto(folder + u'/' + name,
+                          jpegWithExif({QByteArray("2026:07:01 ") + taken, "5", {}}),
+                          QDateTime(QDate(2026, 7, 1), modified));
+    };
+    return photo(u"IMG_0001.JPG"_s, "10:02:00", QTime(8, 0))
+        && photo(u"IMG_0002.JPG"_s, "10:00:00", QTime(9, 0))
+        && photo(u"三亚.JPG"_s, "10:01:00", QTime(7, 0));
+}
+
 // The user in front of the real message boxes: notes each box as it comes up, answers a
 // question Yes, checks "本次改名不再提示" on the first box that offers it when told to, and
 // closes every box with Enter, so that none stays open.
@@ -185,6 +212,11 @@ private slots:
     void previewAgreesWithTheRunAfterIt();
     void previewShowsTheStoppingMessageInstead_data();
     void previewShowsTheStoppingMessageInstead();
+    void orderChoiceReordersTheList();
+    void numberingFollowsTheChosenOrder();
+    void previewShowsTheTimeTheOrderUsed_data();
+    void previewShowsTheTimeTheOrderUsed();
+    void readingALargeFolderShowsProgress();
 };
 
 void TestFileListMenu::opensFromMouseAndKeyboard_data()
@@ -213,7 +245,11 @@ void TestFileListMenu::opensFromMouseAndKeyboard()
 
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QVERIFY(menu);
-    QCOMPARE(actionTexts(menu), (QStringList{u"撤销上次改名(&U)"_s, u"预览改名结果(&P)"_s}));
+    QCOMPARE(actionTexts(menu),
+             (QStringList{u"撤销上次改名(&U)"_s, u"预览改名结果(&P)"_s, QString(),
+                          u"按文件名排序(&N)"_s, u"按拍摄时间排序(&T)"_s, u"按修改时间排序(&M)"_s}));
+    // By name at the start, one order checked.
+    QCOMPARE(checkedOrder(menu), u"按文件名排序(&N)"_s);
     // Spoken without the access key's letter, the key given apart.
     QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(menu);
     QVERIFY(spoken);
@@ -231,7 +267,8 @@ void TestFileListMenu::opensFromMouseAndKeyboard()
         names.append(item->text(QAccessible::Name));
         keys.append(item->text(QAccessible::Accelerator));
     }
-    QCOMPARE(names.mid(0, 2), (QStringList{u"撤销上次改名"_s, u"预览改名结果"_s}));
+    QCOMPARE(names, (QStringList{u"撤销上次改名"_s, u"预览改名结果"_s, u"按文件名排序"_s,
+                                 u"按拍摄时间排序"_s, u"按修改时间排序"_s}));
     QCOMPARE(keys.mid(0, 2),
              (QStringList{QKeySequence(Qt::ALT | Qt::Key_U).toString(QKeySequence::NativeText),
                           QKeySequence(Qt::ALT | Qt::Key_P).toString(QKeySequence::NativeText)}));
@@ -470,6 +507,122 @@ void TestFileListMenu::previewShowsTheStoppingMessageInstead()
     QCOMPARE(f.messages.messages, QStringList{message});
     QVERIFY(!f.window->findChild<PreviewDialog *>());
     QVERIFY(!QFile::exists(f.work() + u"/QuillmarkLog.txt"_s));
+}
+
+
+void TestFileListMenu::orderChoiceReordersTheList()
+{
+    Fixture f;
+    QVERIFY(QDir().mkpath(f.work()) && makeTrip(f.work()));
+    QVERIFY(f.start({}));
+    QCOMPARE(f.listed(), (QStringList{u"IMG_0001.JPG"_s, u"IMG_0002.JPG"_s, u"三亚.JPG"_s}));
+
+    QVERIFY(f.pick(Qt::Key_T));
+    QCOMPARE(f.listed(), (QStringList{u"IMG_0002.JPG"_s, u"三亚.JPG"_s, u"IMG_0001.JPG"_s}));
+    QMenu *menu = f.openMenu();
+    QVERIFY(menu);
+    QCOMPARE(checkedOrder(menu), u"按拍摄时间排序(&T)"_s);
+    QTest::keyClick(menu, Qt::Key_M);
+    QCOMPARE(f.listed(), (QStringList{u"三亚.JPG"_s, u"IMG_0001.JPG"_s, u"IMG_0002.JPG"_s}));
+
+    // Kept through a refresh.
+    Fixture::clickOn(f.get<QListView>("filTrim")->viewport());
+    QCOMPARE(f.listed(), (QStringList{u"三亚.JPG"_s, u"IMG_0001.JPG"_s, u"IMG_0002.JPG"_s}));
+
+    QVERIFY(f.pick(Qt::Key_N));
+    QCOMPARE(f.listed(), (QStringList{u"IMG_0001.JPG"_s, u"IMG_0002.JPG"_s, u"三亚.JPG"_s}));
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+void TestFileListMenu::numberingFollowsTheChosenOrder()
+{
+    Fixture f;
+    QVERIFY(QDir().mkpath(f.work()) && makeTrip(f.work()));
+    QVERIFY(f.start({}));
+    QVERIFY(f.pick(Qt::Key_T));
+    const auto bytesOf = [&](const QString &name) {
+        QFile file(f.work() + u'/' + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray first = bytesOf(u"IMG_0002.JPG"_s), second = bytesOf(u"三亚.JPG"_s),
+                     third = bytesOf(u"IMG_0001.JPG"_s);
+    f.numberWith(u"三亚"_s);
+    QCOMPARE(bytesOf(u"三亚0.JPG"_s), first);
+    QCOMPARE(bytesOf(u"三亚1.JPG"_s), second);
+    QCOMPARE(bytesOf(u"三亚2.JPG"_s), third);
+    // The list read again after the run, still by capture time.
+    QCOMPARE(f.listed(), (QStringList{u"三亚0.JPG"_s, u"三亚1.JPG"_s, u"三亚2.JPG"_s}));
+    QVERIFY(f.messages.messages.isEmpty());
+}
+
+void TestFileListMenu::previewShowsTheTimeTheOrderUsed_data()
+{
+    QTest::addColumn<Qt::Key>("order");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("times"); // per row, as "hh:mm:ss" of the day
+    QTest::newRow("by capture time") << Qt::Key_T << u"拍摄时间"_s
+                                     << QStringList{u"10:00:00"_s, u"10:01:00"_s, u"10:02:00"_s};
+    QTest::newRow("by modification time") << Qt::Key_M << u"修改时间"_s
+                                          << QStringList{u"07:00:00"_s, u"08:00:00"_s, u"09:00:00"_s};
+    QTest::newRow("by name: no third column") << Qt::Key_N << QString() << QStringList{};
+}
+
+void TestFileListMenu::previewShowsTheTimeTheOrderUsed()
+{
+    QFETCH(Qt::Key, order);
+    QFETCH(QString, title);
+    QFETCH(QStringList, times);
+    Fixture f;
+    QVERIFY(QDir().mkpath(f.work()) && makeTrip(f.work()));
+    QVERIFY(f.start({}));
+    QVERIFY(f.pick(order));
+    f.setMode("optPrefix", "txtPrefix", u"三亚"_s);
+    QVERIFY(f.pick(Qt::Key_P));
+    auto *dialog = f.window->findChild<PreviewDialog *>();
+    QVERIFY(dialog);
+    const QAbstractItemModel *model = dialog->findChild<QTableView *>()->model();
+    QCOMPARE(model->columnCount(), title.isEmpty() ? 2 : 3);
+    QCOMPARE(model->rowCount(), 3);
+    if (!title.isEmpty()) {
+        QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), title);
+        for (int row = 0; row < 3; ++row) {
+            const QString expected =
+                localDateAndTimeOf(QDate(2026, 7, 1), QTime::fromString(times[row], u"hh:mm:ss"_s));
+            QCOMPARE(model->index(row, 2).data().toString(), expected);
+            QCOMPARE(model->index(row, 1).data().toString(), u"三亚%1.JPG"_s.arg(row));
+        }
+    }
+    Fixture::clickOn(dialog->findChild<QPushButton *>(u"cmdClose"_s));
+}
+
+void TestFileListMenu::readingALargeFolderShowsProgress()
+{
+    Fixture f;
+    QVERIFY(QDir().mkpath(f.work()));
+    const int count = 600;
+    const QByteArray photo = jpegWithExif({"2026:07:01 10:00:00", {}, {}, 8 * 1024});
+    for (int i = 0; i < count; ++i)
+        QVERIFY(writeBytes(f.work() + u"/照片%1.JPG"_s.arg(i), photo));
+    QVERIFY(f.start({}));
+
+    // What a user sees while the capture times are read, sampled as the window paints.
+    auto *progress = f.get<QProgressBar>("proCourse");
+    QList<int> values;
+    bool disabledMeanwhile = false;
+    QTimer sampler;
+    connect(&sampler, &QTimer::timeout, this, [&] {
+        values.append(progress->value());
+        disabledMeanwhile = disabledMeanwhile || !f.window->isEnabled();
+    });
+    sampler.start(0);
+    QVERIFY(f.pick(Qt::Key_T));
+    sampler.stop();
+    QVERIFY2(std::any_of(values.begin(), values.end(), [](int v) { return v > 0 && v < 100; }),
+             qPrintable(QString::number(values.size())));
+    QVERIFY(disabledMeanwhile);
+    QCOMPARE(progress->value(), 0);
+    QVERIFY(f.window->isEnabled());
+    QCOMPARE(f.listed().size(), count);
 }
 
 QTEST_MAIN(TestFileListMenu)

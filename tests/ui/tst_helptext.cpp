@@ -22,9 +22,9 @@ void TestHelpText::everyLineEndsInCrLf()
     const QString text = helpText();
     QVERIFY(text.endsWith(u"\r\n"_s));
     QVERIFY(!text.endsWith(u"\r\n\r\n"_s));
-    QCOMPARE(text.count(u"\r\n"_s), 23);
-    QCOMPARE(text.count(u'\n'), 23); // no LF without its CR
-    QCOMPARE(text.count(u'\r'), 23); // no CR without its LF
+    QCOMPARE(text.count(u"\r\n"_s), 24);
+    QCOMPARE(text.count(u'\n'), 24); // no LF without its CR
+    QCOMPARE(text.count(u'\r'), 24); // no CR without its LF
 }
 
 void TestHelpText::lines_data()
@@ -41,8 +41,11 @@ void TestHelpText::lines_data()
         << u"3.在名字开始处，用给定的字符，将所有文件名按名字最长的补齐(用以下字符补齐文件名)，比如，"
            u"1.txt、67.txt、126.txt改为001.txt、067.txt、126.txt。"_s;
     QTest::newRow("rename log note") << 19 << u"6.目标文件夹内自动生成日记文件QuillmarkLog.txt，记录改名历史；"_s;
-    QTest::newRow("version heading") << 21 << u"六、版本："_s;
-    QTest::newRow("version") << 22 << u"Quillmark v"_s + programVersion() + u"。"_s;
+    QTest::newRow("where the orders are")
+        << 21
+        << u"8.在文件列表上单击右键，可按文件名、拍摄时间或修改时间排序，改名与清单都按列表的次序进行；"_s;
+    QTest::newRow("version heading") << 22 << u"六、版本："_s;
+    QTest::newRow("version") << 23 << u"Quillmark v"_s + programVersion() + u"。"_s;
 }
 
 void TestHelpText::lines()
@@ -50,7 +53,7 @@ void TestHelpText::lines()
     QFETCH(int, line);
     QFETCH(QString, text);
     const QStringList lines = helpText().split(u"\r\n"_s);
-    QCOMPARE(lines.size(), 24); // the last CR LF ends the last line
+    QCOMPARE(lines.size(), 25); // the last CR LF ends the last line
     QCOMPARE(lines.last(), QString());
     QCOMPARE(lines.value(line), text);
 }

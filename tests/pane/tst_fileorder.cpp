@@ -115,6 +115,20 @@ void TestFileOrder::orders_data()
                             {u"z.JPG"_s, takenAt("09:00:00"), noon}}
         << FileOrder::Taken
         << QStringList{u"text.JPG"_s, u"z.JPG"_s, u"empty.JPG"_s, u"a.JPG"_s, u"cut.JPG"_s};
+    // A raw file keeps its EXIF IFD after image data: looked for in its first 1 MiB.
+    QTest::newRow("a raw file's EXIF past the first 64 KiB, within 1 MiB")
+        << u"*.*"_s
+        << QList<PhotoFile>{{u"a.JPG"_s, takenAt("10:00:00"), noon},
+                            {u"raw.NEF"_s,
+                             exifTiff({"2026:07:01 09:00:00", {}, {}, 0, 200 * 1024}), noon}}
+        << FileOrder::Taken << QStringList{u"raw.NEF"_s, u"a.JPG"_s};
+    QTest::newRow("a raw file's EXIF past the first 1 MiB, by its last change")
+        << u"*.*"_s
+        << QList<PhotoFile>{{u"a.JPG"_s, takenAt("10:00:00"), noon},
+                            {u"raw.NEF"_s,
+                             exifTiff({"2026:07:01 09:00:00", {}, {}, 0, 1100 * 1024}),
+                             QTime(11, 0)}}
+        << FileOrder::Taken << QStringList{u"a.JPG"_s, u"raw.NEF"_s};
     QTest::newRow("modification order ignores the metadata")
         << u"*.JPG"_s
         << QList<PhotoFile>{{u"a.JPG"_s, takenAt("08:00:00"), QTime(12, 0)},

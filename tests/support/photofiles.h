@@ -17,6 +17,7 @@ struct ExifDates
     QByteArray subSeconds;   // SubSecTimeOriginal, none when empty
     QByteArray digitized;    // DateTimeDigitized, none when empty
     qsizetype thumbnailBytes = 0; // a thumbnail of this size in IFD1, for a real-sized block
+    qsizetype padding = 0; // bytes between IFD0 and the EXIF IFD, as a raw file's image data
     int cameraTags = 0; // that many more tags in the EXIF IFD and in a Canon maker note, as a
                         // camera writes them
 };
@@ -108,6 +109,7 @@ inline QByteArray exifTiff(const ExifDates &dates)
     const qsizetype next0 = writeIfd(
         tiff, 8, {{0x010f, 2, ascii(dates.cameraTags > 0 ? "Canon" : "Quillmark Camera")},
                   {0x8769, 4, long32(0)}});
+    tiff.append(QByteArray(dates.padding, '\0'));
     const qsizetype exifOffset = tiff.size();
     put32(tiff, 8 + 2 + 12 + 8, std::uint32_t(exifOffset));
     if (dates.cameraTags > 0)

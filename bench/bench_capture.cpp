@@ -23,6 +23,8 @@
 #include <QListView>
 #include <QMenu>
 
+#include <dirent.h>
+
 namespace {
 
 // count photos named DSC_NNNNNN.JPG in folder, their capture times out of name order.
@@ -93,6 +95,29 @@ double captureRead(const bench::Scratch &folder)
     return bench::seconds([&] { files.setOrder(FileOrder::Taken); });
 }
 
+// The instructions one piece of work costs, by callgrind: this program run under valgrind to do
+// only that work over folder, less a run that does nothing; -1 without valgrind.
+long long instructions(const char *work, const std::string &folder)
+{
+    const auto collected = [&](const char *what) -> long long {
+        const std::string command = "valgrind --tool=callgrind --callgrind-out-file=/dev/null '"
+            + bench::besideThis("bench_capture") + "' --only " + what + " '" + folder + "' 2>&1";
+        FILE *output = popen(command.c_str(), "r");
+        if (!output)
+            return -1;
+        long long count = -1;
+        char line[512];
+        while (std::fgets(line, sizeof line, output)) {
+            if (const char *at = std::strstr(line, "Collected : "))
+                count = std::atoll(at + 12);
+        }
+        pclose(output);
+        return count;
+    };
+    const long long nothing = collected("nothing"), done = collected(work);
+    return nothing < 0 || done < 0 ? -1 : done - nothing;
+}
+
 QAction *orderAction(MainWindow &window, const QString &text)
 {
     for (QMenu *menu : window.findChildren<QMenu *>()) {
@@ -108,6 +133,35 @@ QAction *orderAction(MainWindow &window, const QString &text)
 
 int main(int argc, char **argv)
 {
+    // One piece of work alone, for callgrind: "--only floor|capture|nothing FOLDER".
+    if (argc == 4 && std::strcmp(argv[1], "--only") == 0) {
+        QCoreApplication core(argc, argv);
+        bench::Scratch none(bench::diskBase());
+        const std::string folder = argv[3];
+        bench::Names names;
+        if (DIR *d = opendir(folder.c_str())) {
+            while (const dirent *e = readdir(d))
+                if (e->d_name[0] != '.')
+                    names.emplace_back(e->d_name);
+            closedir(d);
+        }
+        FileSnapshot files;
+        files.setPattern(QStringLiteral("*.JPG"));
+        files.setFolder(QString::fromStdString(folder));
+        if (std::strcmp(argv[2], "floor") == 0) {
+            static char buffer[64 * 1024];
+            const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            for (const std::string &name : names) {
+                const int fd = ::openat(dir, name.c_str(), O_RDONLY);
+                if (fd >= 0 && ::read(fd, buffer, sizeof buffer) >= 0)
+                    ::close(fd);
+            }
+            ::close(dir);
+        } else if (std::strcmp(argv[2], "capture") == 0) {
+            files.setOrder(FileOrder::Taken);
+        }
+        return 0;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int count = 10000;
@@ -131,6 +185,13 @@ int main(int argc, char **argv)
     std::printf("%14s %14s %8s %s\n", "read floor s", "capture s", "ratio", "goal <= 1.5");
     std::printf("%14.4f %14.4f %8.2f %s\n", bench::median(floors), bench::median(reads),
                 bench::median(readRatios), bench::median(readRatios) <= 1.5 ? "met" : "MISSED");
+    const long long floorCount = instructions("floor", photos.path());
+    const long long captureCount = instructions("capture", photos.path());
+    // User-space instructions only: repeatable where wall time is not, but blind to the
+    // system's part, which is most of the floor.
+    if (floorCount > 0 && captureCount > 0)
+        std::printf("callgrind, user-space instructions a file: read floor %lld, capture %lld\n",
+                    floorCount / count, captureCount / count);
 
     // Numbering: each round renames every file, quillmark and the floor in turn.
     const std::string floorProgram = bench::besideThis("floor");

@@ -5,6 +5,7 @@
 #include "photofiles.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
+#include "platform/terminal.h"
 
 #include <QDir>
 #include <QProcess>
@@ -31,7 +32,8 @@ Result quillmark(const QStringList &arguments)
         return {};
     Result r;
     r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    const CodePage &page = CodePage::system();
+    // Output to a pipe is in the code page the program writes there.
+    const CodePage &page = pipedTextCodePage();
     r.out = page.decode(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     r.err = page.decode(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
     return r;

@@ -106,11 +106,25 @@ QString lostEntryMessage(const QString &folder, const QString &oldName, const QS
         + QStringLiteral(" 改名为 ") + newName + QStringLiteral(" 未记入日志，已停止改名。");
 }
 
-QString logUnreadableMessage(const QString &folder, SystemError error)
+namespace {
+
+QString logUnreadableBecause(const QString &folder, const QString &reason)
 {
     return QStringLiteral("无法读取文件夹 ") + folder + QStringLiteral(" 中的改名日志 ")
-        + renameLogName.toString() + QStringLiteral("（") + describeSystemError(error)
+        + renameLogName.toString() + QStringLiteral("（") + reason
         + QStringLiteral("），没有恢复任何文件。");
+}
+
+} // namespace
+
+QString logUnreadableMessage(const QString &folder, SystemError error)
+{
+    return logUnreadableBecause(folder, describeSystemError(error));
+}
+
+QString logUndecodableMessage(const QString &folder)
+{
+    return logUnreadableBecause(folder, QStringLiteral("无法识别上次改名记录的编码"));
 }
 
 QString folderUnreadableMessage(const QString &folder, SystemError error)

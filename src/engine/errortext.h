@@ -36,6 +36,8 @@ QString lostEntryMessage(const QString &folder, const QString &oldName, const QS
 // An undo that cannot read the folder's rename log, or the folder itself, restores nothing and
 // says so.
 QString logUnreadableMessage(const QString &folder, SystemError error);
+// The same for a log whose last run decodes in no code page it may have been written in.
+QString logUndecodableMessage(const QString &folder);
 QString folderUnreadableMessage(const QString &folder, SystemError error);
 
 // The undo's question, naming the run by its header's date and time and its count of renames.

@@ -39,7 +39,8 @@ std::array<TextPiece, 4> entryPieces(const LogEntryWords &words, QStringView old
 // the last line.
 std::expected<void, SystemError> appendLine(RunFiles &files, const CodePage &codePage,
                                             QByteArray &line, std::span<const TextPiece> pieces,
-                                            bool endOpenLine = false)
+                                            bool endOpenLine = false,
+                                            std::span<const TextPiece> nextLine = {})
 {
     // The whole line with its ending in one append, so a run stopped half-way never leaves a
     // line without its CR LF behind a finished entry. The pieces are encoded straight into the
@@ -48,7 +49,15 @@ std::expected<void, SystemError> appendLine(RunFiles &files, const CodePage &cod
     if (endOpenLine)
         line.append(lineEnd);
     codePage.appendEncoded(line, pieces, lineEnd);
+    if (!nextLine.empty())
+        codePage.appendEncoded(line, nextLine, lineEnd);
     return files.appendLog(line);
+}
+
+// The undo mark's pieces.
+std::array<TextPiece, 4> undoMarkPieces(const LogEntryWords &words)
+{
+    return entryPieces(words, renameLogName, renameLogName, LogEntry::Renamed);
 }
 
 QString entryLine(const QString &oldName, const QString &newName, LogEntry kind)
@@ -116,6 +125,11 @@ QString failedEntryLine(const QString &oldName, const QString &newName)
     return entryLine(oldName, newName, LogEntry::Failed);
 }
 
+QString undoMarkLine()
+{
+    return renamedEntryLine(renameLogName.toString(), renameLogName.toString());
+}
+
 RenameLog::RenameLog(RunFiles &files, const CodePage &codePage)
     : m_files(files), m_codePage(codePage), m_words(std::make_unique<const LogEntryWords>(codePage))
 {
@@ -124,10 +138,11 @@ RenameLog::RenameLog(RunFiles &files, const CodePage &codePage)
 RenameLog::~RenameLog() { close(); }
 
 std::expected<void, LogRefusal> RenameLog::open(const QString &folder,
-                                                const QString &dateAndTime)
+                                                const QString &dateAndTime, bool undoBlock)
 {
     close();
     m_lost.reset();
+    m_undoEndPending = false;
     if (auto opened = m_files.openLog(folder); !opened)
         return std::unexpected(LogRefusal{false, opened.error()});
     m_open = true;
@@ -138,8 +153,11 @@ std::expected<void, LogRefusal> RenameLog::open(const QString &folder,
     // A log left in the middle of a line (an older program on a full disk, a file edited by
     // hand) has that line ended first, so the header starts a line of its own.
     const std::array<TextPiece, 2> header = {QStringView(dateAndTime), logHeaderEnding};
+    const auto mark = undoMarkPieces(*m_words);
     if (auto written = appendLine(m_files, m_codePage, m_line, header,
-                                  !m_files.logEndsAtLineEnd());
+                                  !m_files.logEndsAtLineEnd(),
+                                  undoBlock ? std::span<const TextPiece>(mark)
+                                            : std::span<const TextPiece>());
         !written) {
         close();
         return std::unexpected(LogRefusal{false, written.error()});
@@ -177,19 +195,36 @@ void RenameLog::appendEntry(LogEntry kind, const QString &oldName, const QString
     if (m_lost)
         return;
     m_files.noteEntry(kind, oldName, newName);
+    const auto mark = undoMarkPieces(*m_words);
+    const std::span<const TextPiece> after =
+        m_undoEndPending ? std::span<const TextPiece>(mark) : std::span<const TextPiece>();
     std::expected<void, SystemError> written;
     if (!m_open) {
         written = std::unexpected(EBADF);
     } else if (holdsLineEnd(oldName) || holdsLineEnd(newName)) [[unlikely]] {
         const QString oldLine = asOneLine(oldName), newLine = asOneLine(newName);
         written = appendLine(m_files, m_codePage, m_line,
-                             entryPieces(*m_words, oldLine, newLine, kind));
+                             entryPieces(*m_words, oldLine, newLine, kind), false, after);
     } else {
         written = appendLine(m_files, m_codePage, m_line,
-                             entryPieces(*m_words, oldName, newName, kind));
+                             entryPieces(*m_words, oldName, newName, kind), false, after);
     }
     if (!written)
         m_lost = LostEntry{oldName, newName, written.error()};
+    else
+        m_undoEndPending = false;
+}
+
+void RenameLog::markUndoEndWithNextEntry() { m_undoEndPending = true; }
+
+void RenameLog::finishUndoBlock()
+{
+    if (m_lost || !m_undoEndPending || !m_open)
+        return;
+    // Should it not go out, the block reads as one that stopped: the next undo goes on with it
+    // and finds only the files this one left alone.
+    if (appendLine(m_files, m_codePage, m_line, undoMarkPieces(*m_words)))
+        m_undoEndPending = false;
 }
 
 void RenameLog::close()

@@ -33,6 +33,10 @@ QString duplicateEntryLine(const QString &oldName, const QString &newName);
 QString illegalEntryLine(const QString &oldName, const QString &newName);
 // A rename the system refused for another reason than an existing name.
 QString failedEntryLine(const QString &oldName, const QString &newName);
+// The undo's mark: the first entry line of an undo's block, and its last once the undo has
+// gone through every file. It names the log itself, which no run renames, so every reader
+// passes over it as an entry of nothing to undo.
+QString undoMarkLine();
 
 // An entry line that could not be written, and why.
 struct LostEntry
@@ -64,7 +68,15 @@ public:
     // run and writes the header. A log that another run holds refuses at once, with nothing
     // written; a file system without locks does not stop the run. On a refusal the log is
     // closed again, and a header that went out in part has been taken back.
-    std::expected<void, LogRefusal> open(const QString &folder, const QString &dateAndTime);
+    // An undo's block (undoBlock) has the undo mark after its header, in the same append.
+    std::expected<void, LogRefusal> open(const QString &folder, const QString &dateAndTime,
+                                         bool undoBlock = false);
+
+    // An undo that has come to its last file ends its block with the undo mark: it goes out in
+    // the same append as the next entry, else on its own at finishUndoBlock(), and never after
+    // an entry that could not be written.
+    void markUndoEndWithNextEntry();
+    void finishUndoBlock();
 
     // Entries go out one line, one append each. A line that cannot be written whole is taken
     // back, so the log still ends at a line end, and kept as the lost entry: from then on
@@ -88,6 +100,7 @@ private:
     const CodePage &m_codePage;
     const std::unique_ptr<const LogEntryWords> m_words; // made once a log
     bool m_open = false;
+    bool m_undoEndPending = false;
     std::optional<LostEntry> m_lost;
     QByteArray m_line; // the last line's bytes, its room kept for the next
 };

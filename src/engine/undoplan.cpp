@@ -2,6 +2,7 @@
 
 #include "engine/namehelpers.h"
 #include "engine/prescan.h"
+#include "engine/renamelog.h"
 
 #include <QHash>
 #include <algorithm>
@@ -68,18 +69,32 @@ private:
     bool m_writtenIndexed = false;
 };
 
-// The readings of a renamed entry line an undo takes back; none for any other line.
-QList<std::pair<QString, QString>> readingsToUndo(const QString &line, QStringView ownName)
+// The readings of an entry line an undo may take back. A line of a renamed entry, or one that
+// reads as a refusal and as a renamed entry whose new name ends like a refusal ("a改名为b，因重
+// 名未执行！" from a replacement "b，因重名未执行"): the folder tells which it is (onlyPresent),
+// taking it only where a file of exactly that new name is there, and else passing over it as
+// the refusal.
+struct UndoReadings
+{
+    QList<std::pair<QString, QString>> readings;
+    bool onlyPresent = false;
+};
+
+UndoReadings readingsToUndo(const QString &line, QStringView ownName)
 {
     const ReadEntry entry = readEntryLine(line);
-    if (entry.kind != LogEntry::Renamed)
-        return {};
-    QList<std::pair<QString, QString>> readings = entryReadings(entry.names);
-    readings.removeIf([&](const std::pair<QString, QString> &reading) {
+    UndoReadings undo;
+    if (entry.kind == LogEntry::Renamed) {
+        undo.readings = entryReadings(entry.names);
+    } else if (entry.kind && line.endsWith(renamedEnding)) {
+        undo.readings = entryReadings(QStringView(line).chopped(renamedEnding.size()));
+        undo.onlyPresent = true;
+    }
+    undo.readings.removeIf([&](const std::pair<QString, QString> &reading) {
         return reading.first == reading.second || isExcludedFile(reading.first, ownName)
             || isExcludedFile(reading.second, ownName);
     });
-    return readings;
+    return undo;
 }
 
 // Whether an entry line may be the end of a longer one that an older version of the program
@@ -104,20 +119,31 @@ qsizetype undoableEntries(const LogBlock &block, QStringView ownName)
 {
     return std::count_if(block.entryLines.cbegin(), block.entryLines.cend(),
                          [&](const QString &line) {
-                             return !readingsToUndo(line, ownName).isEmpty();
+                             const UndoReadings undo = readingsToUndo(line, ownName);
+                             return !undo.onlyPresent && !undo.readings.isEmpty();
                          });
 }
 
 QList<UndoStep> planUndo(const LogBlock &block, const QStringList &folderEntries,
                          const CodePage &codePage, QStringView ownName)
 {
-    PlannedFolder folder(folderEntries, codePage);
+    PlannedFolder folder(folderEntries, block.page ? *block.page : codePage);
     QList<UndoStep> steps;
     const QStringList &lines = block.entryLines;
     for (qsizetype at = lines.size() - 1; at >= 0; --at) {
         const QString &line = lines[at];
-        const QList<std::pair<QString, QString>> readings = readingsToUndo(line, ownName);
+        const auto [readings, onlyPresent] = readingsToUndo(line, ownName);
         if (readings.isEmpty())
+            continue;
+        const auto fitting = [&, onlyPresent = onlyPresent](const QString &newName) {
+            if (!onlyPresent)
+                return folder.fitting(newName);
+            return folder.contains(newName) ? QStringList{newName} : QStringList{};
+        };
+        // Read as the refusal, it has nothing to take back.
+        if (onlyPresent && std::none_of(readings.begin(), readings.end(), [&](const auto &reading) {
+                return folder.contains(reading.second);
+            }))
             continue;
         // A name with a line end in it, in a log an older version wrote, is no name to rename
         // a file to, nor a sure reading of the line.
@@ -129,8 +155,8 @@ QList<UndoStep> planUndo(const LogBlock &block, const QStringList &folderEntries
         // Every reading with every folder name its new name fits: one in all, or none is sure.
         qsizetype fits = 0;
         QString original, current;
-        for (const auto &[oldName, newName] : std::as_const(readings)) {
-            const QStringList names = folder.fitting(newName);
+        for (const auto &[oldName, newName] : readings) {
+            const QStringList names = fitting(newName);
             fits += names.size();
             if (names.size() == 1) {
                 original = oldName;

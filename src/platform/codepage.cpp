@@ -1,6 +1,8 @@
 #include "platform/codepage.h"
 #include "platform/utf8_text.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <cstring>
 
@@ -9,6 +11,18 @@
 // decodeConverted(), writeStandaloneConverted()).
 
 QByteArray CodePage::name() const { return m_name; }
+
+const CodePage &CodePage::utf8()
+{
+    static const CodePage page("UTF-8");
+    return page;
+}
+
+const CodePage &CodePage::gb18030()
+{
+    static const CodePage page("GB18030");
+    return page;
+}
 
 QByteArray CodePage::encode(QStringView text) const
 {
@@ -19,13 +33,22 @@ QByteArray CodePage::encode(QStringView text) const
     return encodeConverted(text);
 }
 
-QString CodePage::decode(const QByteArray &bytes) const
+QString CodePage::decode(const QByteArray &bytes, bool *whole) const
 {
-    if (m_utf8)
-        return QString::fromUtf8(bytes);
-    if (!isValid())
+    if (m_utf8) {
+        if (!whole)
+            return QString::fromUtf8(bytes);
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        QString text = decoder(bytes);
+        *whole = !decoder.hasError();
+        return text;
+    }
+    if (!isValid()) {
+        if (whole)
+            *whole = bytes.isEmpty();
         return QString(bytes.size(), QChar::ReplacementCharacter);
-    return decodeConverted(bytes);
+    }
+    return decodeConverted(bytes, whole);
 }
 
 FixedText::FixedText(QStringView text, const CodePage &page) : m_text(text)

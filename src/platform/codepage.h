@@ -53,6 +53,11 @@ public:
     // The code page the program's text files are written in and HasIllegalChars tests against.
     static const CodePage &system();
 
+    // UTF-8, and GB18030 (which holds every character and reads every GBK text): the pages a
+    // log written under another locale may be in.
+    static const CodePage &utf8();
+    static const CodePage &gb18030();
+
     // A code page by its iconv name, such as "GBK" or "UTF-8". Check isValid().
     explicit CodePage(const QByteArray &name);
     ~CodePage();
@@ -61,9 +66,10 @@ public:
 
     bool isValid() const { return m_valid; }
     QByteArray name() const;
-    // Whether every character has bytes of its own here (UTF-8), so that a "?" the code page
-    // wrote was a "?" in the text; elsewhere it may stand for any character it cannot hold.
-    bool writesEveryCharacter() const { return m_utf8; }
+    // Whether every character has bytes of its own here (UTF-8, GB18030), so that a "?" the
+    // code page wrote was a "?" in the text; elsewhere it may stand for any character it cannot
+    // hold.
+    bool writesEveryCharacter() const { return m_everyCharacter; }
 
     // The bytes of text. Every UTF-16 unit that cannot be represented, each half of a surrogate
     // pair the code page cannot hold included, becomes one "?".
@@ -73,8 +79,9 @@ public:
     // ends in CR LF, and a run writes one for every file.
     void appendEncoded(QByteArray &out, std::span<const TextPiece> pieces,
                        QByteArrayView after = {}) const;
-    // Text from bytes; bytes that do not decode become U+FFFD.
-    QString decode(const QByteArray &bytes) const;
+    // Text from bytes; bytes that do not decode become U+FFFD. With whole, whether every byte
+    // decoded.
+    QString decode(const QByteArray &bytes, bool *whole = nullptr) const;
 
     // The character code of one UTF-16 unit taken on its own: its byte (0 to 255) when the code
     // page holds it as one byte; the first two bytes read as a 16-bit signed integer, lead byte
@@ -94,12 +101,13 @@ private:
     // encode(), decode() and writeStandalone() for a valid code page other than UTF-8, each
     // system by its own converter.
     QByteArray encodeConverted(QStringView text) const;
-    QString decodeConverted(const QByteArray &bytes) const;
+    QString decodeConverted(const QByteArray &bytes, bool *whole) const;
     bool writeStandaloneConverted(char *&at, QStringView text) const;
 
     struct Converter;
     QByteArray m_name;
     bool m_utf8 = false;
+    bool m_everyCharacter = false;
     bool m_valid = false; // UTF-8, or both converters made
     // Whether a piece of ASCII only is written as its own bytes, whatever stands around it.
     bool m_asciiAsItself = false;

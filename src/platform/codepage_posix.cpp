@@ -134,13 +134,16 @@ const CodePage &CodePage::system()
 }
 
 CodePage::CodePage(const QByteArray &name)
-    : m_name(name), m_utf8(isUtf8Name(name)), m_valid(m_utf8), m_asciiAsItself(m_utf8)
+    : m_name(name), m_utf8(isUtf8Name(name)),
+      m_everyCharacter(m_utf8 || name.toUpper() == "GB18030"), m_valid(m_utf8),
+      m_asciiAsItself(m_utf8)
 {
     if (m_utf8)
         return;
     m_toBytes = std::make_unique<Converter>(name.constData(), "UTF-16LE");
     m_toText = std::make_unique<Converter>("UTF-16LE", name.constData());
     m_valid = m_toBytes->ok() && m_toText->ok();
+    m_everyCharacter = m_everyCharacter && m_valid;
     if (m_toBytes->ok()) {
         char16_t ascii[128];
         QByteArray expected(128, Qt::Uninitialized);
@@ -180,8 +183,10 @@ bool CodePage::writeStandaloneConverted(char *&at, QStringView text) const
     return m_toBytes->asciiAsItself && m_toBytes->writeJoined(text, at);
 }
 
-QString CodePage::decodeConverted(const QByteArray &bytes) const
+QString CodePage::decodeConverted(const QByteArray &bytes, bool *whole) const
 {
+    if (whole)
+        *whole = true;
     m_toText->reset();
     QString out;
     out.resize(bytes.size() + 16);
@@ -199,6 +204,8 @@ QString CodePage::decodeConverted(const QByteArray &bytes) const
             outLeft = size_t(out.size()) * 2 - size_t(used);
             continue;
         }
+        if (whole)
+            *whole = false;
         *reinterpret_cast<char16_t *>(dst) = QChar::ReplacementCharacter;
         dst += 2;
         outLeft -= 2;

@@ -101,7 +101,8 @@ const CodePage &CodePage::system()
 }
 
 CodePage::CodePage(const QByteArray &name)
-    : m_name(name), m_utf8(pageNumber(name) == CP_UTF8), m_valid(m_utf8), m_asciiAsItself(m_utf8)
+    : m_name(name), m_utf8(pageNumber(name) == CP_UTF8), m_everyCharacter(m_utf8),
+      m_valid(m_utf8), m_asciiAsItself(m_utf8)
 {
     if (m_utf8)
         return;
@@ -111,6 +112,7 @@ CodePage::CodePage(const QByteArray &name)
     m_toBytes = std::make_unique<Converter>(Converter{page});
     m_toText = std::make_unique<Converter>(Converter{page});
     m_valid = true;
+    m_everyCharacter = page == 54936;
 }
 
 CodePage::~CodePage() = default;
@@ -147,10 +149,14 @@ bool CodePage::writeStandaloneConverted(char *&, QStringView) const
     return false;
 }
 
-QString CodePage::decodeConverted(const QByteArray &bytes) const
+QString CodePage::decodeConverted(const QByteArray &bytes, bool *whole) const
 {
     QString out;
-    if (bytes.isEmpty() || decodeExactly(m_toText->page, bytes.constData(), int(bytes.size()), out))
+    const bool exact = bytes.isEmpty()
+        || decodeExactly(m_toText->page, bytes.constData(), int(bytes.size()), out);
+    if (whole)
+        *whole = exact;
+    if (exact)
         return out;
     // Some bytes do not decode: one character at a time, each the shortest run of bytes that
     // decodes, and U+FFFD for a byte that starts none.

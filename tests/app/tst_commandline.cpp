@@ -143,16 +143,17 @@ QStringList logEntries(const QString &folder)
     return lines;
 }
 
-// Entry lines of the log's last block.
+// Entry lines of the log's last block, an undo's marks left out.
 QStringList lastBlockEntries(const QString &folder)
 {
+    const QString undoMark = u"QuillmarkLog.txt改名为QuillmarkLog.txt！"_s;
     const QStringList lines = writtenText(folder + u"/QuillmarkLog.txt"_s).split(u"\r\n"_s,
                                                                              Qt::SkipEmptyParts);
     QStringList entries;
     for (const QString &line : lines) {
         if (line.endsWith(u" Quillmark Log:"_s))
             entries.clear();
-        else
+        else if (line != undoMark)
             entries.append(line);
     }
     return entries;
@@ -1111,6 +1112,79 @@ private Q_SLOTS:
             if (!kept.contains(name))
                 QCOMPARE(contentOf(dir.path() + u'/' + name), name);
         }
+    }
+
+    // An undo killed half-way is gone on with by the next: every file ends under its first
+    // name, but for the one the killed undo may have renamed without its line.
+    void undoKilledHalfWayIsFinishedByTheNext()
+    {
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        QStringList names;
+        const qsizetype count = manyFiles(20000);
+        for (qsizetype i = 0; i < count; ++i)
+            names.append(u"p%1.JPG"_s.arg(i));
+        makeFiles(dir.path(), names);
+        QCOMPARE(quillmark({u"rename"_s, dir.path(), u"--number"_s, u"img"_s}).status, 0);
+        const QString logPath = dir.path() + u"/QuillmarkLog.txt"_s;
+        const qint64 logged = QFileInfo(logPath).size();
+        QProcess process;
+        process.start(qEnvironmentVariable("QUILLMARK_EXECUTABLE"), {u"undo"_s, dir.path()});
+        QVERIFY(process.waitForStarted());
+        while (process.state() == QProcess::Running && QFileInfo(logPath).size() < logged + 4096)
+            QThread::yieldCurrentThread();
+        process.kill();
+        process.waitForFinished();
+        if (writtenText(logPath).endsWith(u"QuillmarkLog.txt改名为QuillmarkLog.txt！\r\n"_s))
+            QSKIP("the undo went through every file before it could be killed");
+
+        const Result r = quillmark({u"undo"_s, dir.path()});
+        QVERIFY2(r.status == 0 || r.status == 3, qPrintable(r.out.join(u'\n')));
+        QVERIFY(r.out.size() <= 1);
+        QStringList all = entries(dir.path());
+        all.removeAll(u"QuillmarkLog.txt"_s);
+        QCOMPARE(all.size(), names.size());
+        qsizetype elsewhere = 0;
+        for (const QString &name : all)
+            elsewhere += contentOf(dir.path() + u'/' + name) == name ? 0 : 1;
+        QVERIFY(elsewhere <= 1);
+        QVERIFY(writtenText(logPath).endsWith(u"QuillmarkLog.txt改名为QuillmarkLog.txt！\r\n"_s));
+    }
+
+    // A run under one locale's code page is undone under another's: each block is read in the
+    // code page it was written in.
+    void undoUnderAnotherLocale_data()
+    {
+        QTest::addColumn<bool>("runInGbk");
+        QTest::newRow("run under zh_CN.GBK, undone under C.UTF-8") << true;
+        QTest::newRow("run under C.UTF-8, undone under zh_CN.GBK") << false;
+    }
+    void undoUnderAnotherLocale()
+    {
+        QFETCH(bool, runInGbk);
+        QUILLMARK_NEED_GBK_LOCALE();
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        const QStringList names{u"照片一.JPG"_s, u"照片二.JPG"_s};
+        makeFiles(dir.path(), names);
+        const QStringList rename{u"rename"_s, dir.path(), u"--replace"_s, u"照片"_s, u"相片"_s};
+        QCOMPARE((runInGbk ? quillmarkInGbk(rename) : quillmark(rename)).status, 0);
+        QCOMPARE(entries(dir.path()),
+                 (QStringList{u"QuillmarkLog.txt"_s, u"相片一.JPG"_s, u"相片二.JPG"_s}));
+
+        const QStringList undo{u"undo"_s, dir.path()};
+        for (const bool dryRun : {true, false}) {
+            const Result r = runInGbk ? quillmark(undo + QStringList(dryRun ? 1 : 0, u"--dry-run"_s))
+                                      : quillmarkInGbk(undo + QStringList(dryRun ? 1 : 0, u"--dry-run"_s));
+            QCOMPARE(r.status, 0);
+            QStringList predicted = r.out;
+            predicted.sort(); // the run's order is its locale's
+            if (dryRun)
+                QCOMPARE(predicted, (QStringList{u"相片一.JPG -> 照片一.JPG"_s, u"相片二.JPG -> 照片二.JPG"_s}));
+        }
+        QCOMPARE(entries(dir.path()), (QStringList{u"QuillmarkLog.txt"_s} + names));
+        for (const QString &name : names)
+            QCOMPARE(contentOf(dir.path() + u'/' + name), name);
     }
 
     // FOLDER is the folder the system means: a link is followed before the ".." after it, as

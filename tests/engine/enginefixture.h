@@ -18,6 +18,8 @@
 #include <optional>
 
 inline const QString fixedDateAndTime = QStringLiteral("2024/5/6 7:08:09");
+// The line an undo's block starts with, and ends with once the undo went through every file.
+inline const QString undoMark = QStringLiteral("QuillmarkLog.txt改名为QuillmarkLog.txt！");
 
 inline const CodePage &utf8Page()
 {

@@ -19,6 +19,9 @@ private slots:
     void lastBlock();
     void lastBlockInGbk();
     void endOfALogNeverStartsWithAHeader();
+    void eachBlockInItsOwnCodePage_data();
+    void eachBlockInItsOwnCodePage();
+    void undoMarks();
     void entryLines_data();
     void entryLines();
     void writtenLinesReadBack_data();
@@ -108,6 +111,49 @@ void TestLogReader::endOfALogNeverStartsWithAHeader()
                                     false);
     QVERIFY(later);
     QCOMPARE(later->entryLines, QStringList{"c.txt改名为d.txt！"});
+}
+
+// Each block is read in the first of UTF-8, the system's code page and GB18030 that decodes
+// it whole; one that none does is read in the system's, and said to be so.
+void TestLogReader::eachBlockInItsOwnCodePage_data()
+{
+    QTest::addColumn<bool>("systemInGbk");
+    QTest::newRow("system in UTF-8") << false;
+    QTest::newRow("system in GBK") << true;
+}
+
+void TestLogReader::eachBlockInItsOwnCodePage()
+{
+    QFETCH(bool, systemInGbk);
+    const CodePage &system = systemInGbk ? gbkPage() : utf8Page();
+    const QByteArray log = gbkPage().encode(logHeaderLine("1") + "\r\n" + renamedEntryLine("甲.txt", "乙.txt") + "\r\n")
+        + utf8Lines({logHeaderLine("2"), renamedEntryLine("丙.txt", "丁.txt")})
+        + utf8Lines({logHeaderLine("3")}) + "\xff\xfe" + gbkPage().encode(u"改名为x！\r\n");
+    const QList<LogBlock> blocks = lastLogBlocks(log, system, 5);
+    QCOMPARE(blocks.size(), 3);
+    QCOMPARE(blocks[0].dateAndTime, "3");
+    QVERIFY(!blocks[0].readWhole);
+    QCOMPARE(blocks[0].page, &system);
+    QCOMPARE(blocks[1].entryLines, QStringList{"丙.txt改名为丁.txt！"});
+    QCOMPARE(blocks[1].page, &CodePage::utf8());
+    QVERIFY(blocks[1].readWhole);
+    QCOMPARE(blocks[2].entryLines, QStringList{"甲.txt改名为乙.txt！"});
+    QCOMPARE(blocks[2].page, systemInGbk ? &gbkPage() : &CodePage::gb18030());
+    QVERIFY(blocks[2].readWhole);
+}
+
+void TestLogReader::undoMarks()
+{
+    const QString mark = "QuillmarkLog.txt改名为QuillmarkLog.txt！";
+    const QList<LogBlock> blocks =
+        lastLogBlocks(utf8Lines({logHeaderLine("1"), "a改名为b！", logHeaderLine("2"), mark,
+                                 "b改名为a！", mark, logHeaderLine("3"), mark}),
+                      utf8Page(), 3);
+    QCOMPARE(blocks.size(), 3);
+    QVERIFY(blocks[0].undo && !blocks[0].undoFinished && blocks[0].entryLines.isEmpty());
+    QVERIFY(blocks[1].undo && blocks[1].undoFinished);
+    QCOMPARE(blocks[1].entryLines, QStringList{"b改名为a！"});
+    QVERIFY(!blocks[2].undo && !blocks[2].undoFinished);
 }
 
 void TestLogReader::entryLines_data()

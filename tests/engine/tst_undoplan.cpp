@@ -40,6 +40,8 @@ class TestUndoPlan : public QObject
 private slots:
     void plan_data();
     void plan();
+    void lineReadingAsARefusalToo_data();
+    void lineReadingAsARefusalToo();
     void planInGbk_data();
     void planInGbk();
 };
@@ -105,6 +107,33 @@ void TestUndoPlan::plan()
     const LogBlock block{"2024/5/6 7:08:09", entries};
     QCOMPARE(planUndo(block, folder, utf8Page(), u"Quillmark"), steps);
     QCOMPARE(undoableEntries(block, u"Quillmark"), steps.size());
+}
+
+// A renamed entry whose new name ends like a refusal reads as that refusal too: the folder
+// tells, by a file of exactly that new name, and the count without the folder takes none.
+void TestUndoPlan::lineReadingAsARefusalToo_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("folder");
+    QTest::addColumn<Steps>("steps");
+    QTest::newRow("its file there")
+        << QStringList{"a改名为b，因重名未执行！"} << QStringList{"b，因重名未执行", "b"}
+        << Steps{restore("b，因重名未执行", "a")};
+    QTest::newRow("no such file: the refusal")
+        << QStringList{"a改名为b，因非法未执行！"} << QStringList{"a", "b"} << Steps{};
+    QTest::newRow("no such file, beside a renamed entry")
+        << QStringList{"a改名为b，因出错未执行！", "c改名为d！"} << QStringList{"a", "b", "d"}
+        << Steps{restore("d", "c")};
+}
+
+void TestUndoPlan::lineReadingAsARefusalToo()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, folder);
+    QFETCH(Steps, steps);
+    const LogBlock block{"2024/5/6 7:08:09", entries};
+    QCOMPARE(planUndo(block, folder, utf8Page(), u"Quillmark"), steps);
+    QCOMPARE(undoableEntries(block, u"Quillmark"), entries.size() - 1);
 }
 
 // GBK writes what it cannot hold as "?": such a new name fits the folder names GBK writes the

@@ -72,6 +72,15 @@ private slots:
     void caseInsensitiveFileSystem();
     void lastRunToUndoOffers_data();
     void lastRunToUndoOffers();
+    void stoppedUndoIsGoneOn_data();
+    void stoppedUndoIsGoneOn();
+    void undoStoppedByAFullDiskIsFinishedByTheNext();
+    void newNameEndingLikeARefusal_data();
+    void newNameEndingLikeARefusal();
+    void blocksReadInTheCodePageTheyWereWrittenIn_data();
+    void blocksReadInTheCodePageTheyWereWrittenIn();
+    void lastRunInNoCodePage();
+    void newNameMatchedWithItsLetterCase();
 };
 
 void TestUndoRun::restoresAfterEachMode_data()
@@ -152,9 +161,9 @@ void TestUndoRun::secondUndoRedoes()
     // Each undo wrote a block of its own in the log's forms: the first takes the run's
     // renames back newest first, the second takes those back in turn.
     QCOMPARE(folder.log(), utf8Lines({header(), "b.txt改名为img0.txt！", "img1.txt改名为img1.txt！",
-                                      "img2.txt改名为img2.txt！", undoHeader(),
-                                      "img0.txt改名为b.txt！", undoHeader(),
-                                      "b.txt改名为img0.txt！"}));
+                                      "img2.txt改名为img2.txt！", undoHeader(), undoMark,
+                                      "img0.txt改名为b.txt！", undoMark, undoHeader(), undoMark,
+                                      "b.txt改名为img0.txt！", undoMark}));
     QCOMPARE(undo.questions,
              (QStringList{"撤销 2024/5/6 7:08:09 的改名（1 个文件）？",
                           "撤销 2024/5/7 8:00:00 的改名（1 个文件）？"}));
@@ -303,9 +312,9 @@ void TestUndoRun::filesLeftAloneAreReportedAndTheRestRestored()
     QCOMPARE(folder.files(), (QStringList{"a.txt", "b.txt", "d.txt", "q改名为r", "r", "y.txt"}));
     QCOMPARE(folder.origin("a.txt"), "x.txt");
     QCOMPARE(folder.origin("b.txt"), "b.txt");
-    QVERIFY(folder.log().endsWith(utf8Lines({undoHeader(), "s.txt改名为d.txt！",
+    QVERIFY(folder.log().endsWith(utf8Lines({undoHeader(), undoMark, "s.txt改名为d.txt！",
                                              "y.txt改名为b.txt，因重名未执行！",
-                                             "x.txt改名为a.txt！"})));
+                                             "x.txt改名为a.txt！", undoMark})));
 }
 
 void TestUndoRun::collisionMessagesSilenced_data()
@@ -340,9 +349,10 @@ void TestUndoRun::collisionMessagesSilenced()
     QCOMPARE(outcome.refused, 4);
     QCOMPARE(outcome.renamed, 0);
     QCOMPARE(folder.files(), (QStringList{"a.txt", "b.txt", "c.txt", "x.txt", "y.txt", "z.txt"}));
-    QVERIFY(folder.log().endsWith(utf8Lines({undoHeader(), "z.txt改名为c.txt，因重名未执行！",
+    QVERIFY(folder.log().endsWith(utf8Lines({undoHeader(), undoMark,
+                                             "z.txt改名为c.txt，因重名未执行！",
                                              "y.txt改名为b.txt，因重名未执行！",
-                                             "x.txt改名为a.txt，因重名未执行！"})));
+                                             "x.txt改名为a.txt，因重名未执行！", undoMark})));
 }
 
 void TestUndoRun::gbkCodePage()
@@ -368,9 +378,10 @@ void TestUndoRun::gbkCodePage()
     QCOMPARE(undo.messages, QStringList{"无法从日志确定a?.jpg改名为乙?.jpg！的原名,未恢复!"});
     QCOMPARE(outcome.renamed, 2);
     QCOMPARE(folder.files(), (QStringList{"乙한.jpg", "照片a.jpg", "相片a.jpg", "한b.jpg"}));
-    QVERIFY(folder.log().endsWith(gbkPage().encode(undoHeader() + "\r\n相片乙.jpg改名为相片a.jpg！\r\n"
-                                                   "照片乙.jpg改名为照片a.jpg！\r\n")));
-
+    QVERIFY(folder.log().endsWith(gbkPage().encode(undoHeader() + "\r\n" + undoMark
+                                                   + "\r\n相片乙.jpg改名为相片a.jpg！\r\n"
+                                                     "照片乙.jpg改名为照片a.jpg！\r\n"
+                                                   + undoMark + "\r\n")));
 }
 
 // The run leaves a file whose name holds a line feed alone, and its entry on a line of its own:
@@ -399,7 +410,8 @@ void TestUndoRun::runOverNamesHoldingLineEndsUndone()
     QCOMPARE(outcome.renamed, 1);
     QVERIFY(eachUnderItsFirstName(folder));
     QCOMPARE(folder.log(), utf8Lines({header(), "a?b.txt改名为a?x.txt，因非法未执行！",
-                                      "b.txt改名为x.txt！", undoHeader(), "x.txt改名为b.txt！"}));
+                                      "b.txt改名为x.txt！", undoHeader(), undoMark,
+                                      "x.txt改名为b.txt！", undoMark}));
 }
 
 // A log an older version wrote may hold a name's line end raw. The undo renames no file to a
@@ -544,7 +556,7 @@ void TestUndoRun::lostEntryStopsTheUndo()
     QCOMPARE(host.calls.last(), "idle");
     // Newest first: y.txt went back and lost its entry; x.txt was not touched after that.
     QCOMPARE(folder.files(), (QStringList{"b.txt", "x.txt"}));
-    QCOMPARE(folder.log(), log + utf8Lines({undoHeader()}));
+    QCOMPARE(folder.log(), log + utf8Lines({undoHeader(), undoMark}));
 }
 
 // A run that changed letter case alone on a file system that ignores case is taken back the
@@ -608,6 +620,272 @@ void TestUndoRun::lastRunToUndoOffers()
         return;
     QCOMPARE(run->dateAndTime, dateAndTime);
     QCOMPARE(run->files, count);
+}
+
+// An undo that did not go through every file (its block has no closing mark) is gone on with:
+// the next undo takes back the rest of the run it was taking back. One that did is taken back
+// itself, every part of it, as the redo.
+void TestUndoRun::stoppedUndoIsGoneOn_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("after");
+    const QString run = header(), u1 = "2024/5/6 8:00:00 Quillmark Log:",
+                  u2 = "2024/5/6 9:00:00 Quillmark Log:", later = "2024/5/6 10:00:00 Quillmark Log:";
+    const QStringList ran{run, "a.txt改名为x.txt！", "b.txt改名为y.txt！", "c.txt改名为z.txt！"};
+    const QString askRun = "撤销 2024/5/6 7:08:09 的改名（%1 个文件）？";
+    QTest::newRow("killed after its first file")
+        << QStringList{"c.txt", "x.txt", "y.txt"}
+        << ran + QStringList{u1, undoMark, "z.txt改名为c.txt！"} << askRun.arg(2)
+        << QStringList{"a.txt", "b.txt", "c.txt"};
+    QTest::newRow("killed before its first file")
+        << QStringList{"x.txt", "y.txt", "z.txt"} << ran + QStringList{u1, undoMark}
+        << askRun.arg(3) << QStringList{"a.txt", "b.txt", "c.txt"};
+    QTest::newRow("gone on with, and stopped again")
+        << QStringList{"b.txt", "c.txt", "x.txt"}
+        << ran + QStringList{u1, undoMark, "z.txt改名为c.txt！", u2, undoMark, "y.txt改名为b.txt！"}
+        << askRun.arg(1) << QStringList{"a.txt", "b.txt", "c.txt"};
+    QTest::newRow("a file it could not take back stays behind it")
+        << QStringList{"c.txt", "x.txt", "y.txt", "z.txt"}
+        << ran + QStringList{u1, undoMark, "z.txt改名为c.txt，因重名未执行！"} << askRun.arg(2)
+        << QStringList{"a.txt", "b.txt", "c.txt", "z.txt"};
+    QTest::newRow("finished: taken back, the redo")
+        << QStringList{"a.txt", "b.txt", "c.txt"}
+        << ran + QStringList{u1, undoMark, "z.txt改名为c.txt！", "y.txt改名为b.txt！",
+                             "x.txt改名为a.txt！", undoMark}
+        << "撤销 2024/5/6 8:00:00 的改名（3 个文件）？" << QStringList{"x.txt", "y.txt", "z.txt"};
+    QTest::newRow("finished after a stop: both parts taken back")
+        << QStringList{"a.txt", "b.txt", "c.txt"}
+        << ran + QStringList{u1, undoMark, "z.txt改名为c.txt！", u2, undoMark,
+                             "y.txt改名为b.txt！", "x.txt改名为a.txt！", undoMark}
+        << "撤销 2024/5/6 8:00:00 的改名（3 个文件）？" << QStringList{"x.txt", "y.txt", "z.txt"};
+    QTest::newRow("a stopped redo gone on with")
+        << QStringList{"b.txt", "c.txt", "x.txt"}
+        << ran + QStringList{u1, undoMark, "z.txt改名为c.txt！", "y.txt改名为b.txt！",
+                             "x.txt改名为a.txt！", undoMark, u2, undoMark, "a.txt改名为x.txt！"}
+        << "撤销 2024/5/6 8:00:00 的改名（2 个文件）？" << QStringList{"x.txt", "y.txt", "z.txt"};
+    QTest::newRow("a run after a stopped undo is the one taken back")
+        << QStringList{"c.txt", "q.txt", "y.txt"}
+        << ran + QStringList{u1, undoMark, "z.txt改名为c.txt！", later, "x.txt改名为q.txt！"}
+        << "撤销 2024/5/6 10:00:00 的改名（1 个文件）？" << QStringList{"c.txt", "x.txt", "y.txt"};
+    QTest::newRow("an undo of an older version, without marks, taken back itself")
+        << QStringList{"c.txt", "x.txt", "y.txt"} << ran + QStringList{u1, "z.txt改名为c.txt！"}
+        << "撤销 2024/5/6 8:00:00 的改名（1 个文件）？" << QStringList{"x.txt", "y.txt", "z.txt"};
+    QTest::newRow("lines none of the run's: the undo's own taken back")
+        << QStringList{"r.txt", "x.txt", "y.txt", "z.txt"}
+        << ran + QStringList{u1, undoMark, "q.txt改名为r.txt！"}
+        << "撤销 2024/5/6 8:00:00 的改名（1 个文件）？"
+        << QStringList{"q.txt", "x.txt", "y.txt", "z.txt"};
+}
+
+void TestUndoRun::stoppedUndoIsGoneOn()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, log);
+    QFETCH(QString, question);
+    QFETCH(QStringList, after);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create(files));
+    writeLog(folder, utf8Lines(log));
+    const std::unique_ptr<RunFiles> disk = makeDiskFiles();
+    const std::optional<LastRun> offered = lastRunToUndo(*disk, folder.path(), utf8Page(), u"Quillmark");
+    QVERIFY(offered);
+    RecordingUndoHost host;
+    host.folder = folder.path();
+
+    const RenameOutcome outcome = undoOnDisk(host);
+
+    QCOMPARE(host.questions, QStringList{question});
+    QCOMPARE("撤销 " + offered->dateAndTime + " 的改名（" + QString::number(offered->files)
+                 + " 个文件）？",
+             question);
+    QVERIFY2(host.messages.isEmpty(), qPrintable(host.messages.join(u'\n')));
+    QCOMPARE(outcome.end, RenameOutcome::End::Finished);
+    QCOMPARE(folder.files(), after);
+    // The undo's own block: its marks around its entries.
+    const QByteArray written = folder.log().mid(utf8Lines(log).size());
+    QVERIFY(written.startsWith(utf8Lines({undoHeader(), undoMark})));
+    QVERIFY(written.endsWith(utf8Lines({undoMark})));
+}
+
+// A full disk stops an undo at the file whose entry it could not write; the next undo takes
+// back the rest of the run, and says that the file stopped at is no longer under its new name.
+void TestUndoRun::undoStoppedByAFullDiskIsFinishedByTheNext()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"a.txt", "b.txt", "c.txt", "d.txt"}));
+    RecordingRenameHost run;
+    pointAt(run, folder, {"a.txt", "b.txt", "c.txt", "d.txt"});
+    run.mode = RenameMode::Numbering;
+    run.prefix = "img";
+    QCOMPARE(runOnDisk(run).renamed, 4);
+    RecordingFiles full;
+    full.failAppendsFrom = 2; // the header and one entry go out
+    RecordingUndoHost stopped;
+    stopped.folder = folder.path();
+    QCOMPARE(undoWith(stopped, full).end, RenameOutcome::End::EntryLost);
+    QCOMPARE(folder.files(), (QStringList{"c.txt", "d.txt", "img0.txt", "img1.txt"}));
+
+    RecordingUndoHost host;
+    host.folder = folder.path();
+    const RenameOutcome outcome = undoOnDisk(host);
+
+    QCOMPARE(host.questions, QStringList{"撤销 2024/5/6 7:08:09 的改名（3 个文件）？"});
+    QCOMPARE(host.messages, QStringList{"img2.txt已不存在,无法恢复为c.txt!"});
+    QCOMPARE(outcome.renamed, 2);
+    QVERIFY(eachUnderItsFirstName(folder));
+    QCOMPARE(folder.files(), (QStringList{"a.txt", "b.txt", "c.txt", "d.txt"}));
+    QVERIFY(folder.log().endsWith(utf8Lines({undoHeader(), undoMark, "img3.txt改名为d.txt！",
+                                             undoHeader(), undoMark, "img1.txt改名为b.txt！",
+                                             "img0.txt改名为a.txt！", undoMark})));
+
+    // Finished now: the next undo is the redo of both parts.
+    RecordingUndoHost redo;
+    redo.folder = folder.path();
+    QCOMPARE(undoOnDisk(redo).renamed, 3);
+    QCOMPARE(redo.questions, QStringList{"撤销 2024/5/7 8:00:00 的改名（3 个文件）？"});
+    QCOMPARE(folder.files(), (QStringList{"c.txt", "img0.txt", "img1.txt", "img3.txt"}));
+}
+
+// A renamed entry whose new name ends like a refusal is taken back where the folder holds a
+// file of that new name; a refusal of the same look, whose folder holds none, is passed over.
+void TestUndoRun::newNameEndingLikeARefusal_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QStringList>("afterRun");
+    QTest::newRow("a replacement ending like the collision's")
+        << QStringList{"a"} << "b，因重名未执行" << QStringList{"b，因重名未执行"};
+    QTest::newRow("like the failure's, beside a file of the name it reads as")
+        << QStringList{"a", "b"} << "b，因出错未执行" << QStringList{"b", "b，因出错未执行"};
+}
+
+void TestUndoRun::newNameEndingLikeARefusal()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, replacement);
+    QFETCH(QStringList, afterRun);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create(files));
+    RecordingRenameHost run;
+    pointAt(run, folder, {"a"});
+    run.search = "a";
+    run.replacement = replacement;
+    QCOMPARE(runOnDisk(run).renamed, 1);
+    QCOMPARE(folder.files(), afterRun);
+    const std::unique_ptr<RunFiles> disk = makeDiskFiles();
+    QVERIFY(lastRunToUndo(*disk, folder.path(), utf8Page(), u"Quillmark"));
+
+    RecordingUndoHost undo;
+    undo.folder = folder.path();
+    const RenameOutcome outcome = undoOnDisk(undo);
+
+    QCOMPARE(outcome.renamed, 1);
+    QVERIFY(undo.messages.isEmpty());
+    QCOMPARE(folder.files(), files);
+    QVERIFY(eachUnderItsFirstName(folder));
+
+    // The same line as the refusal it also reads as: the folder holds no file of the longer
+    // name, so there is nothing to take back.
+    TestFolder refused;
+    QVERIFY2(refused.isValid(), qPrintable(refused.errorString()));
+    QVERIFY(refused.create({"a", "b"}));
+    writeLog(refused, utf8Lines({header(), "a改名为" + replacement + "！"}));
+    QVERIFY(!lastRunToUndo(*disk, refused.path(), utf8Page(), u"Quillmark"));
+    RecordingUndoHost nothing;
+    nothing.folder = refused.path();
+    QCOMPARE(undoOnDisk(nothing).end, RenameOutcome::End::StoppedAtCheck);
+    QCOMPARE(nothing.messages, QStringList{"没有可以撤销的改名！"});
+    QCOMPARE(refused.files(), (QStringList{"a", "b"}));
+}
+
+// Each block is read in the code page it was written in, whatever the undo's: a run under GBK
+// is undone under UTF-8 and the reverse, and the redo reads the two blocks each in its own.
+void TestUndoRun::blocksReadInTheCodePageTheyWereWrittenIn_data()
+{
+    QTest::addColumn<bool>("runInGbk");
+    QTest::newRow("run in GBK, undone in UTF-8") << true;
+    QTest::newRow("run in UTF-8, undone in GBK") << false;
+}
+
+void TestUndoRun::blocksReadInTheCodePageTheyWereWrittenIn()
+{
+    QFETCH(bool, runInGbk);
+    const CodePage &runPage = runInGbk ? gbkPage() : utf8Page();
+    const CodePage &undoPage = runInGbk ? utf8Page() : gbkPage();
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"照片一.jpg", "照片二.jpg", "a.jpg"}));
+    const QStringList files = folder.files();
+    RecordingRenameHost run;
+    pointAt(run, folder, {"a.jpg", "照片一.jpg", "照片二.jpg"});
+    run.search = "照片";
+    run.replacement = "相片";
+    QCOMPARE(runOnDisk(run, runPage).renamed, 2);
+    QVERIFY(folder.log().contains(runPage.encode(u"照片一.jpg改名为相片一.jpg！")));
+    const QStringList afterRun = folder.files();
+
+    RecordingUndoHost undo;
+    undo.folder = folder.path();
+    QCOMPARE(undoOnDisk(undo, undoPage).renamed, 2);
+    QCOMPARE(undo.questions, QStringList{"撤销 2024/5/6 7:08:09 的改名（2 个文件）？"});
+    QVERIFY(undo.messages.isEmpty());
+    QCOMPARE(folder.files(), files);
+    QVERIFY(eachUnderItsFirstName(folder));
+    QVERIFY(folder.log().endsWith(undoPage.encode(QStringLiteral("相片一.jpg改名为照片一.jpg！\r\n") + undoMark
+                                                  + "\r\n")));
+
+    RecordingUndoHost redo;
+    redo.folder = folder.path();
+    QCOMPARE(undoOnDisk(redo, runPage).renamed, 2);
+    QCOMPARE(folder.files(), afterRun);
+}
+
+// A last run that no code page reads whole and that then gives nothing to undo is said to be
+// unreadable, not "nothing to undo".
+void TestUndoRun::lastRunInNoCodePage()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"x.txt"}));
+    const QByteArray log = utf8Lines({header()}) + "\xff\xfe\xb8\xff\xc4\xff x.txt\xff\r\n";
+    writeLog(folder, log);
+    const std::unique_ptr<RunFiles> disk = makeDiskFiles();
+    QVERIFY(lastRunToUndo(*disk, folder.path(), utf8Page(), u"Quillmark"));
+    for (const CodePage *page : {&utf8Page(), &gbkPage()}) {
+        RecordingUndoHost host;
+        host.folder = folder.path();
+        const RenameOutcome outcome = undoOnDisk(host, *page);
+        QCOMPARE(outcome.end, RenameOutcome::End::LogUnavailable);
+        QCOMPARE(host.calls, QStringList{"message:无法读取文件夹 " + folder.path()
+                                         + " 中的改名日志 QuillmarkLog.txt（无法识别上次改名记录的编码），"
+                                           "没有恢复任何文件。"});
+        QCOMPARE(folder.log(), log);
+        QCOMPARE(folder.files(), QStringList{"x.txt"});
+    }
+}
+
+// The logged new name is matched as it stands: a file whose name differs from it in letter
+// case alone is not the file the run renamed.
+void TestUndoRun::newNameMatchedWithItsLetterCase()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"x.txt"}));
+    writeLog(folder, utf8Lines({header(), "a.txt改名为X.txt！"}));
+    RecordingUndoHost host;
+    host.folder = folder.path();
+
+    const RenameOutcome outcome = undoOnDisk(host);
+
+    QCOMPARE(host.messages, QStringList{"X.txt已不存在,无法恢复为a.txt!"});
+    QCOMPARE(outcome.renamed, 0);
+    QCOMPARE(folder.files(), QStringList{"x.txt"});
+    QCOMPARE(folder.origin("x.txt"), "x.txt");
 }
 
 QTEST_GUILESS_MAIN(TestUndoRun)

@@ -337,9 +337,10 @@ void TestFileListMenu::undoAsksThenRunsAsARun()
     QVERIFY(f.window->isEnabled());
     QCOMPARE(f.get<QProgressBar>("proCourse")->value(), 0);
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(f.logLines().mid(f.logLines().size() - 3),
+    QCOMPARE(f.logLines().mid(f.logLines().size() - 4),
              (QStringList{u"img2.JPG改名为c.JPG！"_s, u"img1.JPG改名为b.JPG！"_s,
-                          u"img0.JPG改名为a.JPG，因重名未执行！"_s}));
+                          u"img0.JPG改名为a.JPG，因重名未执行！"_s,
+                          u"QuillmarkLog.txt改名为QuillmarkLog.txt！"_s}));
 }
 
 void TestFileListMenu::undoAnsweredNoChangesNothing()
@@ -399,10 +400,11 @@ void TestFileListMenu::undoCollisionBoxesOfferNoMore()
     QCOMPARE(user.seen, expected);
     QCOMPARE(f.listed(), (QStringList{u"b.JPG"_s, u"c.JPG"_s, u"d.JPG"_s, u"img1.JPG"_s,
                                       u"img2.JPG"_s, u"img3.JPG"_s}));
-    QCOMPARE(f.logLines().mid(f.logLines().size() - 3),
+    QCOMPARE(f.logLines().mid(f.logLines().size() - 4),
              (QStringList{u"img3.JPG改名为d.JPG，因重名未执行！"_s,
                           u"img2.JPG改名为c.JPG，因重名未执行！"_s,
-                          u"img1.JPG改名为b.JPG，因重名未执行！"_s}));
+                          u"img1.JPG改名为b.JPG，因重名未执行！"_s,
+                          u"QuillmarkLog.txt改名为QuillmarkLog.txt！"_s}));
 }
 
 void TestFileListMenu::previewAgreesWithTheRunAfterIt_data()

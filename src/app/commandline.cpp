@@ -103,10 +103,11 @@ const Option patternOption{u"--pattern", u"", QT_TRANSLATE_NOOP("CommandLine", "
 
 // The order of the file list, as the window's menu chooses it.
 const Option orderOption{u"--order", u"", QT_TRANSLATE_NOOP("CommandLine", "ORDER"),
-                         QT_TRANSLATE_NOOP("CommandLine", "takes the files in ORDER: name (the default), taken "
-                                                  "(the\ntime each photo was taken, else its "
-                                                  "last change) or\nmodified (the time each "
-                                                  "file was last changed)"),
+                         QT_TRANSLATE_NOOP("CommandLine",
+                                           "takes the files in ORDER: name (the default), "
+                                           "taken (the\ntime each photo was taken, else its "
+                                           "last change) or\nmodified (the time each file "
+                                           "was last changed)"),
                          [](Arguments &a, const QStringList &v) {
                              if (v[0] == u"name")
                                  a.order = FileOrder::Name;
@@ -135,7 +136,8 @@ const std::array renameOptions{
                return problem;
            }},
     Option{u"--number", u"", QT_TRANSLATE_NOOP("CommandLine", "PREFIX"),
-           QT_TRANSLATE_NOOP("CommandLine", "names the files PREFIX and an equal-width number from 0"),
+           QT_TRANSLATE_NOOP("CommandLine",
+                             "names the files PREFIX and an equal-width number from 0"),
            [](Arguments &a, const QStringList &v) {
                QString problem = setMode(a, RenameMode::Numbering);
                if (problem.isEmpty())
@@ -143,8 +145,9 @@ const std::array renameOptions{
                return problem;
            }},
     Option{u"--fill", u"", QT_TRANSLATE_NOOP("CommandLine", "CHARACTER"),
-           QT_TRANSLATE_NOOP("CommandLine", "pads the names at their start with CHARACTER to the\n"
-                                            "longest name"),
+           QT_TRANSLATE_NOOP("CommandLine",
+                             "pads the names at their start with CHARACTER to the\n"
+                             "longest name"),
            [](Arguments &a, const QStringList &v) {
                QString problem = setMode(a, RenameMode::Fill);
                if (problem.isEmpty())
@@ -152,8 +155,9 @@ const std::array renameOptions{
                return problem;
            }},
     Option{u"--dry-run", u"-n", "",
-           QT_TRANSLATE_NOOP("CommandLine", "touches nothing; prints \"OLD -> NEW\" for every rename\n"
-                                            "the run would make, and every message it would show"),
+           QT_TRANSLATE_NOOP("CommandLine",
+                             "touches nothing; prints \"OLD -> NEW\" for every rename\n"
+                             "the run would make, and every message it would show"),
            [](Arguments &a, const QStringList &) {
                a.dryRun = true;
                return QString();
@@ -162,8 +166,9 @@ const std::array renameOptions{
 
 const std::array undoOptions{
     Option{u"--dry-run", u"-n", "",
-           QT_TRANSLATE_NOOP("CommandLine", "touches nothing; prints \"NEW -> OLD\" for every file it\n"
-                                            "would rename back, and every message it would show"),
+           QT_TRANSLATE_NOOP("CommandLine",
+                             "touches nothing; prints \"NEW -> OLD\" for every file it\n"
+                             "would rename back, and every message it would show"),
            [](Arguments &a, const QStringList &) {
                a.dryRun = true;
                return QString();
@@ -178,14 +183,16 @@ const std::array listOptions{
                a.name = v[0];
                return QString();
            }},
-    Option{u"--no-extension", u"", "", QT_TRANSLATE_NOOP("CommandLine", "entries without their extensions"),
+    Option{u"--no-extension", u"", "",
+           QT_TRANSLATE_NOOP("CommandLine", "entries without their extensions"),
            [](Arguments &a, const QStringList &) {
                a.noExtension = true;
                return QString();
            }},
     Option{u"--overwrite", u"", "",
-           QT_TRANSLATE_NOOP("CommandLine", "answers Yes when the list file exists (otherwise No:\n"
-                                            "nothing written)"),
+           QT_TRANSLATE_NOOP("CommandLine",
+                             "answers Yes when the list file exists (otherwise No:\n"
+                             "nothing written)"),
            [](Arguments &a, const QStringList &) {
                a.overwrite = true;
                return QString();
@@ -271,11 +278,13 @@ int runList(const Arguments &a, Console &console)
 
 const std::array commands{
     Command{u"rename",
-            QT_TRANSLATE_NOOP("CommandLine", "FOLDER [--pattern PATTERN] [--order ORDER]\n"
-                                     "(--replace FIND REPLACEMENT | --number PREFIX |\n"
-                                     " --fill CHARACTER) [-n|--dry-run]"),
-            QT_TRANSLATE_NOOP("CommandLine", "renames every file of FOLDER that PATTERN selects, as the "
-                                     "window's\nrename tab does:"),
+            QT_TRANSLATE_NOOP("CommandLine",
+                              "FOLDER [--pattern PATTERN] [--order ORDER]\n"
+                              "(--replace FIND REPLACEMENT | --number PREFIX |\n"
+                              " --fill CHARACTER) [-n|--dry-run]"),
+            QT_TRANSLATE_NOOP("CommandLine",
+                              "renames every file of FOLDER that PATTERN selects, as the "
+                              "window's\nrename tab does:"),
             renameOptions,
             [](const Arguments &a) {
                 return a.rename ? QString()
@@ -283,14 +292,17 @@ const std::array commands{
             },
             runRename},
     Command{u"undo", QT_TRANSLATE_NOOP("CommandLine", "FOLDER [-n|--dry-run]"),
-            QT_TRANSLATE_NOOP("CommandLine", "renames back what the last rename run in FOLDER renamed, "
-                                     "by its log"),
+            QT_TRANSLATE_NOOP("CommandLine",
+                              "renames back what the last rename run in FOLDER renamed, "
+                              "by its log"),
             undoOptions, [](const Arguments &) { return QString(); }, runUndo},
     Command{u"list",
-            QT_TRANSLATE_NOOP("CommandLine", "FOLDER [--pattern PATTERN] [--order ORDER] --name NAME\n"
-                                     "[--no-extension] [--overwrite]"),
-            QT_TRANSLATE_NOOP("CommandLine", "writes the list file NAME (\".txt\" added unless present) "
-                                     "into FOLDER"),
+            QT_TRANSLATE_NOOP("CommandLine",
+                              "FOLDER [--pattern PATTERN] [--order ORDER] --name NAME\n"
+                              "[--no-extension] [--overwrite]"),
+            QT_TRANSLATE_NOOP("CommandLine",
+                              "writes the list file NAME (\".txt\" added unless present) "
+                              "into FOLDER"),
             listOptions,
             [](const Arguments &a) {
                 return a.name ? QString() : CommandLine::tr("--name is missing");
@@ -412,8 +424,9 @@ int folderError(Console &console, const QString &folder, const QString &problem)
     return Usage;
 }
 
-// The command line's own texts in the user's language where the program has it (Chinese), from translations/ beside the executable (the
-// build, the Windows folder), else from the installed data folder.
+// The command line's own texts in the user's language where the program has it (Chinese),
+// from translations/ beside the executable (the build, the Windows folder), else from the
+// installed data folder.
 void loadTranslation(QTranslator &translator)
 {
     if (QLocale(userLanguage()).language() != QLocale::Chinese)

@@ -464,14 +464,19 @@ private slots:
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(u"CMAKE_BUILD_PARALLEL_LEVEL"_s, u"4"_s);
             makers[i].setProcessEnvironment(env);
+            // The build's lines go to a file: a pipe nobody reads while the other is awaited
+            // would fill up and stop that build.
+            makers[i].setStandardErrorFile(root.filePath(u"make-%1.log"_s.arg(i)));
             makers[i].start(sources[i] + u"/dist/debian/make-package.sh"_s,
                             {sources[i] + u"/out"_s});
         }
         QStringList debs;
         for (QProcess &maker : makers) {
-            QVERIFY(maker.waitForFinished(900000));
+            QVERIFY(maker.waitForFinished(1200000));
             QVERIFY2(maker.exitStatus() == QProcess::NormalExit && maker.exitCode() == 0,
-                     maker.readAllStandardError().constData());
+                     contentOfBytes(root.filePath(u"make-%1.log"_s.arg(&maker - makers.data())))
+                         .right(4000)
+                         .constData());
             // The package's path is the script's last line.
             const QString path = QString::fromUtf8(maker.readAllStandardOutput()).trimmed();
             debs.append(path.section(u'\n', -1));

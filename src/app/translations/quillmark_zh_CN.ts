@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
     <name>CommandLine</name>
@@ -36,13 +37,13 @@ longest name</source>
         <translation>在文件名前用该字符补齐到最长文件名的长度</translation>
     </message>
     <message>
-        <source>touches nothing; prints "OLD -&gt; NEW" for every rename
+        <source>touches nothing; prints &quot;OLD -&gt; NEW&quot; for every rename
 the run would make, and every message it would show</source>
         <translation>不做任何改动；为将要进行的每个改名输出“原名 -&gt; 新名”，
 并输出将会显示的每条消息</translation>
     </message>
     <message>
-        <source>touches nothing; prints "NEW -&gt; OLD" for every file it
+        <source>touches nothing; prints &quot;NEW -&gt; OLD&quot; for every file it
 would rename back, and every message it would show</source>
         <translation>不做任何改动；为要改回原名的每个文件输出“新名 -&gt; 原名”，
 并输出将会显示的每条消息</translation>
@@ -62,7 +63,7 @@ nothing written)</source>
 不写入任何内容）</translation>
     </message>
     <message>
-        <source>renames every file of FOLDER that PATTERN selects, as the window's
+        <source>renames every file of FOLDER that PATTERN selects, as the window&apos;s
 rename tab does:</source>
         <translation>按窗口“改名”页的做法，为文件夹中模式选中的每个文件改名：</translation>
     </message>
@@ -79,7 +80,7 @@ rename tab does:</source>
         <translation>按改名日志，把文件夹中上一次改名改过的文件改回原名</translation>
     </message>
     <message>
-        <source>writes the list file NAME (".txt" added unless present) into FOLDER</source>
+        <source>writes the list file NAME (&quot;.txt&quot; added unless present) into FOLDER</source>
         <translation>在文件夹中写入文件清单“名称”（不以 .txt 结尾时加上 .txt）</translation>
     </message>
     <message>
@@ -87,7 +88,7 @@ rename tab does:</source>
         <translation>缺少 --name</translation>
     </message>
     <message>
-        <source>PATTERN defaults to "%1"; several patterns are separated by ";".</source>
+        <source>PATTERN defaults to &quot;%1&quot;; several patterns are separated by &quot;;&quot;.</source>
         <translation>模式默认为“%1”；多个模式之间用“;”分隔。</translation>
     </message>
     <message>
@@ -106,7 +107,7 @@ file could not be read or written; 4 the window could not start.</source>
         <translation>用法：</translation>
     </message>
     <message>
-        <source>[FOLDER | FILE]  open the window, on FOLDER or on FILE's folder</source>
+        <source>[FOLDER | FILE]  open the window, on FOLDER or on FILE&apos;s folder</source>
         <translation>[文件夹 | 文件]  打开窗口，打开该文件夹或该文件所在的文件夹</translation>
     </message>
     <message>
@@ -114,7 +115,7 @@ file could not be read or written; 4 the window could not start.</source>
         <translation>[命令]</translation>
     </message>
     <message>
-        <source>Try 'quillmark --help'.</source>
+        <source>Try &apos;quillmark --help&apos;.</source>
         <translation>请执行“quillmark --help”查看用法。</translation>
     </message>
     <message>
@@ -182,7 +183,7 @@ file could not be read or written; 4 the window could not start.</source>
         <translation>未知选项 %1</translation>
     </message>
     <message>
-        <source>the path holds bytes the locale's character set cannot read</source>
+        <source>the path holds bytes the locale&apos;s character set cannot read</source>
         <translation>路径含有无法识别的字符</translation>
     </message>
     <message>

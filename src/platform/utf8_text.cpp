@@ -76,7 +76,8 @@ bool writeGroup(char *at, const char16_t *units)
 
 // Writes the units from i in groups of Units while they are ASCII, the units left after the
 // whole groups taken as the last group (overlapping the one before). Answers true when that
-// reached the end of all n units; else i is where the group that holds an other unit begins.
+// reached the end of all n units; else every unit before i is ASCII, and an other unit lies
+// within the Units from i (or from n - Units).
 template <qsizetype Units>
 bool writeAsciiGroups(char *at, const char16_t *units, qsizetype &i, qsizetype n)
 {

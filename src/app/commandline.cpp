@@ -5,7 +5,6 @@
 #include "app/printedprediction.h"
 #include "engine/emptylist.h"
 #include "engine/errortext.h"
-#include "engine/namehelpers.h"
 #include "engine/programname.h"
 #include "engine/renamerun.h"
 #include "engine/undorun.h"

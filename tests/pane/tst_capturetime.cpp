@@ -103,6 +103,10 @@ void TestCaptureTime::readsTheMetadata_data()
     QTest::newRow("JPEG, segment longer than the file")
         << jpegWithOverlongSegment() << std::optional(at(2026, 7, 1, 9, 15, 0, 250'000'000));
     QTest::newRow("TIFF") << exifTiff(camera) << std::optional(at(2026, 7, 1, 9, 15, 0, 250'000'000));
+    QTest::newRow("PNG, eXIf chunk")
+        << pngWithExif(camera) << std::optional(at(2026, 7, 1, 9, 15, 0, 250'000'000));
+    QTest::newRow("WebP, EXIF chunk")
+        << webpWithExif(camera) << std::optional(at(2026, 7, 1, 9, 15, 0, 250'000'000));
     const QDateTime utc(QDate(2026, 7, 1), QTime(1, 15, 0), Qt::UTC);
     const QDateTime local = utc.toLocalTime();
     QTest::newRow("MP4, creation date in local time")
@@ -150,7 +154,8 @@ void TestCaptureTime::everyCutAndEveryFlippedByteIsSurvived()
     const QByteArray tiff = exifTiff(camera);
     const LocalTime low = at(2000, 1, 1, 0, 0, 0), high = at(2100, 1, 1, 0, 0, 0);
     int withTime = 0;
-    for (const QByteArray &whole : {jpeg, tiff, mp4MadeAt(QDateTime::currentDateTimeUtc())}) {
+    for (const QByteArray &whole : {jpeg, tiff, mp4MadeAt(QDateTime::currentDateTimeUtc()),
+                                    pngWithExif(camera), webpWithExif(camera)}) {
         for (qsizetype cut = 0; cut < whole.size(); cut += 3) {
             const auto found = captureTimeIn(whole.left(cut)).time;
             QVERIFY(!found || (*found > low && *found < high));

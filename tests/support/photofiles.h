@@ -162,6 +162,58 @@ inline QByteArray jpegWithExif(const ExifDates &dates, qsizetype imageBytes = 25
     return jpeg;
 }
 
+namespace photofiles {
+
+inline QByteArray bigEndian32(std::uint32_t v)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((v >> (8 * (3 - i))) & 0xff);
+    return b;
+}
+
+// The CRC-32 of PNG's chunks.
+inline std::uint32_t crc32(const QByteArray &bytes)
+{
+    std::uint32_t crc = 0xffffffffu;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+} // namespace photofiles
+
+// A PNG of one pixel with the EXIF structure in an eXIf chunk.
+inline QByteArray pngWithExif(const ExifDates &dates)
+{
+    using namespace photofiles;
+    const auto chunk = [](const char *type, const QByteArray &data) {
+        const QByteArray typed = QByteArray(type, 4) + data;
+        return bigEndian32(std::uint32_t(data.size())) + typed + bigEndian32(crc32(typed));
+    };
+    const QByteArray header = bigEndian32(1) + bigEndian32(1) + QByteArray("\x08\x02\0\0\0", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header)
+        + chunk("eXIf", exifTiff(dates)) + chunk("IEND", QByteArray());
+}
+
+// A WebP whose extended header says it holds EXIF, in an EXIF chunk.
+inline QByteArray webpWithExif(const ExifDates &dates)
+{
+    const auto chunk = [](const char *type, const QByteArray &data) {
+        QByteArray size(4, '\0');
+        photofiles::put32(size, 0, std::uint32_t(data.size()));
+        return QByteArray(type, 4) + size + data + (data.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+    };
+    const QByteArray chunks = chunk("VP8X", QByteArray("\x08\0\0\0\0\0\0\0\0\0", 10))
+        + chunk("EXIF", exifTiff(dates));
+    QByteArray size(4, '\0');
+    photofiles::put32(size, 0, std::uint32_t(chunks.size() + 4));
+    return "RIFF" + size + "WEBP" + chunks;
+}
+
 // A JPEG without any metadata.
 inline QByteArray plainJpeg()
 {

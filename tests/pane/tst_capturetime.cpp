@@ -105,6 +105,8 @@ void TestCaptureTime::readsTheMetadata_data()
     QTest::newRow("TIFF") << exifTiff(camera) << std::optional(at(2026, 7, 1, 9, 15, 0, 250'000'000));
     QTest::newRow("PNG, eXIf chunk")
         << pngWithExif(camera) << std::optional(at(2026, 7, 1, 9, 15, 0, 250'000'000));
+    QTest::newRow("HEIF, Exif item")
+        << heifWithExif(camera) << std::optional(at(2026, 7, 1, 9, 15, 0, 250'000'000));
     QTest::newRow("WebP, EXIF chunk")
         << webpWithExif(camera) << std::optional(at(2026, 7, 1, 9, 15, 0, 250'000'000));
     const QDateTime utc(QDate(2026, 7, 1), QTime(1, 15, 0), Qt::UTC);
@@ -155,7 +157,8 @@ void TestCaptureTime::everyCutAndEveryFlippedByteIsSurvived()
     const LocalTime low = at(2000, 1, 1, 0, 0, 0), high = at(2100, 1, 1, 0, 0, 0);
     int withTime = 0;
     for (const QByteArray &whole : {jpeg, tiff, mp4MadeAt(QDateTime::currentDateTimeUtc()),
-                                    pngWithExif(camera), webpWithExif(camera)}) {
+                                    pngWithExif(camera), webpWithExif(camera),
+                                    heifWithExif(camera)}) {
         for (qsizetype cut = 0; cut < whole.size(); cut += 3) {
             const auto found = captureTimeIn(whole.left(cut)).time;
             QVERIFY(!found || (*found > low && *found < high));

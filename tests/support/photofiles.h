@@ -214,6 +214,37 @@ inline QByteArray webpWithExif(const ExifDates &dates)
     return "RIFF" + size + "WEBP" + chunks;
 }
 
+// A HEIF image whose Exif item holds the EXIF structure: ftyp, meta (hdlr, pitm, iinf with an
+// image item and the Exif item, iloc placing the Exif item in mdat), mdat.
+inline QByteArray heifWithExif(const ExifDates &dates)
+{
+    using photofiles::bigEndian32;
+    const auto be16 = [](std::uint16_t v) {
+        return QByteArray(1, char(v >> 8)) + QByteArray(1, char(v & 0xff));
+    };
+    const auto box = [](const char *type, const QByteArray &payload) {
+        return bigEndian32(std::uint32_t(payload.size() + 8)) + QByteArray(type, 4) + payload;
+    };
+    const auto fullBox = [&](const char *type, int version, const QByteArray &payload) {
+        return box(type, QByteArray(1, char(version)) + QByteArray(3, '\0') + payload);
+    };
+    // The Exif item: the offset of the TIFF header after it, "Exif\0\0", the structure.
+    const QByteArray exif = bigEndian32(6) + QByteArray("Exif\0\0", 6) + exifTiff(dates);
+    const auto head = [&](std::uint32_t exifOffset) {
+        const QByteArray items = fullBox("infe", 2, be16(1) + be16(0) + "hvc1" + QByteArray(1, '\0'))
+            + fullBox("infe", 2, be16(2) + be16(0) + "Exif" + QByteArray(1, '\0'));
+        // Offsets and lengths of four bytes, no base offset; one extent for item 2.
+        const QByteArray locations = QByteArray("\x44\x00", 2) + be16(1) + be16(2) + be16(0)
+            + be16(1) + bigEndian32(exifOffset) + bigEndian32(std::uint32_t(exif.size()));
+        const QByteArray meta = fullBox("hdlr", 0, bigEndian32(0) + "pict" + QByteArray(13, '\0'))
+            + fullBox("pitm", 0, be16(1)) + fullBox("iinf", 0, be16(2) + items)
+            + fullBox("iloc", 0, locations);
+        return box("ftyp", QByteArray("heic") + bigEndian32(0) + "mif1heic") + fullBox("meta", 0, meta);
+    };
+    const std::uint32_t exifOffset = std::uint32_t(head(0).size() + 8);
+    return head(exifOffset) + box("mdat", exif);
+}
+
 // A JPEG without any metadata.
 inline QByteArray plainJpeg()
 {

@@ -4,6 +4,7 @@
 // names drawn from alphabets that tell the ways of sorting apart.
 
 #include "pane/filesnapshot.h"
+#include "pane/nameorder.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -69,6 +70,7 @@ private slots:
     void sameOrderAsTheRule();
     void snapshotOfAFolderInTheSameOrder();
     void namesThatAreNotUtf8InTheOrderOfTheirText();
+    void asciiWidenedAsEachByteItsUnit();
 };
 
 void TestNameOrder::sameOrderAsTheRule_data()
@@ -201,6 +203,22 @@ void TestNameOrder::namesThatAreNotUtf8InTheOrderOfTheirText()
         QCOMPARE(snapshot.names(), byTheRule(snapshot.names()));
         for (qsizetype i = 0; i < snapshot.count(); ++i)
             QVERIFY(snapshot.names().contains(QString::fromUtf8(names[i])));
+    }
+}
+
+// widenAscii, which the snapshot reads ASCII names with eight bytes a step, against the plain
+// rule over every length to 64 bytes: each byte its own unit, and nothing written past them.
+void TestNameOrder::asciiWidenedAsEachByteItsUnit()
+{
+    QRandomGenerator random(21);
+    for (int length = 0; length <= 64; ++length) {
+        QByteArray bytes(length, Qt::Uninitialized);
+        for (char &byte : bytes)
+            byte = char(random.bounded(1, 0x80));
+        std::vector<char16_t> units(size_t(length) + 1, u'#');
+        widenAscii(bytes.constData(), length, units.data());
+        QCOMPARE(QStringView(units.data(), length), QString::fromLatin1(bytes));
+        QCOMPARE(units.back(), u'#');
     }
 }
 

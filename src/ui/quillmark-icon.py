@@ -3,7 +3,8 @@
 palette. The drawing is a list of filled shapes on a 32 x 32 grid; from it come the scalable
 icons/quillmark.svg and icons/quillmark-N.png at every size the desktop asks for, each pixel the
 colour of the drawing at its centre, so every size keeps the palette and its sharp edges (at 32
-pixels, one pixel a grid cell).
+pixels, one pixel a grid cell), and icons/quillmark.ico with every size Windows asks for, which
+the Windows executables carry.
 
     quillmark-icon.py           writes the icons into icons/ beside this script
     quillmark-icon.py --check   exits 1 when a file there is not what the drawing gives
@@ -25,6 +26,10 @@ PALETTE = [
 BLACK, NAVY, TEAL, SILVER, GRAY, WHITE, AQUA, CLEAR = 0, 4, 6, 7, 8, 15, 14, 13
 GRID = 32
 SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+# Windows picks among these for its small and large icons at 100 % to 200 % scale.
+ICO_SIZES = (16, 20, 24, 32, 40, 48, 64, 128, 256)
+# Sizes up to this are stored as bitmaps, the larger ones as PNG, as Windows' own icons are.
+ICO_LARGEST_BITMAP = 64
 
 # Each shape: (colour, polygon, clip polygon or None); later shapes cover earlier ones.
 shapes = []
@@ -140,6 +145,38 @@ def png(size):
             + chunk(b"IEND", b""))
 
 
+def bitmap(size):
+    """A 32-bit icon bitmap: a BITMAPINFOHEADER of twice the height (colour and mask), the
+    colour rows bottom up as blue, green, red, alpha, then the 1-bit mask rows (1 = clear),
+    each padded to 32 bits."""
+    grid = pixels(size)[::-1]
+    colour = b"".join(bytes((*PALETTE[c][::-1], 0 if c == CLEAR else 255))
+                      for row in grid for c in row)
+    stride = (size + 31) // 32 * 4
+    mask = bytearray()
+    for row in grid:
+        bits = bytearray(stride)
+        for x, c in enumerate(row):
+            if c == CLEAR:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bits
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0,
+                         len(colour) + len(mask), 0, 0, 0, 0)
+    return header + colour + bytes(mask)
+
+
+def ico():
+    images = [bitmap(size) if size <= ICO_LARGEST_BITMAP else png(size) for size in ICO_SIZES]
+    offset = 6 + 16 * len(images)
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    for size, image in zip(ICO_SIZES, images):
+        # A width or height of 0 means 256.
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image),
+                                 offset)
+        offset += len(image)
+    return directory + b"".join(images)
+
+
 def svg():
     def points(polygon):
         return " ".join(f"{x:.3f},{y:.3f}" for x, y in polygon)
@@ -164,7 +201,7 @@ def svg():
 
 
 def icons():
-    files = {"quillmark.svg": svg()}
+    files = {"quillmark.svg": svg(), "quillmark.ico": ico()}
     for size in SIZES:
         files[f"quillmark-{size}.png"] = png(size)
     return files

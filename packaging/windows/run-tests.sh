@@ -56,6 +56,10 @@ done
 export WINEPATH="$winePath"
 export QT_PLUGIN_PATH="$(windowsPath "$qt/plugins")"
 executable="$(windowsPath "$build/quillmark.com")"
+# The installer's test (tests/windows/tst_installer) takes both as Windows paths.
+for variable in QUILLMARK_INSTALLER QUILLMARK_WINDOWS_FOLDER; do
+    [ -z "${!variable:-}" ] || export "$variable=$(windowsPath "${!variable}")"
+done
 # Every file operation under wine goes through its server, some milliseconds each: the tests of
 # very large folders (32 769 and 40 000 files) would outlast a test's 300 s there. They make
 # fewer files (tests/support/manyfiles.h); the Linux run keeps the full count.

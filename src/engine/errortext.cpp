@@ -2,14 +2,53 @@
 
 #include "engine/namehelpers.h"
 #include "engine/renamelog.h"
+#include "platform/errorwords.h"
 
 #include <cerrno>
 
+namespace {
+
+// "系统错误 N：WORDS", the system's own words after its number, without their full stop (they
+// stand in parentheses inside a message).
+QString otherSystemError(SystemError error)
+{
+    const SystemErrorWords system = systemErrorWords(error);
+    QString text = QStringLiteral("系统错误 ") + QString::number(system.number);
+    QString words = system.words;
+    while (words.endsWith(u'。') || words.endsWith(u'.'))
+        words.chop(1);
+    if (!words.isEmpty())
+        text += QStringLiteral("：") + words;
+    return text;
+}
+
+} // namespace
+
 QString describeSystemError(SystemError error)
 {
-    if (error == notRegularFileError)
-        return QStringLiteral("不是普通文件");
     switch (error) {
+    case notRegularFileError:
+        return QStringLiteral("不是普通文件");
+    case fileInUseError:
+        return QStringLiteral("文件正被其他程序使用");
+    case deviceNotReadyError:
+#ifdef ENOMEDIUM // Linux: no medium in the drive
+    case ENOMEDIUM:
+#endif
+        return QStringLiteral("设备未就绪");
+    case networkPathGoneError:
+    // A network file system whose server went away, or a FUSE mount whose program ended.
+#ifdef ESTALE // POSIX: a file of a network file system the server no longer knows
+    case ESTALE:
+#endif
+    case ENOTCONN:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+    case ECONNABORTED:
+    case ECONNRESET:
+    case ETIMEDOUT:
+        return QStringLiteral("网络路径不可用");
     case EACCES:
     case EPERM:
         return QStringLiteral("没有权限");
@@ -44,7 +83,7 @@ QString describeSystemError(SystemError error)
     case ENFILE:
         return QStringLiteral("打开的文件太多");
     default:
-        return QStringLiteral("系统错误 ") + QString::number(error);
+        return otherSystemError(error);
     }
 }
 

@@ -12,9 +12,15 @@
 // the nearest of them.
 using SystemError = int;
 
-// The one error that is no errno value: the entry is there, but it is neither a file nor a
-// folder (a FIFO, a device, a socket).
+// The errors that are no errno value. The entry is there, but it is neither a file nor a
+// folder (a FIFO, a device, a socket):
 inline constexpr SystemError notRegularFileError = -1000;
+// Windows: another program holds the file open and keeps others out (a sharing violation).
+inline constexpr SystemError fileInUseError = -1001;
+// Windows: the drive holds no medium or does not answer (ERROR_NOT_READY).
+inline constexpr SystemError deviceNotReadyError = -1002;
+// Windows: the share or the connection to it went away.
+inline constexpr SystemError networkPathGoneError = -1003;
 
 // An open file or folder: a descriptor on POSIX, a HANDLE on Windows; -1 for none.
 using NativeHandle = std::intptr_t;
@@ -113,8 +119,15 @@ public:
     NativeHandle handle() const { return m_handle; }
 
 private:
-    explicit OpenFolder(NativeHandle handle) : m_handle(handle) {}
+    explicit OpenFolder(NativeHandle handle, QString path = {})
+        : m_handle(handle), m_path(std::move(path))
+    {
+    }
+    friend class AppendFile; // opens the log within the folder
     NativeHandle m_handle = -1;
+    // Windows: the folder's full path, worked out once when it is opened (the open folder can be
+    // neither moved nor renamed, so it stays right); every name of the run is taken under it.
+    QString m_path;
 };
 
 // The ways OpenFolder::rename can keep from replacing, tried in this order where a file system

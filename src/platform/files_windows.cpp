@@ -4,12 +4,16 @@
 #include "platform/win32_windows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <string>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Milliseconds between the tries of a move another program holds up; 0 ends them.
+constexpr int sharingRetryPauses[] = {20, 40, 80, 120, 240, 0};
 
 bool isBareName(const QString &name) { return nameError(name) == 0; }
 
@@ -144,18 +148,35 @@ std::expected<HANDLE, SystemError> openForAppend(const QString &folder, const QS
     return file;
 }
 
-// The folder an open handle stands for, as a literal path ("\\?\C:\Photos"); empty on failure.
-QString finalPath(HANDLE folder)
+// The file's identity on its volume, without following a link.
+bool identityOf(const QString &path, BY_HANDLE_FILE_INFORMATION &info);
+
+// The folder an open handle stands for, as a literal path ("\\?\C:\Photos"), its buffer grown
+// to what the call asks for. wine answers ERROR_MORE_DATA for every buffer once the path is
+// longer than MAX_PATH: the literal path it was opened by stands in then, when it still leads
+// to that very folder.
+std::expected<QString, SystemError> finalPath(HANDLE folder, const QString &openedBy)
 {
-    wchar_t small[MAX_PATH];
-    DWORD n = GetFinalPathNameByHandleW(folder, small, MAX_PATH, FILE_NAME_NORMALIZED);
-    if (n == 0)
-        return QString();
-    if (n < MAX_PATH)
-        return fromWide(small, n);
-    std::wstring large(n, L'\0');
-    n = GetFinalPathNameByHandleW(folder, large.data(), n, FILE_NAME_NORMALIZED);
-    return n == 0 ? QString() : fromWide(large.data(), n);
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetFinalPathNameByHandleW(folder, buffer.data(), DWORD(buffer.size()),
+                                                  FILE_NAME_NORMALIZED);
+        if (n == 0)
+            break;
+        if (n < buffer.size())
+            return fromWide(buffer.data(), n);
+        buffer.resize(n); // the size it needs, its NUL included
+    }
+    const DWORD error = GetLastError();
+    BY_HANDLE_FILE_INFORMATION opened{};
+    BY_HANDLE_FILE_INFORMATION named{};
+    if ((error == ERROR_MORE_DATA || error == ERROR_NOT_ENOUGH_MEMORY)
+        && GetFileInformationByHandle(folder, &opened) && identityOf(openedBy, named)
+        && opened.dwVolumeSerialNumber == named.dwVolumeSerialNumber
+        && opened.nFileIndexHigh == named.nFileIndexHigh
+        && opened.nFileIndexLow == named.nFileIndexLow)
+        return openedBy;
+    return std::unexpected(systemErrorFromWin32(error));
 }
 
 // The file's identity on its volume, without following a link.
@@ -200,6 +221,22 @@ bool appendAtEnd(HANDLE file, const char *data, DWORD size, DWORD &written)
     return WriteFile(file, data, size, &written, &atEnd);
 }
 
+std::atomic<int> refusalsForTests{0};
+
+// One MoveFileExW, or the sharing violation the tests stand in for it.
+bool moveOnce(const QString &fromPath, const QString &toPath)
+{
+    for (int left = refusalsForTests.load(); left > 0;) {
+        if (refusalsForTests.compare_exchange_weak(left, left - 1)) {
+            SetLastError(ERROR_SHARING_VIOLATION);
+            return false;
+        }
+    }
+    // Without MOVEFILE_REPLACE_EXISTING the move never replaces; a name that differs only in
+    // letter case names the same file, which the move renames in place.
+    return MoveFileExW(wide(fromPath), wide(toPath), 0);
+}
+
 // Renames folder\from to folder\to, names already checked to be bare names.
 RenameResult moveNoReplace(const QString &folder, const QString &from, const QString &to)
 {
@@ -207,16 +244,26 @@ RenameResult moveNoReplace(const QString &folder, const QString &from, const QSt
     const QString toPath = win32LiteralPath(folder, to);
     if (fromPath.isEmpty())
         return RenameResult::Failed;
-    // Without MOVEFILE_REPLACE_EXISTING the move never replaces; a name that differs only in
-    // letter case names the same file, which the move renames in place.
-    if (MoveFileExW(wide(fromPath), wide(toPath), 0))
-        return RenameResult::Renamed;
+    // Another program holding the file open (Explorer making a thumbnail, a viewer, a virus
+    // scan, a sync client) lets go within moments: the move is tried again for about half a
+    // second before it counts as failed.
+    for (const int pause : sharingRetryPauses) {
+        if (moveOnce(fromPath, toPath))
+            return RenameResult::Renamed;
+        if (GetLastError() != ERROR_SHARING_VIOLATION || pause == 0)
+            break;
+        Sleep(DWORD(pause));
+    }
     const DWORD error = GetLastError();
     return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? RenameResult::Exists
                                                                        : RenameResult::Failed;
 }
 
 } // namespace
+
+// --- for the tests (win32_windows.h) ---
+
+void refuseRenamesForTests(int count) { refusalsForTests = count; }
 
 // --- the file system interface ---
 
@@ -409,11 +456,18 @@ std::expected<OpenFolder, SystemError> OpenFolder::open(const QString &path)
         CloseHandle(folder);
         return std::unexpected(ENOTDIR);
     }
-    return OpenFolder(fromHandle(folder));
+    // Asked once: on a network share every question is a round trip, and a drive that stops
+    // answering fails the run here rather than at every file.
+    auto final = finalPath(folder, full);
+    if (!final) {
+        CloseHandle(folder);
+        return std::unexpected(final.error());
+    }
+    return OpenFolder(fromHandle(folder), *final);
 }
 
 OpenFolder::OpenFolder(OpenFolder &&other) noexcept
-    : m_handle(std::exchange(other.m_handle, noHandle))
+    : m_handle(std::exchange(other.m_handle, noHandle)), m_path(std::move(other.m_path))
 {
 }
 
@@ -423,6 +477,7 @@ OpenFolder &OpenFolder::operator=(OpenFolder &&other) noexcept
         if (m_handle != noHandle)
             CloseHandle(toHandle(m_handle));
         m_handle = std::exchange(other.m_handle, noHandle);
+        m_path = std::move(other.m_path);
     }
     return *this;
 }
@@ -437,8 +492,7 @@ RenameResult OpenFolder::rename(const QString &from, const QString &to) const
 {
     if (m_handle == noHandle || !isBareName(from) || !isBareName(to))
         return RenameResult::Failed;
-    const QString path = finalPath(toHandle(m_handle));
-    return path.isEmpty() ? RenameResult::Failed : moveNoReplace(path, from, to);
+    return moveNoReplace(m_path, from, to);
 }
 
 RenameResult renameInFolderBy(NoReplaceMethod, const OpenFolder &folder, const QString &from,
@@ -449,10 +503,7 @@ RenameResult renameInFolderBy(NoReplaceMethod, const OpenFolder &folder, const Q
 
 bool OpenFolder::isSameEntry(const QString &first, const QString &second) const
 {
-    if (m_handle == noHandle)
-        return false;
-    const QString path = finalPath(toHandle(m_handle));
-    return !path.isEmpty() && sameEntryIn(path, first, second);
+    return m_handle != noHandle && sameEntryIn(m_path, first, second);
 }
 
 // --- AppendFile ---
@@ -474,10 +525,7 @@ std::expected<AppendFile, SystemError> AppendFile::open(const OpenFolder &folder
         return std::unexpected(refused);
     if (folder.handle() == noHandle)
         return std::unexpected(EINVAL);
-    const QString path = finalPath(toHandle(folder.handle()));
-    if (path.isEmpty())
-        return std::unexpected(lastSystemError());
-    auto file = openForAppend(path, name);
+    auto file = openForAppend(folder.m_path, name);
     if (!file)
         return std::unexpected(file.error());
     return AppendFile(fromHandle(*file));

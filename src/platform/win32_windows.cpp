@@ -90,14 +90,24 @@ SystemError systemErrorFromWin32(DWORD code)
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
+        return ENOENT;
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
-        return ENOENT;
+    case ERROR_NETNAME_DELETED:
+    case ERROR_UNEXP_NET_ERR:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_NETWORK_UNREACHABLE:
+    case ERROR_NO_NET_OR_BAD_PATH:
+    case ERROR_NOT_CONNECTED:
+    case ERROR_CONNECTION_ABORTED:
+    case ERROR_SEM_TIMEOUT:
+        return networkPathGoneError;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_USER_MAPPED_FILE:
-        return EBUSY;
+        return fileInUseError;
     case ERROR_NOT_READY:
+        return deviceNotReadyError;
     case ERROR_CRC:
     case ERROR_SEEK:
     case ERROR_SECTOR_NOT_FOUND:
@@ -114,8 +124,7 @@ SystemError systemErrorFromWin32(DWORD code)
     case ERROR_INVALID_HANDLE:
         return EBADF;
     default:
-        // Keeps the code visible in "系统错误 N", apart from every errno value.
-        return 100000 + int(code);
+        return win32ErrorBase + SystemError(code);
     }
 }
 

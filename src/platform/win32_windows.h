@@ -27,7 +27,12 @@ QString win32FullPath(const QString &path);
 // ending in "." or " " is not trimmed and long paths work), "\\?\UNC\" for a share.
 QString win32LiteralPath(const QString &folder, const QString &name = QString());
 
-// The SystemError (an errno value) that stands for a Win32 error code.
+// A Win32 code with no errno value of its own is kept as this plus the code, apart from every
+// errno value, so that its number and the system's words for it can be told again.
+inline constexpr SystemError win32ErrorBase = 100000;
+
+// The SystemError (an errno value, one of files.h's own, or win32ErrorBase + code) that stands
+// for a Win32 error code.
 SystemError systemErrorFromWin32(DWORD code);
 
 inline SystemError lastSystemError() { return systemErrorFromWin32(GetLastError()); }
@@ -58,3 +63,6 @@ QString pathHeld(const QByteArray &held);
 // followed), a folder; 0 when it may be (or is absent: INVALID_FILE_ATTRIBUTES).
 SystemError whyNotAFileByAttributes(DWORD attributes);
 
+// For the tests of the retry: the next count tries of a rename are refused as if another
+// program held the file open (a sharing violation).
+void refuseRenamesForTests(int count);

@@ -333,6 +333,31 @@ private Q_SLOTS:
                  "QUILLMARK_EXECUTABLE must name the built program");
     }
 
+    // Windows' old limit for a path is 260 characters (MAX_PATH): a run, a list and an undo in
+    // a folder whose path is longer work as in any other.
+    void folderPathLongerThanMaxPath()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString folder = dir.path();
+        while (folder.size() < 300)
+            folder += u"/三亚的照片_"_s + QString(50, u'x');
+        QVERIFY(QDir().mkpath(folder));
+        makeFiles(folder, {u"b.JPG"_s, u"a.JPG"_s});
+
+        Result r = quillmark({u"rename"_s, folder, u"--number"_s, u"三亚"_s});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(logEntries(folder), (QStringList{u"a.JPG改名为三亚0.JPG！"_s,
+                                                  u"b.JPG改名为三亚1.JPG！"_s}));
+        r = quillmark({u"list"_s, folder, u"--name"_s, u"清单"_s});
+        QCOMPARE(r.status, 0);
+        QVERIFY(writtenText(folder + u"/清单.txt"_s).contains(u"三亚1.JPG"_s));
+        r = quillmark({u"undo"_s, folder});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(entries(folder), (QStringList{u"QuillmarkLog.txt"_s, u"a.JPG"_s, u"b.JPG"_s,
+                                               u"清单.txt"_s}));
+    }
+
     // The whole usage, or one command's; either way with the default pattern the window
     // starts with.
     void help_data()

@@ -2,6 +2,9 @@
 #include "platform/replacingfile.h"
 #include "platform/folderlisting.h"
 #include "platform/paths.h"
+#ifdef Q_OS_WIN
+#include "platform/win32_windows.h"
+#endif
 
 #include "fullfilesystem.h"
 #include "systemfixtures.h"
@@ -82,6 +85,11 @@ private slots:
     void predictorAgreesWithRename();
     void resolveFolderAsTheSystemDoes_data();
     void resolveFolderAsTheSystemDoes();
+    void folderPathLongerThanMaxPath();
+#ifdef Q_OS_WIN
+    void renameHeldUpByAnotherProgram_data();
+    void renameHeldUpByAnotherProgram();
+#endif
 };
 
 void TestFiles::renameByEachMethod_data()
@@ -715,6 +723,70 @@ void TestFiles::hiddenNames()
         QSKIP("a row of the other system's rule");
     QCOMPARE(isHiddenName(name), hidden);
 }
+
+// Windows' old limit for a path is 260 characters (MAX_PATH): in a folder whose path is longer,
+// everything a run and the file list ask of the folder works as in any other.
+void TestFiles::folderPathLongerThanMaxPath()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    QString path = dir.path();
+    while (path.size() < 300)
+        path += QStringLiteral("/照片文件夹_") + QString(50, u'x');
+    QVERIFY(QDir().mkpath(path));
+    writeFile(path + "/IMG_1.JPG", "1");
+
+    QVERIFY(canReadFolder(path));
+    const auto resolved = resolveFolder(path);
+    QVERIFY2(resolved.has_value(), qPrintable(QString::number(resolved.error())));
+    QCOMPARE(QFileInfo(*resolved), QFileInfo(path));
+    const auto listing = readFolder(path);
+    QVERIFY2(listing.has_value(), qPrintable(QString::number(listing.error())));
+    QCOMPARE(listing->fileCount, 1);
+
+    auto folder = OpenFolder::open(path);
+    QVERIFY2(folder.has_value(), qPrintable(QString::number(folder.error())));
+    QCOMPARE(folder->rename("IMG_1.JPG", "三亚0.JPG"), RenameResult::Renamed);
+    QVERIFY(folder->isSameEntry("三亚0.JPG", "三亚0.JPG"));
+    auto log = AppendFile::open(*folder, "QuillmarkLog.txt");
+    QVERIFY2(log.has_value(), qPrintable(QString::number(log.error())));
+    QVERIFY(log->append("line\r\n").has_value());
+    log->close();
+    QCOMPARE(readFileEnd(path, "QuillmarkLog.txt", 100).value_or(QByteArray()),
+             QByteArray("line\r\n"));
+    QCOMPARE(entries(path), (QStringList{"QuillmarkLog.txt", "三亚0.JPG"}));
+}
+
+#ifdef Q_OS_WIN
+// Another program holding the file open (a viewer, Explorer's thumbnails, a virus scan) refuses
+// the rename with a sharing violation for a moment: the rename tries again for about half a
+// second, six tries in all.
+void TestFiles::renameHeldUpByAnotherProgram_data()
+{
+    QTest::addColumn<int>("refusals");
+    QTest::addColumn<RenameResult>("result");
+    QTest::newRow("let go after three tries") << 3 << RenameResult::Renamed;
+    QTest::newRow("let go before the last try") << 5 << RenameResult::Renamed;
+    QTest::newRow("held open throughout") << 6 << RenameResult::Failed;
+}
+
+void TestFiles::renameHeldUpByAnotherProgram()
+{
+    QFETCH(int, refusals);
+    QFETCH(RenameResult, result);
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    writeFile(dir.filePath("a.JPG"), "a");
+    const auto folder = OpenFolder::open(dir.path());
+    QVERIFY(folder.has_value());
+    refuseRenamesForTests(refusals);
+    const RenameResult renamed = folder->rename("a.JPG", "b.JPG");
+    refuseRenamesForTests(0);
+    QCOMPARE(renamed, result);
+    QCOMPARE(entries(dir.path()),
+             QStringList{result == RenameResult::Renamed ? "b.JPG" : "a.JPG"});
+}
+#endif
 
 QTEST_GUILESS_MAIN(TestFiles)
 #include "tst_files.moc"

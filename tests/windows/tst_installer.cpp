@@ -1,13 +1,14 @@
 // The per-user installer, run as an administrator or a script runs it (/S): it puts the folder
 // the zip holds under %LOCALAPPDATA%\Programs\Quillmark, adds the Start-menu shortcut, the
 // Explorer menu on a folder and on a folder's background (whose command hands the folder over
-// whole, a drive root too) and the Apps & features entry; the installed program runs; its
-// uninstaller takes every file and key away again.
+// whole, a drive root too) and the Apps & features entry; the installed program runs, exiv2 and
+// all, from its own folder; its uninstaller takes every file and key away again.
 //
 // QUILLMARK_INSTALLER names the installer and QUILLMARK_WINDOWS_FOLDER the folder it was made
 // from (the wine test run gives both). The test installs for the user running it, so it leaves
 // alone a machine where Quillmark is installed already.
 
+#include "photofiles.h"
 #include "programversion.h"
 
 #include <QDirIterator>
@@ -240,22 +241,27 @@ private slots:
         QCOMPARE(QString::fromLocal8Bit(console.readAllStandardOutput()).trimmed(),
                  u"quillmark "_s + programVersion());
 
-        // The folder as the Explorer menu hands it over is one the program takes.
+        // The folder as the Explorer menu hands it over is one the program takes, and the
+        // installed exiv2 reads the photos' capture times: taken in the reverse of name order.
         QTemporaryDir photos(QDir::tempPath() + u"/照片 XXXXXX"_s);
         QVERIFY(photos.isValid());
-        QFile photo(photos.filePath(u"IMG_0001.JPG"_s));
-        QVERIFY(photo.open(QIODevice::WriteOnly));
-        photo.close();
+        QVERIFY(writeBytes(photos.filePath(u"IMG_0001.JPG"_s),
+                           jpegWithExif({"2026:07:01 10:02:00", {}, {}})));
+        QVERIFY(writeBytes(photos.filePath(u"IMG_0002.JPG"_s),
+                           jpegWithExif({"2026:07:01 10:00:00", {}, {}})));
         const QString command = registryText(folderVerb + u"\\command"_s).value_or(QString());
         const QString handedOver =
             argumentsOf(QString(command).replace(u"%1"_s, QDir::toNativeSeparators(photos.path())))
                 .value(1);
         console.start(m_installed + u"\\quillmark.com"_s,
-                      {u"rename"_s, handedOver, u"--number"_s, u"三亚"_s, u"--dry-run"_s});
+                      {u"rename"_s, handedOver, u"--number"_s, u"三亚"_s, u"--order"_s,
+                       u"taken"_s, u"--dry-run"_s});
         QVERIFY(console.waitForFinished(60000));
         QCOMPARE(console.exitCode(), 0);
-        QCOMPARE(QString::fromLocal8Bit(console.readAllStandardOutput()).trimmed(),
-                 u"IMG_0001.JPG -> 三亚0.JPG"_s);
+        QCOMPARE(QString::fromLocal8Bit(console.readAllStandardOutput())
+                     .remove(u'\r')
+                     .split(u'\n', Qt::SkipEmptyParts),
+                 (QStringList{u"IMG_0002.JPG -> 三亚0.JPG"_s, u"IMG_0001.JPG -> 三亚1.JPG"_s}));
     }
 
     void silentUninstallLeavesNothing()

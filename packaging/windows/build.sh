@@ -74,17 +74,18 @@ find "$stage" -name "*.dll" -o -name "*.exe" -o -name "*.com" | xargs x86_64-w64
 licences="$stage/licenses"
 mkdir -p "$licences"
 sourceOf() { dpkg-query -W -f='${source:Version}' "$1"; }
-programLicence="$root/LICENSE"
-[ -f "$programLicence" ] || programLicence=/usr/share/common-licenses/GPL-3
 qtSource="$(find "$(dirname "$qt")/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)"
-cp "$programLicence" "$licences/Quillmark-GPL-3.0-or-later.txt"
+cp "$root/LICENSE" "$licences/Quillmark-GPL-3.0-or-later.txt"
 cp "$qtSource/LICENSES/LGPL-3.0-only.txt" "$licences/Qt-LGPL-3.0.txt"
 cp "$exiv2/COPYING" "$licences/exiv2-GPL-2.0-or-later.txt"
 cp /usr/share/doc/libz-mingw-w64/copyright "$licences/zlib.txt"
 cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright "$licences/GCC-runtime.txt"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$licences/mingw-w64.txt"
+# Where the program's source is: its project page when the build names one (QUILLMARK_HOMEPAGE).
 homepage="$(sed -n 's/^QUILLMARK_HOMEPAGE:STRING=//p' "$build/CMakeCache.txt")"
-sed -e "s|@VERSION@|$version|g" -e "s|@HOMEPAGE@|$homepage|g" \
+source="随本程序发布，可向发布者索取"
+[ -z "$homepage" ] || source="$homepage"
+sed -e "s|@VERSION@|$version|g" -e "s|@SOURCE@|$source|g" \
     -e "s|@QT_VERSION@|$(sourceOf qt6-base-dev | sed 's/[+~-].*//')|g" \
     -e "s|@QT_PACKAGE@|$(sourceOf qt6-base-dev)|g" \
     -e "s|@QT_TRANSLATIONS_PACKAGE@|$(sourceOf qt6-translations-l10n)|g" \

@@ -23,12 +23,12 @@ struct CaptureTimeFound
 };
 
 // EXIF DateTimeOriginal with SubSecTimeOriginal, else DateTimeDigitized with SubSecTimeDigitized,
-// else the creation date of an MP4/MOV/HEIF container (taken from UTC to local time), in
-// whichever format the bytes are: JPEG, HEIF, TIFF-based raw files, PNG, WebP, MP4/MOV.
-// JPEG and TIFF files' EXIF structure is read straight for the few tags that hold the dates;
-// the rest, and what that reading cannot tell for sure, by exiv2.
+// in whichever format the bytes are (JPEG, HEIF, TIFF-based raw files, PNG, WebP), else the
+// creation date in an MP4/MOV movie header (taken from UTC to local time). JPEG and TIFF files'
+// EXIF structure is read straight for the few tags that hold the dates; the rest, and what
+// that reading cannot tell for sure, by exiv2.
 CaptureTimeFound captureTimeIn(QByteArrayView leadingBytes);
 
-// The same by exiv2 alone, whatever the format: the reference the straight reading is tested
-// against.
+// The same with every format's EXIF read by exiv2, the straight reading left out: the reference
+// that reading is tested against.
 CaptureTimeFound captureTimeByLibrary(QByteArrayView leadingBytes);

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/session.h"
 #include "programversion.h"
 
 #include <QCoreApplication>
@@ -219,6 +220,8 @@ int exitStatus(const RenameOutcome &outcome)
     case RenameOutcome::End::LogUnavailable:
     case RenameOutcome::End::EntryLost:
         return Incomplete;
+    case RenameOutcome::End::Interrupted:
+        return interruptedExitStatus(outcome.stopSignal);
     case RenameOutcome::End::Finished:
         break;
     }
@@ -366,7 +369,10 @@ QString usageEnd()
             "lines of a dry run. Exit status: 0 done; 1 stopped by a check, by the answer No,\n"
             "with nothing to undo or by another run in the folder, nothing changed; 2 usage\n"
             "error; 3 some file refused, failed or left alone, the rename log or the list\n"
-            "file could not be read or written; 4 the window could not start.");
+            "file could not be read or written; 4 the window could not start.")
+        + u'\n'
+        + CommandLine::tr("128+N: a rename or an undo stopped by signal N; every rename it made\n"
+                          "is in the log.");
 }
 
 // The whole usage, or one command's when a command is given; no line break at its end.

@@ -33,6 +33,9 @@ QString logUnavailableMessage(const QString &folder, SystemError error);
 QString lostEntryMessage(const QString &folder, const QString &oldName, const QString &newName,
                          SystemError error);
 
+// A run stopped because the process was asked to end: what it renamed is all in the log.
+QString interruptedMessage(const QString &folder);
+
 // An undo that cannot read the folder's rename log, or the folder itself, restores nothing and
 // says so.
 QString logUnreadableMessage(const QString &folder, SystemError error);

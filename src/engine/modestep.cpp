@@ -86,3 +86,15 @@ bool stopsAtLostEntry(RunHost &host, const RenameLog &log, const QString &folder
     outcome.end = RenameOutcome::End::EntryLost;
     return true;
 }
+
+bool stopsAtRequest(RunHost &host, RunFiles &files, const QString &folder,
+                    RenameOutcome &outcome)
+{
+    const int signalNumber = files.stopRequest();
+    if (signalNumber == 0) [[likely]]
+        return false;
+    outcome.end = RenameOutcome::End::Interrupted;
+    outcome.stopSignal = signalNumber;
+    host.showInterruption(interruptedMessage(folder), signalNumber);
+    return true;
+}

@@ -46,3 +46,9 @@ void reportLogRefusal(RunHost &host, const QString &folder, const LogRefusal &re
 // why, ends the run's outcome as EntryLost and answers true; the run then renames nothing more.
 bool stopsAtLostEntry(RunHost &host, const RenameLog &log, const QString &folder,
                       RenameOutcome &outcome);
+
+// After each file of a run, and once after its last: when the process was asked to end
+// (RunFiles::stopRequest), says that the run was interrupted, ends the run's outcome as
+// Interrupted with the signal's number and answers true; the run then renames nothing more.
+bool stopsAtRequest(RunHost &host, RunFiles &files, const QString &folder,
+                    RenameOutcome &outcome);

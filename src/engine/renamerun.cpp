@@ -91,9 +91,13 @@ RenameOutcome RenameFiles(RenameHost &host, const RunEnvironment &environment)
             numberingModeStep(context, name, position, listCount, scan);
         if (mode == RenameMode::Fill)
             fillModeStep(context, name, scan.longestNameLength);
-        if (stopsAtLostEntry(host, log, folder, outcome))
+        if (stopsAtLostEntry(host, log, folder, outcome)
+            || stopsAtRequest(host, environment.files, folder, outcome))
             break;
     }
+    // A request after the last file still ends the process, and says so.
+    if (outcome.end == RenameOutcome::End::Finished)
+        stopsAtRequest(host, environment.files, folder, outcome);
 
     finish(host, log);
     return outcome;

@@ -21,9 +21,11 @@ struct RunEnvironment
 struct RenameOutcome
 {
     // FolderBusy: another run held the folder's log, nothing was touched. EntryLost: an entry
-    // could not be written to the log, and the run stopped right there.
-    enum class End { Finished, StoppedAtCheck, FolderBusy, LogUnavailable, EntryLost };
+    // could not be written to the log, and the run stopped right there. Interrupted: the process
+    // was asked to end (stopSignal), and the run stopped after recording the file at hand.
+    enum class End { Finished, StoppedAtCheck, FolderBusy, LogUnavailable, EntryLost, Interrupted };
     End end = End::Finished;
+    int stopSignal = 0; // for Interrupted: the signal's number
     qsizetype renamed = 0; // renamed entries written
     qsizetype refused = 0; // empty-name and collision refusals
     qsizetype failed = 0;  // renames that failed for another reason

@@ -1,6 +1,7 @@
 #include "engine/runfiles.h"
 
 #include "engine/renamelog.h"
+#include "platform/session.h"
 
 #include <cerrno>
 #include <optional>
@@ -24,12 +25,19 @@ public:
     std::expected<void, SystemError> openLog(const QString &folder) override
     {
         closeLog();
+        // Held before the log exists, so that no request can come between a rename and its
+        // entry.
+        m_stops.emplace();
         auto openFolder = OpenFolder::open(folder);
-        if (!openFolder)
+        if (!openFolder) {
+            m_stops.reset();
             return std::unexpected(openFolder.error());
+        }
         auto opened = AppendFile::open(*openFolder, renameLogName.toString());
-        if (!opened)
+        if (!opened) {
+            m_stops.reset();
             return std::unexpected(opened.error());
+        }
         m_folder.emplace(std::move(*openFolder));
         m_log.emplace(std::move(*opened));
         return {};
@@ -53,7 +61,10 @@ public:
     {
         m_log.reset();
         m_folder.reset();
+        m_stops.reset();
     }
+
+    int stopRequest() override { return m_stops ? HeldStopRequests::pending() : 0; }
 
     RenameResult rename(const QString &from, const QString &to) override
     {
@@ -66,6 +77,7 @@ public:
     }
 
 private:
+    std::optional<HeldStopRequests> m_stops;
     std::optional<OpenFolder> m_folder;
     std::optional<AppendFile> m_log;
 };

@@ -34,6 +34,10 @@ public:
     virtual std::expected<void, SystemError> appendLog(const QByteArray &bytes) = 0;
     // Closes the log and lets go of the folder.
     virtual void closeLog() = 0;
+    // The disk's files hold the requests to end the process (HeldStopRequests) from openLog to
+    // closeLog, so that no rename is cut off from its entry: the signal's number of the first
+    // one, 0 while there is none. Files that change nothing (a dry run) hold none: 0.
+    virtual int stopRequest() { return 0; }
 
     // The last maxBytes bytes of the folder's rename log as it stands (readFileEnd's contract;
     // ENOENT when there is none) and the names of all the folder's entries: what an undo reads

@@ -37,6 +37,15 @@ public:
         showMessage(text);
         return false;
     }
+    // The run stopped because the process was asked to end (signalNumber: a signal, the
+    // console closing, the session ending), every rename recorded; text says so. Shown as a
+    // message by default; the window writes it out and ends, since no one is left to close a
+    // box.
+    virtual void showInterruption(const QString &text, int signalNumber)
+    {
+        Q_UNUSED(signalNumber);
+        showMessage(text);
+    }
     // The progress bar, 0 to 100.
     virtual void setProgress(float value) = 0;
     // Busy: the whole window disabled with the hourglass pointer; idle: enabled, normal pointer.

@@ -196,9 +196,17 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
             stopped = true;
             break;
         }
+        // After the last file, a request is answered once the block is finished.
+        if (position + 1 < steps.size() && stopsAtRequest(host, files, folder, outcome)) {
+            stopped = true;
+            break;
+        }
     }
-    if (!stopped)
+    if (!stopped) {
         log.finishUndoBlock();
+        // A request after the last file still ends the process, and says so.
+        stopsAtRequest(host, files, folder, outcome);
+    }
     log.close();
     endBusy(host);
     return outcome;

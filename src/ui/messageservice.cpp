@@ -2,6 +2,7 @@
 
 #include "ui/apptitle.h"
 #include "ui/pushbutton.h"
+#include "platform/terminal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -97,4 +98,10 @@ bool MessageBoxService::showRefusal(QWidget *parent, const QString &text)
     const auto box = makeRefusalBox(parent, text);
     runWithNormalPointer(*box);
     return box->checkBox()->isChecked();
+}
+
+void MessageBoxService::endProgram(const QString &text, int exitStatus)
+{
+    writeText(StandardStream::Error, text + u'\n');
+    QCoreApplication::exit(exitStatus);
 }

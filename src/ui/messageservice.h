@@ -20,6 +20,10 @@ public:
     // A refused file's message: as showMessage, with the check box "本次改名不再提示",
     // unchecked; true when the user checked it.
     virtual bool showRefusal(QWidget *parent, const QString &text) = 0;
+    // A run stopped because the program was asked to end: no box (no one is left to close
+    // it, and a session ending waits for the program), the text on standard error, and the
+    // program ends with exitStatus once the run has let go of its folder.
+    virtual void endProgram(const QString &text, int exitStatus) = 0;
 };
 
 // Modal message boxes over the window.
@@ -29,6 +33,7 @@ public:
     void showMessage(QWidget *parent, const QString &text) override;
     bool askYesNo(QWidget *parent, const QString &text) override;
     bool showRefusal(QWidget *parent, const QString &text) override;
+    void endProgram(const QString &text, int exitStatus) override;
 };
 
 // The boxes MessageBoxService runs, set up but not shown.

@@ -3,6 +3,7 @@
 #include "engine/programname.h"
 #include "ui/filelistmodel.h"
 #include "ui/messageservice.h"
+#include "platform/session.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,6 +66,11 @@ void WindowHost::showMessage(const QString &text)
 bool WindowHost::showRefusal(const QString &text)
 {
     return m_messages->showRefusal(m_controls.window, text);
+}
+
+void WindowHost::showInterruption(const QString &text, int signalNumber)
+{
+    m_messages->endProgram(text, interruptedExitStatus(signalNumber));
 }
 
 void WindowHost::setProgress(float value)

@@ -49,6 +49,7 @@ public:
     void readListName(qsizetype position, QString &name) const override;
     void showMessage(const QString &text) override;
     bool showRefusal(const QString &text) override;
+    void showInterruption(const QString &text, int signalNumber) override;
     void setProgress(float value) override;
     void setBusy(bool busy) override;
     void yieldOnce() override;

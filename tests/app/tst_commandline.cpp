@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QSignalSpy>
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
@@ -25,6 +27,10 @@
 
 #include <functional>
 #include <utility>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -999,6 +1005,72 @@ private Q_SLOTS:
         QVERIFY2(onDisk.size() - logged.size() <= 1,
                  qPrintable(u"%1 renamed, %2 logged"_s.arg(onDisk.size()).arg(logged.size())));
     }
+
+#ifdef Q_OS_UNIX
+    // A signal that asks the program to end never falls between a rename and its entry: the
+    // run finishes the file at hand, records it, says once that it was interrupted and exits
+    // with 128 + the signal's number. The run is stopped (SIGSTOP) at the first change the
+    // folder shows, wherever it happens to be, a rename without its entry yet included; the
+    // signal comes while it stands still and is taken the moment it goes on.
+    void signalStopsTheRunAfterTheFileAtHand_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGQUIT") << int(SIGQUIT);
+    }
+
+    void signalStopsTheRunAfterTheFileAtHand()
+    {
+        QFETCH(int, signalNumber);
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        const qsizetype count = manyFiles(20000);
+        QStringList names;
+        for (qsizetype i = 0; i < count; ++i)
+            names.append(u"p%1.JPG"_s.arg(i));
+        makeFiles(dir.path(), names);
+
+        QFileSystemWatcher watcher({dir.path()});
+        QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(qEnvironmentVariable("QUILLMARK_EXECUTABLE"),
+                      {u"rename"_s, dir.path(), u"--number"_s, u"img"_s});
+        QVERIFY(process.waitForStarted());
+        QVERIFY(changed.wait(30000));
+        const pid_t pid = pid_t(process.processId());
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        const qsizetype loggedWhenStopped = logEntries(dir.path()).size();
+        QCOMPARE(::kill(pid, signalNumber), 0);
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+        QVERIFY(process.waitForFinished(60000));
+
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 128 + signalNumber);
+        const QStringList output = outputText(process.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(output, QStringList{u"改名已被中断，文件夹 "_s + dir.path()
+                                     + u" 中已改名的文件都已记入改名日志 QuillmarkLog.txt，其余文件未改名。"_s});
+        // Every file under a new name has its renamed entry, and no entry more.
+        QSet<QString> logged;
+        for (const QString &entry : logEntries(dir.path())) {
+            QVERIFY2(entry.endsWith(u"！"_s) && !entry.contains(u'，'), qPrintable(entry));
+            logged.insert(entry.chopped(1));
+        }
+        QSet<QString> renamed;
+        for (const QString &name : entries(dir.path())) {
+            if (name.startsWith(u"img"_s))
+                renamed.insert(contentOf(dir.path() + u'/' + name) + u"改名为"_s + name);
+        }
+        QCOMPARE(logged, renamed);
+        QVERIFY2(renamed.size() >= loggedWhenStopped && renamed.size() < count,
+                 qPrintable(u"%1 of %2 renamed"_s.arg(renamed.size()).arg(count)));
+    }
+#endif
 
     // Undo after each mode: the dry run predicts the undo line for line and touches nothing;
     // the undo brings every file the run renamed back under its first name.

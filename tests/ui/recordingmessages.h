@@ -37,6 +37,14 @@ public:
         questions.append(text);
         return answerYes;
     }
+    // What endProgram was told: the text and the exit status; the program goes on.
+    QStringList endTexts;
+    QList<int> endStatuses;
+    void endProgram(const QString &text, int exitStatus) override
+    {
+        endTexts.append(text);
+        endStatuses.append(exitStatus);
+    }
     bool showRefusal(QWidget *parent, const QString &text) override
     {
         ++refusals;

@@ -47,6 +47,7 @@
 #include <QToolTip>
 
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -279,6 +280,7 @@ private slots:
     void unreadableDriveFallsBackSilently();
     void exitClosesTheWindow();
     void fullDiskStopsTheRunAndFreesTheWindow();
+    void signalStopsTheRunAfterTheFileAtHand();
     void runOfAnotherWindowKeepsTheFolder();
     void teardownReachesNoReaction();
     void optionButtonsDrawnWhole_data();
@@ -1575,6 +1577,54 @@ void TestMainWindow::fullDiskStopsTheRunAndFreesTheWindow()
     QVERIFY2(content.startsWith(earlier) && content.endsWith(" Quillmark Log:\r\n")
                  && content.count('\n') == 2,
              content.constData());
+}
+
+// A signal asking the program to end (here SIGTERM, as a session ending sends it) comes in the
+// middle of a run: the run finishes the file at hand, records it and stops, and the window ends
+// with 128 + 15 without a box; every file under a new name has its entry.
+void TestMainWindow::signalStopsTheRunAfterTheFileAtHand()
+{
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QStringList names;
+    for (int i = 0; i < 400; ++i) {
+        names.append(u"p%1.JPG"_s.arg(i, 3, 10, QChar(u'0')));
+        QFile file(f.work() + u'/' + names.last());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(names.last().toUtf8());
+    }
+    QVERIFY(f.start());
+    clickInto(f.get("optPrefix"));
+    QTest::keyClicks(f.get("txtPrefix"), u"n"_s);
+    bool raised = false;
+    QObject::connect(f.get<QProgressBar>("proCourse"), &QProgressBar::valueChanged, [&](int value) {
+        if (value >= 40 && !raised) {
+            raised = true;
+            std::raise(SIGTERM);
+        }
+    });
+
+    clickInto(f.get("cmdTrim"));
+
+    QVERIFY(raised);
+    QCOMPARE(f.messages.messages, QStringList());
+    QCOMPARE(f.messages.endStatuses, QList<int>{128 + SIGTERM});
+    QCOMPARE(f.messages.endTexts,
+             QStringList{u"改名已被中断，文件夹 "_s + f.work()
+                         + u" 中已改名的文件都已记入改名日志 QuillmarkLog.txt，其余文件未改名。"_s});
+    QVERIFY(f.window->isEnabled());
+    QFile log(f.work() + u"/QuillmarkLog.txt"_s);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QStringList entries = QString::fromUtf8(log.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    QVERIFY(entries.takeFirst().endsWith(u" Quillmark Log:"_s));
+    QStringList renamed;
+    for (const QString &name : QDir(f.work()).entryList({u"n*"_s}, QDir::Files, QDir::Name)) {
+        QFile file(f.work() + u'/' + name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        renamed.append(QString::fromUtf8(file.readAll()) + u"改名为"_s + name + u"！"_s);
+    }
+    QCOMPARE(entries, renamed);
+    QVERIFY2(renamed.size() > 0 && renamed.size() < names.size(), qPrintable(entries.join(u' ')));
 }
 
 // Another window (or command) is renaming in the folder: this one refuses and stays usable.

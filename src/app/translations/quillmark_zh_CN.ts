@@ -103,6 +103,11 @@ file could not be read or written; 4 the window could not start.</source>
 4 窗口无法启动。</translation>
     </message>
     <message>
+        <source>128+N: a rename or an undo stopped by signal N; every rename it made
+is in the log.</source>
+        <translation>128+N：改名或撤销因信号 N 而停止，已做的每个改名都已记入日志。</translation>
+    </message>
+    <message>
         <source>Usage:</source>
         <translation>用法：</translation>
     </message>

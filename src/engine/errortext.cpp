@@ -145,6 +145,12 @@ QString lostEntryMessage(const QString &folder, const QString &oldName, const QS
         + QStringLiteral(" 改名为 ") + newName + QStringLiteral(" 未记入日志，已停止改名。");
 }
 
+QString failuresMessage(qsizetype failed)
+{
+    return QString::number(failed) + QStringLiteral(" 个文件因出错未改名，详见改名日志 ")
+        + renameLogName.toString() + QStringLiteral("。");
+}
+
 QString interruptedMessage(const QString &folder)
 {
     return QStringLiteral("改名已被中断，文件夹 ") + folder + QStringLiteral(" 中已改名的文件都已记入改名日志 ")

@@ -33,6 +33,10 @@ QString logUnavailableMessage(const QString &folder, SystemError error);
 QString lostEntryMessage(const QString &folder, const QString &oldName, const QString &newName,
                          SystemError error);
 
+// A run that went to its end with files that failed for a reason of the system (their failed
+// entries) says how many, once, at its end.
+QString failuresMessage(qsizetype failed);
+
 // A run stopped because the process was asked to end: what it renamed is all in the log.
 QString interruptedMessage(const QString &folder);
 

@@ -87,6 +87,12 @@ bool stopsAtLostEntry(RunHost &host, const RenameLog &log, const QString &folder
     return true;
 }
 
+void reportFailures(RunHost &host, const RenameOutcome &outcome)
+{
+    if (outcome.end == RenameOutcome::End::Finished && outcome.failed > 0)
+        host.showMessage(failuresMessage(outcome.failed));
+}
+
 bool stopsAtRequest(RunHost &host, RunFiles &files, const QString &folder,
                     RenameOutcome &outcome)
 {

@@ -47,6 +47,10 @@ void reportLogRefusal(RunHost &host, const QString &folder, const LogRefusal &re
 bool stopsAtLostEntry(RunHost &host, const RenameLog &log, const QString &folder,
                       RenameOutcome &outcome);
 
+// At the end of a run that went through all its files: when some failed for a reason of the
+// system, the one message that says how many.
+void reportFailures(RunHost &host, const RenameOutcome &outcome);
+
 // After each file of a run, and once after its last: when the process was asked to end
 // (RunFiles::stopRequest), says that the run was interrupted, ends the run's outcome as
 // Interrupted with the signal's number and answers true; the run then renames nothing more.

@@ -98,6 +98,7 @@ RenameOutcome RenameFiles(RenameHost &host, const RunEnvironment &environment)
     // A request after the last file still ends the process, and says so.
     if (outcome.end == RenameOutcome::End::Finished)
         stopsAtRequest(host, environment.files, folder, outcome);
+    reportFailures(host, outcome);
 
     finish(host, log);
     return outcome;

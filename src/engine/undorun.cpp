@@ -207,6 +207,7 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
         // A request after the last file still ends the process, and says so.
         stopsAtRequest(host, files, folder, outcome);
     }
+    reportFailures(host, outcome);
     log.close();
     endBusy(host);
     return outcome;

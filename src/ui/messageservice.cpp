@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +44,47 @@ std::unique_ptr<QMessageBox> prepared(std::unique_ptr<QMessageBox> box)
     return box;
 }
 
+// While it lives, the box takes only keys first pressed while it is up. A key held down from
+// before (Enter on the action button that started the run) repeats into the box, and would
+// answer it, and every box after it, unseen.
+class FreshKeysOnly final : public QObject
+{
+public:
+    explicit FreshKeysOnly(const QMessageBox &box) : m_box(box) { qApp->installEventFilter(this); }
+    ~FreshKeysOnly() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease
+            && type != QEvent::ShortcutOverride)
+            return false;
+        if (!watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != &m_box)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (m_pressedHere.contains(key->key())) {
+            if (type == QEvent::KeyRelease && !key->isAutoRepeat())
+                m_pressedHere.remove(key->key());
+            return false;
+        }
+        if (type == QEvent::KeyRelease)
+            return true; // pressed before the box came up
+        if (!key->isAutoRepeat()) {
+            if (type == QEvent::KeyPress)
+                m_pressedHere.insert(key->key());
+            return false;
+        }
+        // Held from before: neither a key press nor an access key's shortcut.
+        event->accept();
+        return true;
+    }
+
+private:
+    const QMessageBox &m_box;
+    QSet<int> m_pressedHere;
+};
+
 // A run shows its hourglass over the whole application; a box waiting for the user shows the
 // normal pointer while it is up.
 int runWithNormalPointer(QMessageBox &box)
@@ -49,6 +92,7 @@ int runWithNormalPointer(QMessageBox &box)
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy)
         QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const FreshKeysOnly freshKeys(box);
     const int answer = box.exec();
     if (busy)
         QApplication::restoreOverrideCursor();

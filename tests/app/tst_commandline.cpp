@@ -983,6 +983,26 @@ private Q_SLOTS:
         QCOMPARE(entries(dir.path()), (QStringList{u"QuillmarkLog.txt"_s, u"a.JPG"_s, u"b.JPG"_s}));
     }
 
+    // Files that failed for a reason of the system are told of in one message at the end, for
+    // the run and its dry run alike; the status says the run is incomplete.
+    void failuresToldAtTheEnd()
+    {
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), {u"a1.JPG"_s, u"a2.JPG"_s, u"b.JPG"_s});
+        // A name longer than any file system takes: both "a" files fail; b.JPG is left alone.
+        const QStringList args{u"rename"_s, dir.path(), u"--replace"_s, u"a"_s,
+                               QString(300, u'x')};
+        const QString told = u"2 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"_s;
+        for (const bool dry : {true, false}) {
+            const Result r = quillmark(dry ? args + QStringList{u"--dry-run"_s} : args);
+            QCOMPARE(r.status, 3);
+            const QStringList said = r.err.split(u'\n', Qt::SkipEmptyParts);
+            QCOMPARE(said, QStringList{told});
+        }
+        QCOMPARE(lastBlockEntries(dir.path()).size(), 2);
+    }
+
     // A run killed half-way has logged every rename it finished: at most the one file it was
     // busy with can have its new name without its entry yet.
     void killedRunLeavesEveryFinishedRenameLogged()

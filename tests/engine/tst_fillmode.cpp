@@ -177,7 +177,8 @@ void TestFillMode::failedRenameGetsFailedEntry()
 
     const RenameOutcome outcome = runWith(host, files);
 
-    QVERIFY(host.messages.isEmpty());
+    // No message for the file itself; one for all of them at the end.
+    QCOMPARE(host.messages, QStringList{"1 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"});
     QCOMPARE(outcome.failed, qsizetype(1));
     QCOMPARE(outcome.renamed, qsizetype(1));
     QCOMPARE(folder.files(), (QStringList{"0bb.txt", "a.txt", "ccc.txt"}));

@@ -346,7 +346,8 @@ void TestNumberingMode::failedRenamesGetFailedEntries()
 
     const RenameOutcome outcome = runOnDisk(host);
 
-    QVERIFY(host.messages.isEmpty());
+    // No message for the file itself; one for all of them at the end.
+    QCOMPARE(host.messages, QStringList{"2 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"});
     QCOMPARE(outcome.failed, qsizetype(2));
     QCOMPARE(outcome.end, RenameOutcome::End::Finished);
     QCOMPARE(folder.files(), (QStringList{"a.txt", "b.txt"}));

@@ -903,8 +903,10 @@ void TestRenameRun::outcomeCounts()
     QCOMPARE(outcome.renamed, qsizetype(1));
     QCOMPARE(outcome.refused, qsizetype(2));
     QCOMPARE(outcome.failed, qsizetype(1));
+    // The failed file is told of once, at the end.
     QCOMPARE(host.messages, (QStringList{"1.txt改名后为空名,故保留原名!",
-                                         "x1.txt改名后与x.txt同名,故保留原名!"}));
+                                         "x1.txt改名后与x.txt同名,故保留原名!",
+                                         "1 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"}));
     QCOMPARE(folder.log(), utf8Lines({header(), "1.txt改名为.txt，因非法未执行！",
                                       "x1.txt改名为x.txt，因重名未执行！", "y1.txt改名为y.txt！",
                                       "z1.txt改名为z.txt，因出错未执行！"}));

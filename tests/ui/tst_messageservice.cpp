@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -44,6 +46,8 @@ private slots:
     void refusalBox();
     void showRefusal_data();
     void showRefusal();
+    void heldKeyNeverAnswersABox_data();
+    void heldKeyNeverAnswersABox();
 };
 
 void TestMessageService::cleanup()
@@ -196,3 +200,48 @@ void TestMessageService::showRefusal()
 
 QTEST_MAIN(TestMessageService)
 #include "tst_messageservice.moc"
+
+void TestMessageService::heldKeyNeverAnswersABox_data()
+{
+    QTest::addColumn<bool>("question");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("message, Enter") << false << int(Qt::Key_Return) << Qt::KeyboardModifiers()
+                                    << u"\r"_s;
+    QTest::newRow("question, Enter") << true << int(Qt::Key_Return) << Qt::KeyboardModifiers()
+                                     << u"\r"_s;
+    QTest::newRow("question, Y") << true << int(Qt::Key_Y) << Qt::KeyboardModifiers() << u"y"_s;
+}
+
+// A key held down from before the box came up (Enter on the action button that started the
+// run) repeats into it: the repeats, and the key's release, neither close nor answer it; a key
+// pressed while it is up does.
+void TestMessageService::heldKeyNeverAnswersABox()
+{
+    QFETCH(bool, question);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    MessageBoxService service;
+    bool openAfterHeldKey = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        QWidget *focus = box->focusWidget() ? box->focusWidget() : box;
+        for (int i = 0; i < 3; ++i)
+            QTest::simulateEvent(focus, true, key, modifiers, text, true);
+        QTest::simulateEvent(focus, false, key, modifiers, text, false);
+        // An access key presses its button first and clicks it a moment later.
+        const auto buttons = box->findChildren<QAbstractButton *>();
+        openAfterHeldKey = QApplication::activeModalWidget() == box
+            && std::none_of(buttons.begin(), buttons.end(),
+                            [](const QAbstractButton *b) { return b->isDown(); });
+        if (QWidget *still = QApplication::activeModalWidget())
+            QTest::keyClick(still, Qt::Key_Escape);
+    });
+    const bool yes = question ? service.askYesNo(nullptr, u"覆盖？"_s)
+                              : (service.showMessage(nullptr, u"消息"_s), false);
+    QVERIFY(openAfterHeldKey);
+    QVERIFY(!yes);
+}

@@ -36,6 +36,7 @@ public:
     QString prefixText() const override { return {}; }
     QString fillText() const override { return {}; }
     QString ownName() const override { return QStringLiteral("quillmark"); }
+    bool askYesNo(const QString &) override { return true; }
 
 private:
     const FileSnapshot &m_files;

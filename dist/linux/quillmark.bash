@@ -61,7 +61,7 @@ _quillmark()
 
     local options
     case ${words[1]} in
-        rename) options="--pattern --order --replace --number --fill -n --dry-run -h --help" ;;
+        rename) options="--pattern --order --replace --number --fill -n --dry-run --yes -h --help" ;;
         undo) options="-n --dry-run -h --help" ;;
         list) options="--pattern --order --name --no-extension --overwrite -h --help" ;;
         help | --help | -h)

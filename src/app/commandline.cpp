@@ -52,6 +52,7 @@ struct Arguments
     FileOrder order = FileOrder::Name;
     std::optional<RenameArguments> rename;
     bool dryRun = false;
+    bool yes = false;
     std::optional<QString> name;
     bool noExtension = false;
     bool overwrite = false;
@@ -162,6 +163,13 @@ const std::array renameOptions{
                a.dryRun = true;
                return QString();
            }},
+    Option{u"--yes", u"", u"",
+           u"answers Yes when the rename log cannot hold some file's\n"
+           u"name (otherwise No: nothing renamed)",
+           [](Arguments &a, const QStringList &) {
+               a.yes = true;
+               return QString();
+           }},
 };
 
 const std::array undoOptions{
@@ -244,7 +252,9 @@ int runOnFiles(const Arguments &a, Console &console, Host &host, Run run)
 int runRename(const Arguments &a, Console &console)
 {
     FileSnapshot files = listedFiles(a);
-    ConsoleRenameHost host(files, console, *a.rename, programOwnName());
+    RenameArguments arguments = *a.rename;
+    arguments.yes = a.yes;
+    ConsoleRenameHost host(files, console, arguments, programOwnName());
     if (refuseEmptyList(host))
         return Stopped;
     return runOnFiles(a, console, host, [](RenameHost &h, const RunEnvironment &environment) {
@@ -283,7 +293,7 @@ const std::array commands{
             QT_TRANSLATE_NOOP("CommandLine",
                               "FOLDER [--pattern PATTERN] [--order ORDER]\n"
                               "(--replace FIND REPLACEMENT | --number PREFIX |\n"
-                              " --fill CHARACTER) [-n|--dry-run]"),
+                              " --fill CHARACTER) [-n|--dry-run] [--yes]"),
             QT_TRANSLATE_NOOP("CommandLine",
                               "renames every file of FOLDER that PATTERN selects, as the "
                               "window's\nrename tab does:"),

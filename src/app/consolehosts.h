@@ -56,6 +56,7 @@ struct RenameArguments
 {
     RenameMode mode = RenameMode::Replace;
     QString search, replacement, prefix, fill;
+    bool yes = false; // the answer to the run's question
 };
 
 class ConsoleRenameHost : public ConsoleHost<RenameHost>
@@ -73,6 +74,12 @@ public:
     QString prefixText() const override { return m_arguments.prefix; }
     QString fillText() const override { return m_arguments.fill; }
     QString ownName() const override { return m_ownName; }
+    // Printed, and answered as --yes says.
+    bool askYesNo(const QString &text) override
+    {
+        this->m_console.errorLine(asOneLine(text));
+        return m_arguments.yes;
+    }
 
 private:
     RenameArguments m_arguments;

@@ -9,6 +9,7 @@
 #include "engine/progress.h"
 #include "engine/renamelog.h"
 #include "engine/replacemode.h"
+#include "engine/unloggablenames.h"
 #include "platform/clock.h"
 
 #include <optional>
@@ -58,6 +59,12 @@ RenameOutcome RenameFiles(RenameHost &host, const RunEnvironment &environment)
     RenameOutcome outcome;
     if (const auto message = failedInputCheck(host, environment.codePage)) {
         host.showMessage(*message);
+        outcome.end = RenameOutcome::End::StoppedAtCheck;
+        return outcome;
+    }
+    // A name the log would hold as "?" could never be taken back: the user decides first.
+    if (const UnloggableNames unloggable = unloggableNames(host, environment.codePage);
+        unloggable.count > 0 && !host.askYesNo(unloggableNamesQuestion(unloggable))) {
         outcome.end = RenameOutcome::End::StoppedAtCheck;
         return outcome;
     }

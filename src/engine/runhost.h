@@ -68,6 +68,8 @@ public:
     virtual QString fillText() const = 0;        // txtFill
     // The program's own file name without extension ("quillmark").
     virtual QString ownName() const = 0;
+    // A modal question (question icon, Yes and No, No the default); true for Yes.
+    virtual bool askYesNo(const QString &text) = 0;
 };
 
 // The undo of a folder's last run: the file list gives only the folder.

@@ -33,6 +33,15 @@ QByteArray CodePage::encode(QStringView text) const
     return encodeConverted(text);
 }
 
+bool CodePage::holdsWhole(QStringView text) const
+{
+    if (m_asciiAsItself && leadingAsciiUnits(text) == text.size())
+        return true;
+    // A unit the page cannot hold becomes one "?"; no page this program writes has the byte of
+    // "?" inside the bytes of another character.
+    return encode(text).count('?') == text.count(u'?');
+}
+
 QString CodePage::decode(const QByteArray &bytes, bool *whole) const
 {
     if (m_utf8) {

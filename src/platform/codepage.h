@@ -74,6 +74,8 @@ public:
     // The bytes of text. Every UTF-16 unit that cannot be represented, each half of a surrogate
     // pair the code page cannot hold included, becomes one "?".
     QByteArray encode(QStringView text) const;
+    // Whether encode() writes every character of text as itself, none as "?".
+    bool holdsWhole(QStringView text) const;
     // encode() of the pieces taken as one text, appended to out without that text being made,
     // then the bytes of after as they are: a log line is two names between fixed words and
     // ends in CR LF, and a run writes one for every file.

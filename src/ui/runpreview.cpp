@@ -93,6 +93,8 @@ public:
     QString prefixText() const override { return m_window.prefixText(); }
     QString fillText() const override { return m_window.fillText(); }
     QString ownName() const override { return m_window.ownName(); }
+    // The question is the real run's to ask: the preview shows what Yes would do.
+    bool askYesNo(const QString &) override { return true; }
 
 private:
     const RenameHost &m_window;

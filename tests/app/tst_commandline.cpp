@@ -1003,6 +1003,29 @@ private Q_SLOTS:
         QCOMPARE(lastBlockEntries(dir.path()).size(), 2);
     }
 
+    // Under zh_CN.GBK a file whose name the log cannot write (an emoji) is asked about before
+    // anything is touched: without --yes the answer is No, nothing renamed and no log; with it,
+    // the run renames. The question is printed in GBK too, the emoji as "?" for each half.
+    void namesTheLogCannotHoldAsked()
+    {
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        makeFiles(dir.path(), {u"a.JPG"_s, u"b😀.JPG"_s});
+        const QString question
+            = u"有 1 个文件的原名无法写入改名日志（例如 b??.JPG），改名后将无法撤销。仍要改名吗？"_s;
+        const Result no = quillmarkInGbk({u"rename"_s, dir.path(), u"--number"_s, u"n"_s});
+        QCOMPARE(no.status, 1);
+        QCOMPARE(no.err.split(u'\n', Qt::SkipEmptyParts), QStringList{question});
+        QCOMPARE(entries(dir.path()), (QStringList{u"a.JPG"_s, u"b😀.JPG"_s}));
+
+        const Result yes
+            = quillmarkInGbk({u"rename"_s, dir.path(), u"--number"_s, u"n"_s, u"--yes"_s});
+        QCOMPARE(yes.status, 0);
+        QCOMPARE(yes.err.split(u'\n', Qt::SkipEmptyParts), QStringList{question});
+        QCOMPARE(entries(dir.path()),
+                 (QStringList{u"QuillmarkLog.txt"_s, u"n0.JPG"_s, u"n1.JPG"_s}));
+    }
+
     // A run killed half-way has logged every rename it finished: at most the one file it was
     // busy with can have its new name without its entry yet.
     void killedRunLeavesEveryFinishedRenameLogged()

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -71,6 +73,8 @@ private slots:
     void caseInsensitiveFileSystem_data();
     void caseInsensitiveFileSystem();
     void outcomeCounts();
+    void namesTheLogCannotHold_data();
+    void namesTheLogCannotHold();
     void refusalMessagesSilenced_data();
     void refusalMessagesSilenced();
     void systemEnvironmentRun();
@@ -910,6 +914,63 @@ void TestRenameRun::outcomeCounts()
     QCOMPARE(folder.log(), utf8Lines({header(), "1.txt改名为.txt，因非法未执行！",
                                       "x1.txt改名为x.txt，因重名未执行！", "y1.txt改名为y.txt！",
                                       "z1.txt改名为z.txt，因出错未执行！"}));
+}
+
+void TestRenameRun::namesTheLogCannotHold_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("text"); // the search text, the prefix or the fill character
+    QTest::addColumn<QString>("question"); // empty: none asked
+    const QString two = u"有 2 个文件的原名无法写入改名日志（例如 b😀.txt），改名后将无法撤销。仍要改名吗？"_s;
+    QTest::newRow("GBK, numbering: every file renamed") << QByteArray("GBK")
+        << int(RenameMode::Numbering) << u"n"_s << two;
+    QTest::newRow("GBK, replace: only those the search text is in")
+        << QByteArray("GBK") << int(RenameMode::Replace) << u"c"_s
+        << u"有 1 个文件的原名无法写入改名日志（例如 c😀.txt），改名后将无法撤销。仍要改名吗？"_s;
+    QTest::newRow("GBK, replace: none of them touched") << QByteArray("GBK")
+        << int(RenameMode::Replace) << u"a"_s << QString();
+    QTest::newRow("GBK, fill: the shorter ones")
+        << QByteArray("GBK") << int(RenameMode::Fill) << u"_"_s << two;
+    QTest::newRow("UTF-8 holds them all") << QByteArray("UTF-8") << int(RenameMode::Numbering)
+                                          << u"n"_s << QString();
+}
+
+// Under a code page that cannot write a file's name (an emoji under GBK) the log would hold "?"
+// for it and no undo could tell the name: before anything is touched the run asks, for the
+// files it would rename; No leaves the folder and the log as they were, Yes renames.
+void TestRenameRun::namesTheLogCannotHold()
+{
+    QFETCH(QByteArray, codePage);
+    QFETCH(int, mode);
+    QFETCH(QString, text);
+    QFETCH(QString, question);
+    const CodePage page(codePage);
+    QVERIFY(page.isValid());
+    const QStringList names{u"a.txt"_s, u"b😀.txt"_s, u"c😀.txt"_s, u"longest name.txt"_s};
+    for (const bool yes : {false, true}) {
+        TestFolder folder;
+        QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+        QVERIFY(folder.create(names));
+        RecordingRenameHost host;
+        pointAt(host, folder, names);
+        host.mode = RenameMode(mode);
+        host.search = host.prefix = host.fill = text;
+        host.answerYes = yes;
+
+        const RenameOutcome outcome = runOnDisk(host, page);
+
+        QCOMPARE(host.questions, question.isEmpty() ? QStringList() : QStringList{question});
+        if (!question.isEmpty() && !yes) {
+            QCOMPARE(outcome.end, RenameOutcome::End::StoppedAtCheck);
+            QCOMPARE(host.calls, QStringList{u"question:"_s + question});
+            QCOMPARE(folder.entries(), names);
+            continue;
+        }
+        QCOMPARE(outcome.end, RenameOutcome::End::Finished);
+        QVERIFY(outcome.renamed > 0 || mode == int(RenameMode::Replace));
+        QVERIFY(folder.log().startsWith(fixedDateAndTime.toUtf8()));
+    }
 }
 
 void TestRenameRun::refusalMessagesSilenced_data()

@@ -70,6 +70,14 @@ public:
     QString prefixText() const override { return prefix; }
     QString fillText() const override { return fill; }
     QString ownName() const override { return own; }
+    bool answerYes = true;
+    QStringList questions;
+    bool askYesNo(const QString &text) override
+    {
+        questions.append(text);
+        calls.append(QStringLiteral("question:") + text);
+        return answerYes;
+    }
 };
 
 class RecordingUndoHost : public Recording<UndoHost>

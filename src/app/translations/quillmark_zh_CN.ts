@@ -210,10 +210,10 @@ taken（照片的拍摄时间，没有时按最后修改时间）
     <message>
         <source>FOLDER [--pattern PATTERN] [--order ORDER]
 (--replace FIND REPLACEMENT | --number PREFIX |
- --fill CHARACTER) [-n|--dry-run]</source>
+ --fill CHARACTER) [-n|--dry-run] [--yes]</source>
         <translation>文件夹 [--pattern 模式] [--order 顺序]
 (--replace 查找文字 替换文字 | --number 词头 |
- --fill 字符) [-n|--dry-run]</translation>
+ --fill 字符) [-n|--dry-run] [--yes]</translation>
     </message>
     <message>
         <source>FOLDER [--pattern PATTERN] [--order ORDER] --name NAME

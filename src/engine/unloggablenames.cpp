@@ -1,0 +1,70 @@
+#include "engine/unloggablenames.h"
+
+#include "engine/fillmode.h"
+#include "engine/namehelpers.h"
+#include "engine/prescan.h"
+#include "engine/replacemode.h"
+#include "platform/text.h"
+
+#include <QList>
+
+namespace {
+
+// Whether the mode gives the file a new name (and the log a renamed entry), as its step decides.
+bool modeRenames(const RenameHost &host, const QString &name, qsizetype longestNameLength)
+{
+    QString newName;
+    switch (host.selectedMode()) {
+    case RenameMode::Numbering:
+        return true;
+    case RenameMode::Replace:
+        appendReplacedBaseName(newName, baseNameOf(name), host.searchText(),
+                               host.replacementText());
+        if (newName.isEmpty())
+            return false; // refused, and the log names the file whole: it stays as it is
+        newName += GetExtension(name);
+        break;
+    case RenameMode::Fill:
+        writeFilledName(newName, host.fillText(), longestNameLength, name);
+        break;
+    }
+    return !textEquals(newName, name);
+}
+
+} // namespace
+
+UnloggableNames unloggableNames(const RenameHost &host, const CodePage &codePage)
+{
+    UnloggableNames found;
+    if (codePage.writesEveryCharacter())
+        return found;
+    const qsizetype listCount = host.listCount();
+    const QString ownName = host.ownName();
+    QList<QString> unwritable;
+    QString name;
+    for (qsizetype position = 0; position < listCount; ++position) {
+        host.readListName(position, name);
+        if (!isExcludedFile(name, ownName) && !codePage.holdsWhole(name))
+            unwritable.append(name);
+    }
+    if (unwritable.isEmpty())
+        return found;
+    // Only fill mode needs the longest name, and only now that some name is in question.
+    const qsizetype longest = host.selectedMode() == RenameMode::Fill
+        ? preScanList(host, listCount).longestNameLength
+        : 0;
+    for (const QString &candidate : unwritable) {
+        if (!modeRenames(host, candidate, longest))
+            continue;
+        if (found.count++ == 0)
+            found.first = candidate;
+    }
+    return found;
+}
+
+QString unloggableNamesQuestion(const UnloggableNames &names)
+{
+    return QStringLiteral("有 ") + QString::number(names.count)
+        + QStringLiteral(" 个文件的原名无法写入改名日志（例如 ") + asOneLine(names.first)
+        + QStringLiteral("），改名后将无法撤销。仍要改名吗？");
+}

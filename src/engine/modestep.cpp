@@ -93,12 +93,9 @@ void reportFailures(RunHost &host, const RenameOutcome &outcome)
         host.showMessage(failuresMessage(outcome.failed));
 }
 
-bool stopsAtRequest(RunHost &host, RunFiles &files, const QString &folder,
-                    RenameOutcome &outcome)
+bool reportInterruption(RunHost &host, const QString &folder, int signalNumber,
+                        RenameOutcome &outcome)
 {
-    const int signalNumber = files.stopRequest();
-    if (signalNumber == 0) [[likely]]
-        return false;
     outcome.end = RenameOutcome::End::Interrupted;
     outcome.stopSignal = signalNumber;
     host.showInterruption(interruptedMessage(folder), signalNumber);

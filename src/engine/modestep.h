@@ -54,5 +54,12 @@ void reportFailures(RunHost &host, const RenameOutcome &outcome);
 // After each file of a run, and once after its last: when the process was asked to end
 // (RunFiles::stopRequest), says that the run was interrupted, ends the run's outcome as
 // Interrupted with the signal's number and answers true; the run then renames nothing more.
-bool stopsAtRequest(RunHost &host, RunFiles &files, const QString &folder,
-                    RenameOutcome &outcome);
+// Inline: it runs for every file.
+bool reportInterruption(RunHost &host, const QString &folder, int signalNumber,
+                        RenameOutcome &outcome);
+inline bool stopsAtRequest(RunHost &host, RunFiles &files, const QString &folder,
+                           RenameOutcome &outcome)
+{
+    const int signalNumber = files.stopRequest();
+    return signalNumber != 0 && reportInterruption(host, folder, signalNumber, outcome);
+}

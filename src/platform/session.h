@@ -2,6 +2,8 @@
 // What the session asks of the program: whether a window can be shown at all, and the requests
 // to end (signals, the console closing, the session ending) that a run must not be cut by.
 
+#include <atomic>
+
 // On POSIX a platform named outright (QT_QPA_PLATFORM: offscreen, vnc, ...) or an X or Wayland
 // display to talk to; on Windows always.
 bool windowSystemAvailable();
@@ -19,10 +21,30 @@ public:
     HeldStopRequests(const HeldStopRequests &) = delete;
     HeldStopRequests &operator=(const HeldStopRequests &) = delete;
 
-    // The signal number of the first request held, 0 while there is none. Cheap enough to ask
+    // The signal number of the first request held, 0 while there is none. Inline: a run asks
     // after every file. A request no one has asked about when the last scope ends is obeyed
     // then.
-    static int pending();
+    static int pending()
+    {
+        const int signalNumber = s_held.load(std::memory_order_relaxed);
+        if (signalNumber != 0) [[unlikely]]
+            s_seen.store(true, std::memory_order_relaxed);
+        return signalNumber;
+    }
+
+    // Holds a request of that signal number unless one is held already: what the handlers
+    // call, in a signal handler or on a thread of the system's.
+    static void hold(int signalNumber)
+    {
+        int none = 0;
+        s_held.compare_exchange_strong(none, signalNumber);
+    }
+
+private:
+    // Lock-free, so that a signal handler may set them.
+    static std::atomic<int> s_held;
+    static std::atomic<bool> s_seen;
+    static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 };
 
 // The exit status of a process that stopped for a request of that signal number, as shells

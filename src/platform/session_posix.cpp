@@ -14,19 +14,13 @@ bool set(const char *variable)
 
 constexpr std::array stopSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// Set from the handler: plain lock-free values, nothing else.
-volatile std::sig_atomic_t heldSignal = 0;
-volatile std::sig_atomic_t heldSignalSeen = 0;
 int scopes = 0; // the scopes are made and ended on one thread, the runs'
 std::array<struct sigaction, stopSignals.size()> previous{};
 
-void hold(int signalNumber)
-{
-    if (heldSignal == 0)
-        heldSignal = signalNumber;
-}
-
 } // namespace
+
+std::atomic<int> HeldStopRequests::s_held{0};
+std::atomic<bool> HeldStopRequests::s_seen{false};
 
 bool windowSystemAvailable()
 {
@@ -37,8 +31,8 @@ HeldStopRequests::HeldStopRequests()
 {
     if (scopes++ > 0)
         return;
-    heldSignal = 0;
-    heldSignalSeen = 0;
+    s_held = 0;
+    s_seen = false;
     struct sigaction action{};
     action.sa_handler = hold;
     // The run's own system calls go on as if nothing had come.
@@ -55,21 +49,13 @@ HeldStopRequests::~HeldStopRequests()
     for (std::size_t i = 0; i < stopSignals.size(); ++i)
         sigaction(stopSignals[i], &previous[i], nullptr);
     // A request that came after the run's last look is obeyed now that nothing is half done.
-    if (heldSignal != 0 && heldSignalSeen == 0)
-        std::raise(heldSignal);
-    heldSignal = 0;
-}
-
-int HeldStopRequests::pending()
-{
-    const int signalNumber = heldSignal;
-    if (signalNumber != 0)
-        heldSignalSeen = 1;
-    return signalNumber;
+    const int signalNumber = s_held.exchange(0);
+    if (signalNumber != 0 && !s_seen)
+        std::raise(signalNumber);
 }
 
 void requestStop(int signalNumber)
 {
     if (scopes > 0)
-        hold(signalNumber);
+        HeldStopRequests::hold(signalNumber);
 }

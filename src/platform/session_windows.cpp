@@ -12,8 +12,6 @@ constexpr int breakSignal = 21;
 constexpr int hangUpSignal = 1;
 constexpr int terminateSignal = 15;
 
-std::atomic<int> heldSignal{0};
-std::atomic<bool> heldSignalSeen{false};
 int scopes = 0; // the scopes are made and ended on one thread, the runs'
 // Set while no scope lives: what the console handler waits for before it lets the system end
 // the process.
@@ -34,10 +32,9 @@ int signalOf(DWORD event)
 }
 
 // Runs on a thread of its own that the system starts for the event.
-BOOL WINAPI hold(DWORD event)
+BOOL WINAPI holdEvent(DWORD event)
 {
-    int none = 0;
-    heldSignal.compare_exchange_strong(none, signalOf(event));
+    HeldStopRequests::hold(signalOf(event));
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
         return TRUE; // the run stops by itself and exits
     // The system ends the process once this returns (and after about 5 s regardless): wait
@@ -47,6 +44,9 @@ BOOL WINAPI hold(DWORD event)
 }
 
 } // namespace
+
+std::atomic<int> HeldStopRequests::s_held{0};
+std::atomic<bool> HeldStopRequests::s_seen{false};
 
 // Every interactive Windows session has its desktop.
 bool windowSystemAvailable() { return true; }
@@ -58,35 +58,25 @@ HeldStopRequests::HeldStopRequests()
     if (!scopesEnded)
         scopesEnded = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     ResetEvent(scopesEnded);
-    heldSignal = 0;
-    heldSignalSeen = false;
-    SetConsoleCtrlHandler(hold, TRUE);
+    s_held = 0;
+    s_seen = false;
+    SetConsoleCtrlHandler(holdEvent, TRUE);
 }
 
 HeldStopRequests::~HeldStopRequests()
 {
     if (--scopes > 0)
         return;
-    SetConsoleCtrlHandler(hold, FALSE);
+    SetConsoleCtrlHandler(holdEvent, FALSE);
     SetEvent(scopesEnded);
     // A request that came after the run's last look is obeyed now that nothing is half done.
-    const int signalNumber = heldSignal.exchange(0);
-    if (signalNumber != 0 && !heldSignalSeen)
-        ExitProcess(UINT(128 + signalNumber));
-}
-
-int HeldStopRequests::pending()
-{
-    const int signalNumber = heldSignal.load(std::memory_order_relaxed);
-    if (signalNumber != 0)
-        heldSignalSeen = true;
-    return signalNumber;
+    const int signalNumber = s_held.exchange(0);
+    if (signalNumber != 0 && !s_seen)
+        ExitProcess(UINT(interruptedExitStatus(signalNumber)));
 }
 
 void requestStop(int signalNumber)
 {
-    if (scopes > 0) {
-        int none = 0;
-        heldSignal.compare_exchange_strong(none, signalNumber);
-    }
+    if (scopes > 0)
+        HeldStopRequests::hold(signalNumber);
 }

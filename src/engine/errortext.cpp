@@ -29,6 +29,12 @@ QString describeSystemError(SystemError error)
     switch (error) {
     case notRegularFileError:
         return QStringLiteral("不是普通文件");
+    case fileDeletedError:
+        return QStringLiteral("已被删除");
+    case fileMovedError:
+        return QStringLiteral("已被移走");
+    case fileReplacedError:
+        return QStringLiteral("已被另一个文件替换");
     case fileInUseError:
         return QStringLiteral("文件正被其他程序使用");
     case deviceNotReadyError:

@@ -1,6 +1,7 @@
 #include "engine/runfiles.h"
 
 #include "engine/renamelog.h"
+#include "platform/namewatch.h"
 #include "platform/session.h"
 
 #include <cerrno>
@@ -40,6 +41,7 @@ public:
         }
         m_folder.emplace(std::move(*openFolder));
         m_log.emplace(std::move(*opened));
+        m_logName.emplace(*m_folder, m_log->handle(), renameLogName.toString());
         return {};
     }
 
@@ -54,11 +56,16 @@ public:
     {
         if (!m_log)
             return std::unexpected(EBADF);
-        return m_log->append(bytes);
+        // A log deleted or replaced meanwhile would take the line where no undo finds it. The
+        // look, rare, apart: this runs for every file.
+        if (m_logName->nothingTold()) [[likely]]
+            return m_log->append(bytes);
+        return appendAfterLook(bytes);
     }
 
     void closeLog() override
     {
+        m_logName.reset();
         m_log.reset();
         m_folder.reset();
         m_stops.reset();
@@ -77,9 +84,17 @@ public:
     }
 
 private:
+    [[gnu::noinline]] std::expected<void, SystemError> appendAfterLook(const QByteArray &bytes)
+    {
+        if (const SystemError gone = m_logName->check())
+            return std::unexpected(gone);
+        return m_log->append(bytes);
+    }
+
     std::optional<HeldStopRequests> m_stops;
     std::optional<OpenFolder> m_folder;
     std::optional<AppendFile> m_log;
+    std::optional<NameWatch> m_logName; // whether the log still stands under its name
 };
 
 } // namespace

@@ -30,7 +30,9 @@ public:
     // Whether the open log is empty or ends at a line end (AppendFile::endsAtLineEnd); files that
     // cannot tell answer true.
     virtual bool logEndsAtLineEnd() { return true; }
-    // Appends bytes to the open log at once, whole or not at all (AppendFile::append).
+    // Appends bytes to the open log at once, whole or not at all (AppendFile::append). The
+    // disk's files first make sure the log still stands under its name (NameWatch::check),
+    // and answer its error when it does not.
     virtual std::expected<void, SystemError> appendLog(const QByteArray &bytes) = 0;
     // Closes the log and lets go of the folder.
     virtual void closeLog() = 0;

@@ -22,6 +22,12 @@ inline constexpr SystemError deviceNotReadyError = -1002;
 // Windows: the share or the connection to it went away.
 inline constexpr SystemError networkPathGoneError = -1003;
 
+// What became of an open file's name while it was open (NameWatch): the file was deleted, moved
+// away, or another entry took its name.
+inline constexpr SystemError fileDeletedError = -1101;
+inline constexpr SystemError fileMovedError = -1102;
+inline constexpr SystemError fileReplacedError = -1103;
+
 // An open file or folder: a descriptor on POSIX, a HANDLE on Windows; -1 for none.
 using NativeHandle = std::intptr_t;
 
@@ -177,6 +183,8 @@ public:
     LockResult tryLock();
 
     void close();
+
+    NativeHandle handle() const { return m_fd; }
 
 private:
     explicit AppendFile(NativeHandle fd) : m_fd(fd) {}

@@ -1113,6 +1113,71 @@ private Q_SLOTS:
         QVERIFY2(renamed.size() >= loggedWhenStopped && renamed.size() < count,
                  qPrintable(u"%1 of %2 renamed"_s.arg(renamed.size()).arg(count)));
     }
+    // The log deleted or replaced while a run goes on: the run notices at its next entry,
+    // writes nothing into the file that took the log's place, and stops as for an entry that
+    // cannot be written, the message naming what became of the log.
+    void logDeletedOrReplacedStopsTheRun_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("deleted") << false << u"已被删除"_s;
+        QTest::newRow("replaced") << true << u"已被另一个文件替换"_s;
+    }
+
+    void logDeletedOrReplacedStopsTheRun()
+    {
+        QFETCH(bool, replaced);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        const qsizetype count = manyFiles(20000);
+        QStringList names;
+        for (qsizetype i = 0; i < count; ++i)
+            names.append(u"p%1.JPG"_s.arg(i));
+        makeFiles(dir.path(), names);
+        const QString logPath = dir.path() + u"/QuillmarkLog.txt"_s;
+        // The log is there before the run: the folder's first change is the first rename.
+        makeFiles(dir.path(), {u"QuillmarkLog.txt"_s});
+
+        QFileSystemWatcher watcher({dir.path()});
+        QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(qEnvironmentVariable("QUILLMARK_EXECUTABLE"),
+                      {u"rename"_s, dir.path(), u"--number"_s, u"img"_s});
+        QVERIFY(process.waitForStarted());
+        QVERIFY(changed.wait(30000));
+        const pid_t pid = pid_t(process.processId());
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        QVERIFY(QFile::remove(logPath));
+        const QByteArray other = "another file\r\n";
+        if (replaced) {
+            QFile file(logPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(other), other.size());
+        }
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+        QVERIFY(process.waitForFinished(60000));
+
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 3);
+        const QStringList output = outputText(process.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(output.size(), 1);
+        const QRegularExpression stop(u"^无法在文件夹 "_s + QRegularExpression::escape(dir.path())
+                                      + u" 中写入改名日志 QuillmarkLog.txt（"_s + reason
+                                      + u"），p\\d+\\.JPG 改名为 img\\d+\\.JPG 未记入日志，已停止改名。$"_s);
+        QVERIFY2(stop.match(output[0]).hasMatch(), qPrintable(output[0]));
+        QCOMPARE(QFile::exists(logPath), replaced);
+        if (replaced) {
+            QFile file(logPath);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), other);
+        }
+        QStringList renamed = entries(dir.path());
+        renamed.removeIf([](const QString &name) { return !name.startsWith(u"img"_s); });
+        QVERIFY2(!renamed.isEmpty() && renamed.size() < count, qPrintable(QString::number(renamed.size())));
+    }
+
 #endif
 
     // Undo after each mode: the dry run predicts the undo line for line and touches nothing;

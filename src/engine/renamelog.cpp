@@ -159,7 +159,8 @@ std::expected<void, LogRefusal> RenameLog::open(const QString &folder,
                                   undoBlock ? std::span<const TextPiece>(mark)
                                             : std::span<const TextPiece>());
         !written) {
-        close();
+        m_files.closeUnusedLog();
+        m_open = false;
         return std::unexpected(LogRefusal{false, written.error()});
     }
     return {};

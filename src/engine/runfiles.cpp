@@ -71,6 +71,13 @@ public:
         m_stops.reset();
     }
 
+    void closeUnusedLog() override
+    {
+        if (m_log && m_folder)
+            m_log->closeRemovingIfUnused(*m_folder, renameLogName.toString());
+        closeLog();
+    }
+
     int stopRequest() override { return m_stops ? HeldStopRequests::pending() : 0; }
 
     RenameResult rename(const QString &from, const QString &to) override

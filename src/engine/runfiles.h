@@ -36,6 +36,9 @@ public:
     virtual std::expected<void, SystemError> appendLog(const QByteArray &bytes) = 0;
     // Closes the log and lets go of the folder.
     virtual void closeLog() = 0;
+    // closeLog for a log whose header could not be written: the disk's files remove a log this
+    // open made that took nothing (AppendFile::closeRemovingIfUnused).
+    virtual void closeUnusedLog() { closeLog(); }
     // The disk's files hold the requests to end the process (HeldStopRequests) from openLog to
     // closeLog, so that no rename is cut off from its entry: the signal's number of the first
     // one, 0 while there is none. Files that change nothing (a dry run) hold none: 0.

@@ -183,11 +183,16 @@ public:
     LockResult tryLock();
 
     void close();
+    // Closes the file, and removes folder/name too when this open created it, nothing has been
+    // written to it and the name still names it: a run that could not write its first line
+    // leaves no empty file behind. Windows only closes it.
+    void closeRemovingIfUnused(const OpenFolder &folder, const QString &name);
 
     NativeHandle handle() const { return m_fd; }
 
 private:
-    explicit AppendFile(NativeHandle fd) : m_fd(fd) {}
+    explicit AppendFile(NativeHandle fd, bool created = false) : m_fd(fd), m_created(created) {}
     NativeHandle m_fd = -1;
+    bool m_created = false; // this open made the file
 };
 

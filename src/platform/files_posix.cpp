@@ -282,13 +282,19 @@ std::optional<SystemError> whyNotARegularFile(int fd, struct stat &st)
     return std::nullopt;
 }
 
-// Opens dirFd/name for appending, never through a link.
-std::expected<int, SystemError> openForAppend(int dirFd, const char *name)
+// Opens dirFd/name for appending, never through a link; created tells whether this open made
+// the file.
+std::expected<int, SystemError> openForAppend(int dirFd, const char *name, bool *created = nullptr)
 {
     // O_NONBLOCK keeps a FIFO of that name from hanging the open; it is refused just below.
     // Read access too where the file grants it, to tell how it ends (endsAtLineEnd).
     const int flags = O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = openat(dirFd, name, O_RDWR | flags, 0666);
+    // Made anew where it is absent, so that it is known to be this run's own.
+    int fd = openat(dirFd, name, O_RDWR | O_EXCL | flags, 0666);
+    if (created)
+        *created = fd >= 0;
+    if (fd < 0 && errno == EEXIST)
+        fd = openat(dirFd, name, O_RDWR | flags, 0666);
     if (fd < 0 && errno == EACCES)
         fd = openat(dirFd, name, O_WRONLY | flags, 0666);
     if (fd < 0) {
@@ -599,10 +605,11 @@ std::expected<AppendFile, SystemError> AppendFile::open(const OpenFolder &folder
 {
     if (!isBareName(name) || folder.handle() < 0)
         return std::unexpected(EINVAL);
-    auto fd = openForAppend(int(folder.handle()), QFile::encodeName(name).constData());
+    bool created = false;
+    auto fd = openForAppend(int(folder.handle()), QFile::encodeName(name).constData(), &created);
     if (!fd)
         return std::unexpected(fd.error());
-    return AppendFile(*fd);
+    return AppendFile(*fd, created);
 }
 
 std::expected<void, SystemError> AppendFile::probe(const QString &folder, const QString &name)
@@ -630,13 +637,17 @@ std::expected<void, SystemError> AppendFile::probe(const QString &folder, const 
     return {};
 }
 
-AppendFile::AppendFile(AppendFile &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+AppendFile::AppendFile(AppendFile &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_created(other.m_created)
+{
+}
 
 AppendFile &AppendFile::operator=(AppendFile &&other) noexcept
 {
     if (this != &other) {
         close();
         m_fd = std::exchange(other.m_fd, -1);
+        m_created = other.m_created;
     }
     return *this;
 }
@@ -689,4 +700,16 @@ void AppendFile::close()
 {
     if (m_fd >= 0)
         ::close(std::exchange(m_fd, -1));
+}
+
+void AppendFile::closeRemovingIfUnused(const OpenFolder &folder, const QString &name)
+{
+    struct stat open, named;
+    const QByteArray bytes = QFile::encodeName(name);
+    if (m_fd >= 0 && m_created && folder.handle() >= 0 && fstat(int(m_fd), &open) == 0
+        && open.st_size == 0
+        && fstatat(int(folder.handle()), bytes.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+        && named.st_dev == open.st_dev && named.st_ino == open.st_ino)
+        unlinkat(int(folder.handle()), bytes.constData(), 0);
+    close();
 }

@@ -640,6 +640,11 @@ LockResult AppendFile::tryLock()
                                                   : LockResult::Unsupported;
 }
 
+void AppendFile::closeRemovingIfUnused(const OpenFolder &, const QString &)
+{
+    close();
+}
+
 void AppendFile::close()
 {
     if (m_fd != noHandle)

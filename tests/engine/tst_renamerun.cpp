@@ -61,6 +61,8 @@ private slots:
     void logUnavailable_data();
     void logUnavailable();
     void headerThatCannotBeWritten();
+    void unwritableHeaderLeavesNoLogOfItsOwn_data();
+    void unwritableHeaderLeavesNoLogOfItsOwn();
     void lostEntryStopsTheRun_data();
     void lostEntryStopsTheRun();
     void fullDiskTakesTheLineBack_data();
@@ -544,6 +546,43 @@ void TestRenameRun::headerThatCannotBeWritten()
                           "files:close", "message:" + logUnavailableMessage(folder.path(), "磁盘空间不足"),
                           "refresh", "progress:0", "idle"}));
     QCOMPARE(folder.files(), QStringList{"a.txt"});
+}
+
+void TestRenameRun::unwritableHeaderLeavesNoLogOfItsOwn_data()
+{
+    QTest::addColumn<bool>("logBefore");
+    QTest::newRow("no log before: the one it made is removed") << false;
+    QTest::newRow("an empty log before: kept") << true;
+}
+
+// A full disk (here a file size limit) refuses the header of a run in a folder without a log:
+// the log the run made for it, which took nothing, goes again; a log that was there stays.
+void TestRenameRun::unwritableHeaderLeavesNoLogOfItsOwn()
+{
+    QUILLMARK_NEED_FILE_SIZE_CAP();
+    QFETCH(bool, logBefore);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"a.txt"}));
+    if (logBefore) {
+        QFile log(folder.filePath("QuillmarkLog.txt"));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+    }
+    RecordingRenameHost host;
+    pointAt(host, folder, {"a.txt"});
+    host.mode = RenameMode::Numbering;
+    host.prefix = "n";
+    RenameOutcome outcome;
+    {
+        const FileSizeCap cap(10); // less than the header
+        QVERIFY(cap.isSet());
+        outcome = runOnDisk(host);
+    }
+    QCOMPARE(outcome.end, RenameOutcome::End::LogUnavailable);
+    QCOMPARE(host.messages, QStringList{logUnavailableMessage(folder.path(), "文件太大")});
+    const QStringList left = logBefore ? QStringList{"QuillmarkLog.txt", "a.txt"}
+                                       : QStringList{"a.txt"};
+    QCOMPARE(folder.entries(), left);
 }
 
 void TestRenameRun::lostEntryStopsTheRun_data()

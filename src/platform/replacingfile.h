@@ -10,7 +10,9 @@
 
 // A file written whole beside its final name and moved into place only by commit(): until then
 // an existing file of that name stays as it was, and a file never committed leaves nothing
-// behind. The move replaces a symbolic link of that name itself, never what it points to.
+// behind. The move replaces a symbolic link of that name itself, never what it points to. On
+// POSIX a process ended before commit() leaves its hidden temporary file (".quillmark-<n>.tmp"),
+// which the next create() in that folder removes; one that another process is writing stays.
 class ReplacingFile
 {
 public:

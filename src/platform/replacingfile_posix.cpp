@@ -1,19 +1,61 @@
-// ReplacingFile's own parts on Linux: the temporary file opened beside the final name in the
-// folder held open, the raw write, commit by renameat and discard.
+// ReplacingFile's own parts on Linux: the temporary file made beside the final name, held
+// locked to its end (the stale ones of killed writers removed), the raw write, commit by
+// renameat and discard.
 
 #include "platform/replacingfile.h"
 
 #include "platform/files_posix.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// The names of the list files being written: ".quillmark-<n>.tmp", n the first number free. A
+// writer makes its file without any permission, locks it, and only then gives it its
+// permissions; it holds the lock until the file is moved into place or removed. So a file of
+// that name, of this user, with permissions, that no one holds locked, is one whose writer is
+// gone (killed half-way): provably stale.
+QByteArray temporaryListName(int slot)
+{
+    return ".quillmark-" + QByteArray::number(slot) + ".tmp";
+}
+
+enum class Slot { Free, Held };
+
+// Whether dirFd/name is free: absent, or a stale temporary list file, which is removed.
+Slot freeIfStale(int dirFd, const char *name)
+{
+    const int fd = openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? Slot::Free : Slot::Held;
+    struct stat open, named;
+    const bool stale = fstat(fd, &open) == 0 && S_ISREG(open.st_mode)
+        && open.st_uid == geteuid() && (open.st_mode & 07777) != 0
+        && flock(fd, LOCK_EX | LOCK_NB) == 0
+        && fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0
+        && named.st_dev == open.st_dev && named.st_ino == open.st_ino
+        && unlinkat(dirFd, name, 0) == 0;
+    ::close(fd);
+    return stale ? Slot::Free : Slot::Held;
+}
+
+// What the process's umask leaves of 0666: the permissions a new file gets.
+mode_t newFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
 
 std::expected<ReplacingFile, SystemError> ReplacingFile::create(const QString &folder,
                                                                 const QString &name)
@@ -25,27 +67,45 @@ std::expected<ReplacingFile, SystemError> ReplacingFile::create(const QString &f
     if (dirFd < 0)
         return std::unexpected(errno);
     const QByteArray finalName = QFile::encodeName(name);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray tempName = ".quillmark-"
-            + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        const int fd = openat(dirFd, tempName.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            // A replaced file keeps its permissions.
-            struct stat st;
-            if (fstatat(dirFd, finalName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
-                && S_ISREG(st.st_mode))
-                fchmod(fd, st.st_mode & 07777);
-            return ReplacingFile(dirFd, fd, tempName, finalName);
+    // A replaced file keeps its permissions.
+    struct stat st;
+    const mode_t mode = fstatat(dirFd, finalName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(st.st_mode)
+        ? st.st_mode & 07777
+        : newFileMode();
+    // The first free name is this file's; on the way, and for a few names past it, the files
+    // that writers killed half-way left behind are removed.
+    int fd = -1;
+    QByteArray tempName;
+    int freeInARow = 0;
+    for (int slot = 0; slot < 200 && freeInARow < 4; ++slot) {
+        const QByteArray candidate = temporaryListName(slot);
+        if (freeIfStale(dirFd, candidate.constData()) == Slot::Held) {
+            freeInARow = 0;
+            continue;
         }
-        if (errno != EEXIST) {
+        if (fd >= 0) {
+            ++freeInARow;
+            continue;
+        }
+        fd = openat(dirFd, candidate.constData(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0);
+        if (fd >= 0) {
+            while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+            fchmod(fd, mode);
+            tempName = candidate;
+        } else if (errno != EEXIST) { // else another writer took it just now
             const int error = errno;
             ::close(dirFd);
             return std::unexpected(error);
         }
     }
-    ::close(dirFd);
-    return std::unexpected(EEXIST);
+    if (fd < 0) {
+        ::close(dirFd);
+        return std::unexpected(EEXIST);
+    }
+    return ReplacingFile(dirFd, fd, tempName, finalName);
 }
 
 std::expected<void, SystemError> ReplacingFile::writeOut(const QByteArray &bytes)
@@ -62,18 +122,16 @@ std::expected<void, SystemError> ReplacingFile::commit()
         return flushed;
     }
     // The data reaches the disk before the name does, so a crash leaves the old file or the
-    // whole new one.
-    if (fsync(m_fd) != 0 || ::close(std::exchange(m_fd, -1)) != 0) {
-        m_error = errno;
-        discard();
-        return std::unexpected(m_error);
-    }
-    if (renameat(m_dirFd, m_tempName.constData(), m_dirFd, m_finalName.constData()) != 0) {
+    // whole new one. The file stays open, its lock held, until it has its name: another list
+    // run would take it for stale.
+    if (fsync(m_fd) != 0
+        || renameat(m_dirFd, m_tempName.constData(), m_dirFd, m_finalName.constData()) != 0) {
         m_error = errno;
         discard();
         return std::unexpected(m_error);
     }
     m_tempName.clear();
+    ::close(std::exchange(m_fd, -1));
     fsync(m_dirFd);
     ::close(std::exchange(m_dirFd, -1));
     return {};
@@ -81,12 +139,12 @@ std::expected<void, SystemError> ReplacingFile::commit()
 
 void ReplacingFile::discard()
 {
+    // Removed while still held, so that no other list run takes it for stale meanwhile.
+    if (m_dirFd >= 0 && !m_tempName.isEmpty())
+        unlinkat(m_dirFd, m_tempName.constData(), 0);
     if (m_fd >= 0)
         ::close(std::exchange(m_fd, -1));
-    if (m_dirFd >= 0) {
-        if (!m_tempName.isEmpty())
-            unlinkat(m_dirFd, m_tempName.constData(), 0);
+    if (m_dirFd >= 0)
         ::close(std::exchange(m_dirFd, -1));
-    }
     m_tempName.clear();
 }

@@ -18,6 +18,8 @@
 #include <cerrno>
 #include <fcntl.h>
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(NoReplaceMethod)
 Q_DECLARE_METATYPE(RenameResult)
 
@@ -78,6 +80,7 @@ private slots:
     void probeTellsWithoutTouching();
     void replacingFileReplacesLinkItself();
     void replacingFileDiscardedLeavesOldFile();
+    void replacingFileRemovesOnlyStaleTemporaryFiles();
     void listsFilesAndSubfolders();
     void readFileEndReadsFilesOnly_data();
     void readFileEndReadsFilesOnly();
@@ -499,6 +502,47 @@ void TestFiles::replacingFileReplacesLinkItself()
     QVERIFY(!written.isSymLink());
     QCOMPARE(readFile(dir.filePath("清单.txt")), QByteArray("new list\r\n"));
     QCOMPARE(entries(dir.path()), (QStringList{"target.txt", "清单.txt"}));
+}
+
+// A list run killed half-way leaves its hidden temporary file behind; the next one in that folder
+// removes it. A file another list run is writing right now, one still being made (no
+// permission yet) and one of a name no list run gives are left alone.
+void TestFiles::replacingFileRemovesOnlyStaleTemporaryFiles()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the stale temporary files are told by their locks on POSIX only");
+#endif
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    const auto make = [&](const QString &name, QFile::Permissions permissions) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write("partial") > 0
+            && file.setPermissions(permissions);
+    };
+    const QFile::Permissions ordinary = QFile::ReadOwner | QFile::WriteOwner;
+    // What a writer killed half-way leaves: written, its permissions given, no one holding it.
+    QVERIFY(make(u".quillmark-0.tmp"_s, ordinary));
+    QVERIFY(make(u".quillmark-2.tmp"_s, ordinary));
+    QVERIFY(make(u".quillmark-3.tmp"_s, {})); // still being made
+    QVERIFY(make(u".quillmark-x1.tmp"_s, ordinary)); // not a name a list run gives
+
+    auto writing = ReplacingFile::create(dir.path(), u"other.txt"_s); // alive meanwhile
+    QVERIFY(writing.has_value());
+    // The stale first name went, and the writer took it.
+    QVERIFY(QFile::exists(dir.filePath(u".quillmark-0.tmp"_s)));
+    auto file = ReplacingFile::create(dir.path(), u"list.txt"_s);
+    QVERIFY(file.has_value());
+    QVERIFY(file->write("line\r\n").has_value());
+    QVERIFY(file->commit().has_value());
+    QVERIFY(writing->write("other\r\n").has_value());
+    QVERIFY(writing->commit().has_value());
+
+    QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QCOMPARE(names, (QStringList{u".quillmark-3.tmp"_s, u".quillmark-x1.tmp"_s, u"list.txt"_s,
+                                 u"other.txt"_s}));
+    QFile list(dir.filePath(u"list.txt"_s));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QCOMPARE(list.readAll(), QByteArray("line\r\n"));
 }
 
 void TestFiles::replacingFileDiscardedLeavesOldFile()

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QMap>
 #include <QSignalSpy>
 #include <QRegularExpression>
 #include <QSet>
@@ -325,6 +326,51 @@ qsizetype columns(QStringView text)
     }
     return width;
 }
+
+// 20 000 files (fewer where the run asks for fewer), each holding its first name; their names.
+QStringList makeManyFiles(const QString &folder)
+{
+    QStringList names;
+    const qsizetype count = manyFiles(20000);
+    for (qsizetype i = 0; i < count; ++i)
+        names.append(u"p%1.JPG"_s.arg(i));
+    makeFiles(folder, names);
+    return names;
+}
+
+#ifdef Q_OS_UNIX
+// The real executable on a folder, held still (SIGSTOP) at the first change it makes there,
+// wherever it is then: a rename made and its entry not yet written included.
+class HeldRun
+{
+public:
+    // True once it is held.
+    bool start(const QString &folder, const QStringList &arguments)
+    {
+        QFileSystemWatcher watcher({folder});
+        QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(qEnvironmentVariable("QUILLMARK_EXECUTABLE"), arguments);
+        return m_process.waitForStarted() && changed.wait(30000) && send(SIGSTOP);
+    }
+    bool send(int signalNumber) { return ::kill(pid_t(m_process.processId()), signalNumber) == 0; }
+    // Lets it go on to its end: its exit status (-1 when a signal ended it), its output lines.
+    int finish(QStringList &output)
+    {
+        send(SIGCONT);
+        if (!m_process.waitForFinished(60000) || m_process.exitStatus() != QProcess::NormalExit)
+            return -1;
+        output = outputText(m_process.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        return m_process.exitCode();
+    }
+
+private:
+    QProcess m_process;
+};
+#endif
 
 } // namespace
 
@@ -1051,68 +1097,64 @@ private Q_SLOTS:
 
 #ifdef Q_OS_UNIX
     // A signal that asks the program to end never falls between a rename and its entry: the
-    // run finishes the file at hand, records it, says once that it was interrupted and exits
-    // with 128 + the signal's number. The run is stopped (SIGSTOP) at the first change the
-    // folder shows, wherever it happens to be, a rename without its entry yet included; the
-    // signal comes while it stands still and is taken the moment it goes on.
+    // run (a rename run or an undo) finishes the file at hand, records it, says once that it was
+    // interrupted and exits with 128 + the signal's number; every file under a new name has its
+    // entry, and no entry more.
     void signalStopsTheRunAfterTheFileAtHand_data()
     {
+        QTest::addColumn<bool>("undo");
         QTest::addColumn<int>("signalNumber");
-        QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT);
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("SIGHUP") << int(SIGHUP);
-        QTest::newRow("SIGQUIT") << int(SIGQUIT);
+        QTest::newRow("rename, SIGINT (Ctrl+C)") << false << int(SIGINT);
+        QTest::newRow("rename, SIGTERM") << false << int(SIGTERM);
+        QTest::newRow("rename, SIGHUP") << false << int(SIGHUP);
+        QTest::newRow("rename, SIGQUIT") << false << int(SIGQUIT);
+        QTest::newRow("undo, SIGTERM") << true << int(SIGTERM);
     }
 
     void signalStopsTheRunAfterTheFileAtHand()
     {
+        QFETCH(bool, undo);
         QFETCH(int, signalNumber);
         QTemporaryDir dir;
         QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
-        const qsizetype count = manyFiles(20000);
-        QStringList names;
-        for (qsizetype i = 0; i < count; ++i)
-            names.append(u"p%1.JPG"_s.arg(i));
-        makeFiles(dir.path(), names);
+        const QStringList names = makeManyFiles(dir.path());
+        const QStringList numbering{u"rename"_s, dir.path(), u"--number"_s, u"img"_s};
+        // The new name each first name had, from the numbering run (for the undo).
+        QMap<QString, QString> numbered;
+        if (undo) {
+            QCOMPARE(quillmark(numbering).status, 0);
+            for (const QString &entry : logEntries(dir.path()))
+                numbered.insert(entry.section(u"改名为"_s, 0, 0),
+                                entry.section(u"改名为"_s, 1).chopped(1));
+        }
 
-        QFileSystemWatcher watcher({dir.path()});
-        QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(qEnvironmentVariable("QUILLMARK_EXECUTABLE"),
-                      {u"rename"_s, dir.path(), u"--number"_s, u"img"_s});
-        QVERIFY(process.waitForStarted());
-        QVERIFY(changed.wait(30000));
-        const pid_t pid = pid_t(process.processId());
-        QCOMPARE(::kill(pid, SIGSTOP), 0);
-        const qsizetype loggedWhenStopped = logEntries(dir.path()).size();
-        QCOMPARE(::kill(pid, signalNumber), 0);
-        QCOMPARE(::kill(pid, SIGCONT), 0);
-        QVERIFY(process.waitForFinished(60000));
+        HeldRun run;
+        QVERIFY(run.start(dir.path(), undo ? QStringList{u"undo"_s, dir.path()} : numbering));
+        const qsizetype loggedWhenHeld = lastBlockEntries(dir.path()).size();
+        run.send(signalNumber);
+        QStringList output;
+        QCOMPARE(run.finish(output), 128 + signalNumber);
 
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 128 + signalNumber);
-        const QStringList output = outputText(process.readAll()).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(output, QStringList{u"改名已被中断，文件夹 "_s + dir.path()
                                      + u" 中已改名的文件都已记入改名日志 QuillmarkLog.txt，其余文件未改名。"_s});
-        // Every file under a new name has its renamed entry, and no entry more.
         QSet<QString> logged;
-        for (const QString &entry : logEntries(dir.path())) {
+        for (const QString &entry : lastBlockEntries(dir.path())) {
             QVERIFY2(entry.endsWith(u"！"_s) && !entry.contains(u'，'), qPrintable(entry));
             logged.insert(entry.chopped(1));
         }
-        QSet<QString> renamed;
+        QSet<QString> renamed; // by this run, as its entries would say
         for (const QString &name : entries(dir.path())) {
-            if (name.startsWith(u"img"_s))
-                renamed.insert(contentOf(dir.path() + u'/' + name) + u"改名为"_s + name);
+            const QString first = contentOf(dir.path() + u'/' + name);
+            if (!undo && name.startsWith(u"img"_s))
+                renamed.insert(first + u"改名为"_s + name);
+            if (undo && name.startsWith(u"p"_s) && name == first)
+                renamed.insert(numbered.value(first) + u"改名为"_s + name);
         }
         QCOMPARE(logged, renamed);
-        QVERIFY2(renamed.size() >= loggedWhenStopped && renamed.size() < count,
-                 qPrintable(u"%1 of %2 renamed"_s.arg(renamed.size()).arg(count)));
+        QVERIFY2(renamed.size() >= loggedWhenHeld && renamed.size() < names.size(),
+                 qPrintable(u"%1 of %2 renamed"_s.arg(renamed.size()).arg(names.size())));
     }
+
     // The log deleted or replaced while a run goes on: the run notices at its next entry,
     // writes nothing into the file that took the log's place, and stops as for an entry that
     // cannot be written, the message naming what became of the log.
@@ -1130,25 +1172,13 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         QTemporaryDir dir;
         QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
-        const qsizetype count = manyFiles(20000);
-        QStringList names;
-        for (qsizetype i = 0; i < count; ++i)
-            names.append(u"p%1.JPG"_s.arg(i));
-        makeFiles(dir.path(), names);
+        const QStringList names = makeManyFiles(dir.path());
         const QString logPath = dir.path() + u"/QuillmarkLog.txt"_s;
         // The log is there before the run: the folder's first change is the first rename.
         makeFiles(dir.path(), {u"QuillmarkLog.txt"_s});
 
-        QFileSystemWatcher watcher({dir.path()});
-        QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(qEnvironmentVariable("QUILLMARK_EXECUTABLE"),
-                      {u"rename"_s, dir.path(), u"--number"_s, u"img"_s});
-        QVERIFY(process.waitForStarted());
-        QVERIFY(changed.wait(30000));
-        const pid_t pid = pid_t(process.processId());
-        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        HeldRun run;
+        QVERIFY(run.start(dir.path(), {u"rename"_s, dir.path(), u"--number"_s, u"img"_s}));
         QVERIFY(QFile::remove(logPath));
         const QByteArray other = "another file\r\n";
         if (replaced) {
@@ -1156,12 +1186,9 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(other), other.size());
         }
-        QCOMPARE(::kill(pid, SIGCONT), 0);
-        QVERIFY(process.waitForFinished(60000));
+        QStringList output;
+        QCOMPARE(run.finish(output), 3);
 
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 3);
-        const QStringList output = outputText(process.readAll()).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(output.size(), 1);
         const QRegularExpression stop(u"^无法在文件夹 "_s + QRegularExpression::escape(dir.path())
                                       + u" 中写入改名日志 QuillmarkLog.txt（"_s + reason
@@ -1175,9 +1202,9 @@ private Q_SLOTS:
         }
         QStringList renamed = entries(dir.path());
         renamed.removeIf([](const QString &name) { return !name.startsWith(u"img"_s); });
-        QVERIFY2(!renamed.isEmpty() && renamed.size() < count, qPrintable(QString::number(renamed.size())));
+        QVERIFY2(!renamed.isEmpty() && renamed.size() < names.size(),
+                 qPrintable(QString::number(renamed.size())));
     }
-
 #endif
 
     // Undo after each mode: the dry run predicts the undo line for line and touches nothing;

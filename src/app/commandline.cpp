@@ -163,9 +163,9 @@ const std::array renameOptions{
                a.dryRun = true;
                return QString();
            }},
-    Option{u"--yes", u"", u"",
-           u"answers Yes when the rename log cannot hold some file's\n"
-           u"name (otherwise No: nothing renamed)",
+    Option{u"--yes", u"", "",
+           QT_TRANSLATE_NOOP("CommandLine", "answers Yes when the rename log cannot hold some file's\n"
+                                            "name (otherwise No: nothing renamed)"),
            [](Arguments &a, const QStringList &) {
                a.yes = true;
                return QString();

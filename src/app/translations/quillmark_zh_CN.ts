@@ -108,6 +108,12 @@ is in the log.</source>
         <translation>128+N：改名或撤销因信号 N 而停止，已做的每个改名都已记入日志。</translation>
     </message>
     <message>
+        <source>answers Yes when the rename log cannot hold some file's
+name (otherwise No: nothing renamed)</source>
+        <translation>改名日志无法写入某些文件的原名时回答“是”（否则回答“否”，
+不改名任何文件）</translation>
+    </message>
+    <message>
         <source>Usage:</source>
         <translation>用法：</translation>
     </message>

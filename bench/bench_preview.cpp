@@ -25,6 +25,7 @@ public:
     QString folderPath() const override { return m_files.folderPath(); }
     qsizetype listCount() const override { return m_files.count(); }
     QString listName(qsizetype position) const override { return m_files.name(position); }
+    bool isListNameExact(qsizetype position) const override { return m_files.isExact(position); }
     void showMessage(const QString &) override {}
     void setProgress(float) override {}
     void setBusy(bool) override {}

@@ -47,6 +47,7 @@ public:
     {
         m_files.readName(position, name);
     }
+    bool isListNameExact(qsizetype position) const override { return m_files.isExact(position); }
 
 protected:
     FileSnapshot &m_files;

@@ -25,6 +25,7 @@ public:
             break;
         case LogEntry::Duplicate:
         case LogEntry::Illegal:
+        case LogEntry::Undecodable:
             return; // their message is shown through the host already
         }
         m_console.line(asOneLine(oldName) + QLatin1StringView(" -> ") + asOneLine(newName) + note);

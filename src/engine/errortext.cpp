@@ -35,6 +35,8 @@ QString describeSystemError(SystemError error)
         return QStringLiteral("已被移走");
     case fileReplacedError:
         return QStringLiteral("已被另一个文件替换");
+    case undecodableNameError:
+        return QStringLiteral("文件名含有无法识别的字符");
     case fileInUseError:
         return QStringLiteral("文件正被其他程序使用");
     case deviceNotReadyError:
@@ -119,6 +121,12 @@ QString collisionMessage(const QString &oldName, const QString &newName)
 QString lineBreakMessage(const QString &name)
 {
     return asOneLine(name) + QStringLiteral("的文件名含回车或换行符,故保留原名!");
+}
+
+QString undecodableNameMessage(const QString &name)
+{
+    return asOneLine(name) + u'的' + describeSystemError(undecodableNameError)
+        + QStringLiteral(",故保留原名!");
 }
 
 QString runInProgressMessage()

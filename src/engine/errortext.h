@@ -22,6 +22,8 @@ QString emptyNameMessage(const QString &name);
 QString collisionMessage(const QString &oldName, const QString &newName);
 // A file left alone because its name holds a line end (holdsLineEnd), named as one line holds it.
 QString lineBreakMessage(const QString &name);
+// A file left alone because its name has no exact text (RunHost::isListNameExact).
+QString undecodableNameMessage(const QString &name);
 
 // A second run on a folder while another one holds its log renames nothing.
 QString runInProgressMessage();

@@ -20,8 +20,23 @@ void showRefusal(ModeContext &context, const QString &text)
     showRefusal(context.host, text, context.refusalsSilenced);
 }
 
+namespace {
+
+// Apart, so that the common way stays a plain call on.
+[[gnu::noinline]] void refuseUndecodable(ModeContext &context, const QString &oldName,
+                                         const QString &newName)
+{
+    showRefusal(context, undecodableNameMessage(oldName));
+    context.log.appendUndecodable(oldName, newName);
+    ++context.outcome.failed;
+}
+
+} // namespace
+
 void renameAndRecord(ModeContext &context, const QString &oldName, const QString &newName)
 {
+    if (!context.nameIsExact) [[unlikely]]
+        return refuseUndecodable(context, oldName, newName);
     renameAndRecord(context.host, context.files, context.log, context.outcome, oldName, newName,
                     context.refusalsSilenced);
 }

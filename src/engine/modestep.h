@@ -19,13 +19,17 @@ struct ModeContext
     bool refusalsSilenced = false;
     // The new name of the file at hand, its room kept from one file to the next.
     QString newName{};
+    // Whether the file at hand's name is its own exactly (RunHost::isListNameExact).
+    bool nameIsExact = true;
 };
 
 // Shows a refused file's message, unless the user asked for no more of them in this run.
 void showRefusal(ModeContext &context, const QString &text);
 
 // Renames oldName to newName in the folder, never replacing, a change of letter case alone on a
-// file system that ignores case included (renameSeeingCase). A name holding a line end, which
+// file system that ignores case included (renameSeeingCase). A file whose name is not exact
+// (ModeContext::nameIsExact) is refused before anything, with its refusal message and the failed
+// entry: its text would rename another entry, or none. A name holding a line end, which
 // the log could not hold on one line, is refused first, with its refusal message and the
 // illegal entry. A newName the system would hide (it would vanish from the list and from every
 // later run) is refused next, with the illegal entry and no message. The rename itself is the collision test: an existing newName shows the

@@ -55,7 +55,8 @@ void numberingModeStep(ModeContext &context, const QString &currentName, qsizety
     QString &newName = context.newName;
     writeNumberedName(newName, context.host.prefixText(), number.number, number.greatest,
                       GetExtension(currentName));
-    if (newName == currentName) {
+    // Not so for a name that is not exact: the file's own name is another.
+    if (newName == currentName && context.nameIsExact) {
         context.log.appendRenamed(currentName, newName);
         ++context.outcome.renamed;
         return;

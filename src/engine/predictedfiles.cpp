@@ -14,8 +14,8 @@ void PredictedFiles::useFolder(const QString &folder)
     m_predictor.emplace(folder);
     m_listed.reset();
     if (m_predictor->comparesNamesExactly()) {
-        if (const auto names = listAllEntries(folder))
-            m_listed.emplace(names->cbegin(), names->cend());
+        if (const auto entries = listAllEntries(folder))
+            m_listed.emplace(entries->names.cbegin(), entries->names.cend());
     }
 }
 

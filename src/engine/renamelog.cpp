@@ -95,6 +95,7 @@ const FixedText &LogEntryWords::ending(LogEntry kind) const
     case LogEntry::Hidden:
         return illegal;
     case LogEntry::Failed:
+    case LogEntry::Undecodable:
         break;
     }
     return failed;
@@ -189,6 +190,11 @@ void RenameLog::appendHidden(const QString &oldName, const QString &newName)
 void RenameLog::appendFailed(const QString &oldName, const QString &newName)
 {
     appendEntry(LogEntry::Failed, oldName, newName);
+}
+
+void RenameLog::appendUndecodable(const QString &oldName, const QString &newName)
+{
+    appendEntry(LogEntry::Undecodable, oldName, newName);
 }
 
 void RenameLog::appendEntry(LogEntry kind, const QString &oldName, const QString &newName)

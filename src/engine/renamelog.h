@@ -87,6 +87,8 @@ public:
     // The illegal entry for a new name the system would hide.
     void appendHidden(const QString &oldName, const QString &newName);
     void appendFailed(const QString &oldName, const QString &newName);
+    // The failed entry for a file whose name has no exact text.
+    void appendUndecodable(const QString &oldName, const QString &newName);
 
     // The first entry that could not be written, if any.
     const std::optional<LostEntry> &lostEntry() const { return m_lost; }

@@ -92,6 +92,7 @@ RenameOutcome RenameFiles(RenameHost &host, const RunEnvironment &environment)
         host.readListName(position, name);
         if (isExcludedFile(name, ownName))
             continue;
+        context.nameIsExact = host.isListNameExact(position);
         if (mode == RenameMode::Replace)
             replaceModeStep(context, name);
         if (mode == RenameMode::Numbering)

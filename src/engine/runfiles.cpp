@@ -13,7 +13,7 @@ std::expected<QByteArray, SystemError> RunFiles::readLogEnd(const QString &folde
     return readFileEnd(folder, renameLogName.toString(), maxBytes);
 }
 
-std::expected<QStringList, SystemError> RunFiles::listEntries(const QString &folder)
+std::expected<FolderEntries, SystemError> RunFiles::listEntries(const QString &folder)
 {
     return listAllEntries(folder);
 }

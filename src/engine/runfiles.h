@@ -11,8 +11,9 @@
 #include <memory>
 
 // The kinds of entry line of the rename log. Hidden is written as the illegal entry: a new name
-// the system would hide, refused without a message.
-enum class LogEntry { Renamed, Duplicate, Illegal, Failed, Hidden };
+// the system would hide, refused without a message. Undecodable is written as the failed entry:
+// a file whose name has no exact text, refused with a message.
+enum class LogEntry { Renamed, Duplicate, Illegal, Failed, Hidden, Undecodable };
 
 class RunFiles
 {
@@ -45,11 +46,11 @@ public:
     virtual int stopRequest() { return 0; }
 
     // The last maxBytes bytes of the folder's rename log as it stands (readFileEnd's contract;
-    // ENOENT when there is none) and the names of all the folder's entries: what an undo reads
+    // ENOENT when there is none) and the folder's entries (listAllEntries): what an undo reads
     // before it renames anything. The disk and a dry run both read the real folder.
     virtual std::expected<QByteArray, SystemError> readLogEnd(const QString &folder,
                                                               qint64 maxBytes);
-    virtual std::expected<QStringList, SystemError> listEntries(const QString &folder);
+    virtual std::expected<FolderEntries, SystemError> listEntries(const QString &folder);
 
     // OpenFolder::rename's contract, in the folder openLog opened; Failed while no log is open.
     virtual RenameResult rename(const QString &from, const QString &to) = 0;

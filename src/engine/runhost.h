@@ -24,6 +24,15 @@ public:
     {
         name = listName(position);
     }
+    // Whether the name at position is the file's own name exactly. A host whose list was read
+    // from the folder answers false where the folder's name for the file has no exact text (a
+    // Linux name that is not valid UTF-8, FileSnapshot::isExact): that text names another entry
+    // or none, so no run acts on the file. Names that are texts to begin with are exact.
+    virtual bool isListNameExact(qsizetype position) const
+    {
+        Q_UNUSED(position);
+        return true;
+    }
 
     // A modal message (information icon, one OK button, the application title); returns when
     // the user has closed it.

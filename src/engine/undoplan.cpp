@@ -12,25 +12,30 @@ namespace {
 
 constexpr QChar replacement = QChar::ReplacementCharacter; // bytes that did not decode
 
-// The folder's names as the plan leaves them so far, and which of them fit a name as the log
-// wrote it.
+// The folder's names as the plan leaves them so far, and which of its regular files fit a name
+// as the log wrote it.
 class PlannedFolder
 {
 public:
-    PlannedFolder(const QStringList &entries, const CodePage &codePage)
-        : m_names(entries.begin(), entries.end()), m_codePage(codePage)
+    PlannedFolder(const FolderEntries &entries, const CodePage &codePage)
+        : m_names(entries.names.begin(), entries.names.end()),
+          m_notFiles(entries.notRegularFiles.begin(), entries.notRegularFiles.end()),
+          m_codePage(codePage)
     {
     }
 
-    // Where the code page holds every character, or the logged name has no "?", only the
-    // name itself fits.
+    // Only a regular file fits: an undo renames nothing else, whatever a line names. Where the
+    // code page holds every character, or the logged name has no "?", only the name itself
+    // fits.
     QStringList fitting(const QString &logged)
     {
         if (m_codePage.writesEveryCharacter() || !logged.contains(u'?'))
-            return m_names.contains(logged) ? QStringList{logged} : QStringList{};
+            return isFile(logged) ? QStringList{logged} : QStringList{};
         if (!m_writtenIndexed) {
-            for (const QString &name : std::as_const(m_names))
-                m_written.insert(writtenForm(name), name);
+            for (const QString &name : std::as_const(m_names)) {
+                if (!m_notFiles.contains(name))
+                    m_written.insert(writtenForm(name), name);
+            }
             m_writtenIndexed = true;
         }
         return m_written.values(logged);
@@ -45,6 +50,10 @@ public:
     }
 
     bool contains(const QString &name) const { return m_names.contains(name); }
+    bool isFile(const QString &name) const
+    {
+        return m_names.contains(name) && !m_notFiles.contains(name);
+    }
 
     void rename(const QString &from, const QString &to)
     {
@@ -64,6 +73,7 @@ private:
     }
 
     QSet<QString> m_names;
+    QSet<QString> m_notFiles; // few: the folder's subfolders, links and the like
     const CodePage &m_codePage;
     QMultiHash<QString, QString> m_written;
     bool m_writtenIndexed = false;
@@ -124,7 +134,7 @@ qsizetype undoableEntries(const LogBlock &block, QStringView ownName)
                          });
 }
 
-QList<UndoStep> planUndo(const LogBlock &block, const QStringList &folderEntries,
+QList<UndoStep> planUndo(const LogBlock &block, const FolderEntries &folderEntries,
                          const CodePage &codePage, QStringView ownName)
 {
     PlannedFolder folder(folderEntries, block.page ? *block.page : codePage);

@@ -120,7 +120,7 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
     // the one answered for is asked about anew. The lock the log takes below keeps it so.
     std::optional<LogBlock> answered;
     QList<UndoStep> steps;
-    std::expected<QStringList, SystemError> entries = files.listEntries(folder);
+    std::expected<FolderEntries, SystemError> entries = files.listEntries(folder);
     for (;;) {
         // The folder first: a folder that is not there has no log either, and must say so.
         if (!entries) {

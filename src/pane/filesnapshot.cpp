@@ -3,6 +3,7 @@
 #include "pane/capturetime.h"
 #include "pane/filepattern.h"
 #include "pane/folderpath.h"
+#include "platform/utf8_text.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -86,12 +87,14 @@ void FileSnapshot::take(FolderListing listing, bool sameFolder)
     m_positions.clear();
     m_block.clear();
     m_names.clear();
+    m_inexact.clear();
     NameMatcher matcher(m_pattern);
     const QByteArray &block = listing.fileNames;
     if (block.size() > std::numeric_limits<std::uint32_t>::max())
         return; // more than a folder's names can be
     m_names.reserve(size_t(listing.fileCount));
     qsizetype listedBytes = 0;
+    bool allAscii = true;
     listing.forEachFile([&](QByteArrayView name) {
         if (name.size() > std::numeric_limits<std::uint16_t>::max())
             return;
@@ -100,6 +103,7 @@ void FileSnapshot::take(FolderListing listing, bool sameFolder)
             return;
         m_names.push_back(entry);
         listedBytes += name.size();
+        allAscii = allAscii && entry.ascii;
     });
     if (listedBytes * 2 >= block.size()) {
         // Most names are listed, the common case: the reading's block is kept as it is.
@@ -115,6 +119,13 @@ void FileSnapshot::take(FolderListing listing, bool sameFolder)
     }
     m_names.shrink_to_fit();
     sortNames(m_block, m_names);
+    // An ASCII name is always exact; only the others are looked at.
+    for (size_t i = 0; !allAscii && i < m_names.size(); ++i) {
+        const NameInBlock &entry = m_names[i];
+        if (!entry.ascii
+            && !isExactUtf8(QByteArrayView(m_block.constData() + entry.start, entry.length)))
+            m_inexact.push_back(qsizetype(i));
+    }
 }
 
 void FileSnapshot::setOrder(FileOrder order)

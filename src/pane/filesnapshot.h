@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <algorithm>
 #include <vector>
 
 // The orders of the file list. By capture time: the time a photo or video's metadata says it
@@ -47,6 +48,15 @@ public:
     // The same into name, reusing its room where it can.
     void readName(qsizetype position, QString &name) const;
     QStringList names() const;
+    // Whether the name at position is the file's own name exactly: false where the folder's
+    // bytes for it read as a text that names another entry or none (isExactUtf8), as a Linux
+    // name that is not valid UTF-8 does. Such a name is shown, but no run acts on it.
+    bool isExact(qsizetype position) const
+    {
+        // Asked for every file of a run: most folders have no such name at all.
+        return m_inexact.empty() || position < 0 || position >= count()
+            || !std::binary_search(m_inexact.begin(), m_inexact.end(), nameIndex(position));
+    }
 
     // Puts the list in order, the folder not read again. The times an order needs are read once
     // for the snapshot and kept, also through a refresh: a file is read again only when its
@@ -97,6 +107,8 @@ private:
     // The name indexes in the order in force; empty by name.
     std::vector<std::uint32_t> m_positions;
     ReadingProgress m_progress;
+    // The indexes in m_names, ascending, of the names that are not exact: none in most folders.
+    std::vector<qsizetype> m_inexact;
 };
 
 // Sorts names in ascending text order of the user's locale without regard to case; names equal

@@ -21,6 +21,10 @@ inline constexpr SystemError fileInUseError = -1001;
 inline constexpr SystemError deviceNotReadyError = -1002;
 // Windows: the share or the connection to it went away.
 inline constexpr SystemError networkPathGoneError = -1003;
+// An entry whose name the system holds as bytes that no text stands for exactly (on Linux, a
+// name that is not valid UTF-8): the text shown for it would name another entry, or none, so
+// nothing is done to it by that text.
+inline constexpr SystemError undecodableNameError = -1004;
 
 // What became of an open file's name while it was open (NameWatch): the file was deleted, moved
 // away, or another entry took its name.
@@ -31,9 +35,16 @@ inline constexpr SystemError fileReplacedError = -1103;
 // An open file or folder: a descriptor on POSIX, a HANDLE on Windows; -1 for none.
 using NativeHandle = std::intptr_t;
 
-// Names of every entry of a folder, of any kind, hidden ones included, unsorted: all a new
-// name could collide with.
-std::expected<QStringList, SystemError> listAllEntries(const QString &folder);
+// The names of every entry of a folder, of any kind, hidden ones included, unsorted: all a new
+// name could collide with; and which of them are no regular file (a folder, a symbolic link, a
+// FIFO, ...). A name that cannot be read exactly (undecodableNameError) is left out: no text
+// names it, so no new name can be it.
+struct FolderEntries
+{
+    QStringList names;
+    QStringList notRegularFiles;
+};
+std::expected<FolderEntries, SystemError> listAllEntries(const QString &folder);
 
 // The last maxBytes bytes of folder/name, all of it when it is shorter (so fewer bytes than
 // asked for are the whole file), never read through a symbolic link: ENOENT when the folder
@@ -48,7 +59,8 @@ bool canReadFolder(const QString &folder);
 // The folder a path names, as the system resolves it: relative to the working folder, each
 // symbolic link replaced by its target before a ".." after it is taken ("a/link/.." is the
 // parent of the link's target). ENOENT when nothing is there, ENOTDIR when it is not a folder,
-// or the reason it cannot be read (EACCES, ...).
+// undecodableNameError when the resolved path cannot be read exactly, or the reason it cannot
+// be read (EACCES, ...).
 std::expected<QString, SystemError> resolveFolder(const QString &path);
 
 // Whether a file of that name is one the system hides (on POSIX, a name starting with "."):

@@ -353,15 +353,25 @@ std::expected<void, SystemError> writeAll(int fd, const char *data, qsizetype si
     return {};
 }
 
-std::expected<QStringList, SystemError> listAllEntries(const QString &folder)
+std::expected<FolderEntries, SystemError> listAllEntries(const QString &folder)
 {
-    QStringList names;
-    const auto read = forEachEntry(folder, [&](int, const dirent *entry) {
-        names.append(QFile::decodeName(entry->d_name));
+    FolderEntries entries;
+    const auto read = forEachEntry(folder, [&](int dirFd, const dirent *entry) {
+        if (!isExactUtf8(entry->d_name))
+            return;
+        const QString name = QFile::decodeName(entry->d_name);
+        entries.names.append(name);
+        struct stat st;
+        const bool regular = entry->d_type == DT_REG
+            || (entry->d_type == DT_UNKNOWN
+                && fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISREG(st.st_mode));
+        if (!regular)
+            entries.notRegularFiles.append(name);
     });
     if (!read)
         return std::unexpected(read.error());
-    return names;
+    return entries;
 }
 
 std::expected<FolderListing, SystemError> readFolder(const QString &folder)
@@ -386,7 +396,8 @@ std::expected<FolderListing, SystemError> readFolder(const QString &folder)
             break;
         }
         case EntryKind::Folder:
-            listing.subfolders.append(QFile::decodeName(entry->d_name));
+            if (isExactUtf8(entry->d_name))
+                listing.subfolders.append(QFile::decodeName(entry->d_name));
             break;
         default:
             break;
@@ -456,6 +467,8 @@ std::expected<QString, SystemError> resolveFolder(const QString &path)
         return std::unexpected(errno);
     const QByteArray bytes(resolved);
     std::free(resolved);
+    if (!isExactUtf8(bytes))
+        return std::unexpected(undecodableNameError);
     struct stat st;
     if (stat(bytes.constData(), &st) != 0)
         return std::unexpected(errno);

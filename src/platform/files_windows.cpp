@@ -267,14 +267,20 @@ void refuseRenamesForTests(int count) { refusalsForTests = count; }
 
 // --- the file system interface ---
 
-std::expected<QStringList, SystemError> listAllEntries(const QString &folder)
+std::expected<FolderEntries, SystemError> listAllEntries(const QString &folder)
 {
-    QStringList names;
+    FolderEntries entries;
     auto read = forEachEntry(folder, [&](const QString &, const QString &name,
-                                         const WIN32_FIND_DATAW &) { names.append(name); });
+                                         const WIN32_FIND_DATAW &entry) {
+        entries.names.append(name);
+        // A link or junction is a reparse point, whatever it leads to.
+        if (entry.dwFileAttributes
+            & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))
+            entries.notRegularFiles.append(name);
+    });
     if (!read)
         return std::unexpected(read.error());
-    return names;
+    return entries;
 }
 
 std::expected<FolderListing, SystemError> readFolder(const QString &folder)

@@ -11,6 +11,9 @@
 // The entries of one folder as one read found them, hidden ones left out (on POSIX the names
 // starting with "."). The files' names are kept as their UTF-8 bytes, each followed by a NUL,
 // in one block: a folder of a hundred thousand files costs one allocation, not one per name.
+// On POSIX they are the system's own bytes, which need not be valid UTF-8 (isExactUtf8 tells).
+// A subfolder whose name cannot be read exactly is left out: its text would open another
+// folder, or none.
 struct FolderListing
 {
     QByteArray fileNames;

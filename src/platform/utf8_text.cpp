@@ -1,5 +1,7 @@
 #include "platform/utf8_text.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -113,4 +115,13 @@ qsizetype writeLeadingAscii(char *at, QStringView text)
     const qsizetype rest = leadingAsciiUnits(text.sliced(i));
     std::transform(units + i, units + i + rest, at + i, [](char16_t u) { return char(u); });
     return i + rest;
+}
+
+bool isExactUtf8(QByteArrayView bytes)
+{
+    // ASCII, most names, reads as itself. Anything else is read and written back: the one
+    // reading and writing every name goes through, so nothing they do differently is missed.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+        return true;
+    return QByteArrayView(QString::fromUtf8(bytes).toUtf8()) == bytes;
 }

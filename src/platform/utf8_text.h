@@ -3,6 +3,7 @@
 // lone surrogate, which UTF-8 cannot hold, becomes one "?".
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QStringView>
 
 QByteArray encodeUtf8(QStringView text);
@@ -18,3 +19,8 @@ qsizetype leadingAsciiUnits(QStringView text);
 // may have been written too. Every encoder of names starts here: most names are ASCII all
 // through.
 qsizetype writeLeadingAscii(char *at, QStringView text);
+// Whether bytes read as UTF-8 (QString::fromUtf8, as every file name is read) give a text whose
+// UTF-8 is these bytes again, so that the text names what the bytes name and nothing else.
+// Not so for bytes that are not valid UTF-8 (each bad sequence reads as U+FFFD, which is bytes
+// of its own), nor for a leading byte-order mark, which the reading drops.
+bool isExactUtf8(QByteArrayView bytes);

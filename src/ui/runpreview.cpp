@@ -34,6 +34,7 @@ public:
             return;
         case LogEntry::Duplicate:
         case LogEntry::Illegal:
+        case LogEntry::Undecodable:
             m_rows.append({oldName, m_pendingMessage.value_or(newName)});
             m_pendingMessage.reset();
             return;
@@ -80,6 +81,10 @@ public:
     void readListName(qsizetype position, QString &name) const override
     {
         m_window.readListName(position, name);
+    }
+    bool isListNameExact(qsizetype position) const override
+    {
+        return m_window.isListNameExact(position);
     }
     void showMessage(const QString &text) override { m_recorder.message(text); }
     void setProgress(float) override {}

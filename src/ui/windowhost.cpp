@@ -58,6 +58,11 @@ void WindowHost::readListName(qsizetype position, QString &name) const
     m_controls.files->snapshot().readName(position, name);
 }
 
+bool WindowHost::isListNameExact(qsizetype position) const
+{
+    return m_controls.files->snapshot().isExact(position);
+}
+
 void WindowHost::showMessage(const QString &text)
 {
     m_messages->showMessage(m_controls.window, text);

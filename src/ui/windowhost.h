@@ -47,6 +47,7 @@ public:
     qsizetype listCount() const override;
     QString listName(qsizetype position) const override;
     void readListName(qsizetype position, QString &name) const override;
+    bool isListNameExact(qsizetype position) const override;
     void showMessage(const QString &text) override;
     bool showRefusal(const QString &text) override;
     void showInterruption(const QString &text, int signalNumber) override;

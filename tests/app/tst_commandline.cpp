@@ -848,6 +848,54 @@ private Q_SLOTS:
         QCOMPARE(lastBlockEntries(dir.path()), QStringList{u"a?b.txt改名为.txt，因非法未执行！"_s});
     }
 
+    // A Linux name is bytes: b"\xff.JPG" is shown as "\uFFFD.JPG", which is the name of
+    // another entry (here a subfolder). Every run leaves such a file alone, with its message and
+    // the failed entry, and acts on the entry of that text only where it is that entry.
+    void nameThatCannotBeReadExactlyLeftAlone()
+    {
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        const EmptiedByBytes emptied(dir.path());
+        const QByteArray at = QFile::encodeName(dir.path()) + '/';
+        QUILLMARK_MAKE_FILE_OF_BYTES(at + "\xff.JPG");
+        QVERIFY(QDir(dir.path()).mkdir(u"\uFFFD.JPG"_s));
+        makeFiles(dir.path(), {u"b.JPG"_s, u"\uFFFD.JPG/inside.JPG"_s});
+        const QStringList args{u"rename"_s, dir.path(), u"--number"_s, u"n"_s};
+        const QString refused = u"\uFFFD.JPG的文件名含有无法识别的字符,故保留原名!"_s;
+
+        const Result dry = quillmark(args + QStringList{u"--dry-run"_s});
+        QCOMPARE(dry.status, 3);
+        QCOMPARE(dry.out, QStringList{u"b.JPG -> n0.JPG"_s});
+        QCOMPARE(dry.messages, QStringList{refused});
+        const Result real = quillmark(args);
+        QCOMPARE(real.status, 3);
+        QCOMPARE(real.messages, QStringList{refused});
+        QCOMPARE(entryBytes(dir.path()),
+                 (QList<QByteArray>{"QuillmarkLog.txt", "n0.JPG", "\xef\xbf\xbd.JPG", "\xff.JPG"}));
+        QCOMPARE(entries(dir.path() + u"/\uFFFD.JPG"_s), QStringList{u"inside.JPG"_s});
+        QCOMPARE(logEntries(dir.path()), (QStringList{u"b.JPG改名为n0.JPG！"_s,
+                                                      u"\uFFFD.JPG改名为n1.JPG，因出错未执行！"_s}));
+
+        // An older version did rename the subfolder, and logged it: the undo finds no file of
+        // that name to take back, and one named "\uFFFD.JPG" in a log never stands for \xff.JPG.
+        QVERIFY(QDir(dir.path()).rename(u"\uFFFD.JPG"_s, u"n1.JPG"_s));
+        QFile log(dir.filePath(u"QuillmarkLog.txt"_s));
+        QVERIFY(log.open(QIODevice::Append));
+        log.write(u"2024/5/6 7:08:09 Quillmark Log:\r\n\uFFFD.JPG改名为n1.JPG！\r\n"
+                  "x.JPG改名为\uFFFD.JPG！\r\n"_s.toUtf8());
+        log.close();
+        const QStringList leftAlone{u"\uFFFD.JPG已不存在,无法恢复为x.JPG!"_s,
+                                    u"n1.JPG已不存在,无法恢复为\uFFFD.JPG!"_s};
+        const Result undoDry = quillmark({u"undo"_s, dir.path(), u"--dry-run"_s});
+        QCOMPARE(undoDry.status, 3);
+        QCOMPARE(undoDry.messages, leftAlone);
+        const Result undo = quillmark({u"undo"_s, dir.path()});
+        QCOMPARE(undo.status, 3);
+        QCOMPARE(undo.messages, leftAlone);
+        QCOMPARE(entryBytes(dir.path()),
+                 (QList<QByteArray>{"QuillmarkLog.txt", "n0.JPG", "n1.JPG", "\xff.JPG"}));
+    }
+
     // The dry run predicts line for line what the real run then does, and touches nothing.
     void dryRunAgreesWithRealRun_data()
     {

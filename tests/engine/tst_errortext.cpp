@@ -38,6 +38,7 @@ void TestErrorText::reasons_data()
 #endif
     QTest::newRow("EFBIG") << EFBIG << "文件太大";
     QTest::newRow("not a regular file") << notRegularFileError << "不是普通文件";
+    QTest::newRow("a name with no exact text") << undecodableNameError << "文件名含有无法识别的字符";
     QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << "文件名太长";
     QTest::newRow("ELOOP") << ELOOP << "是符号链接";
     QTest::newRow("EINVAL") << EINVAL << "文件名不合法";

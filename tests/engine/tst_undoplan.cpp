@@ -21,6 +21,22 @@ UndoStep missing(const QString &current, const QString &original)
 
 UndoStep unclear(const QString &line) { return {Kind::Unclear, {}, {}, line}; }
 
+// The folder's entries as a test row names them: a name ending in "/" is an entry of that name
+// that is no regular file (a subfolder, a link).
+FolderEntries entriesOf(const QStringList &folder)
+{
+    FolderEntries entries;
+    for (QString name : folder) {
+        const bool notAFile = name.endsWith(u'/');
+        if (notAFile)
+            name.chop(1);
+        entries.names.append(name);
+        if (notAFile)
+            entries.notRegularFiles.append(name);
+    }
+    return entries;
+}
+
 } // namespace
 
 namespace QTest {
@@ -71,6 +87,10 @@ void TestUndoPlan::plan_data()
     QTest::newRow("file gone")
         << QStringList{"a.txt改名为x.txt！"} << QStringList{"y.txt"}
         << Steps{missing("x.txt", "a.txt")};
+    QTest::newRow("the new name is a subfolder or a link now: left alone")
+        << QStringList{"a.txt改名为x.txt！", "b.txt改名为y.txt！", "c.txt改名为z.txt！"}
+        << QStringList{"x.txt/", "y.txt", "z.txt/"}
+        << Steps{missing("z.txt", "c.txt"), restore("y.txt", "b.txt"), missing("x.txt", "a.txt")};
     QTest::newRow("original taken: the plan keeps the file where it is")
         << QStringList{"a.txt改名为b.txt！", "b.txt改名为c.txt！"}
         << QStringList{"a.txt", "c.txt"}
@@ -105,7 +125,7 @@ void TestUndoPlan::plan()
     QFETCH(QStringList, folder);
     QFETCH(Steps, steps);
     const LogBlock block{"2024/5/6 7:08:09", entries};
-    QCOMPARE(planUndo(block, folder, utf8Page(), u"Quillmark"), steps);
+    QCOMPARE(planUndo(block, entriesOf(folder), utf8Page(), u"Quillmark"), steps);
     QCOMPARE(undoableEntries(block, u"Quillmark"), steps.size());
 }
 
@@ -155,6 +175,12 @@ void TestUndoPlan::planInGbk_data()
     QTest::newRow("new name with ?, a real question mark fits too")
         << "a.txt改名为?.txt！" << QStringList{"?.txt", "한.txt"}
         << Steps{unclear("a.txt改名为?.txt！")};
+    QTest::newRow("new name with ?, one fits, the other is a subfolder")
+        << "a.txt改名为?.txt！" << QStringList{"한.txt/", "ㅎ.txt"}
+        << Steps{restore("ㅎ.txt", "a.txt")};
+    QTest::newRow("new name with ?, only a subfolder fits")
+        << "a.txt改名为?.txt！" << QStringList{"한.txt/", "b.txt"}
+        << Steps{missing("?.txt", "a.txt")};
     QTest::newRow("new name with ?, none fits")
         << "a.txt改名为?.txt！" << QStringList{"b.txt"} << Steps{missing("?.txt", "a.txt")};
     QTest::newRow("old name with ?")
@@ -170,7 +196,7 @@ void TestUndoPlan::planInGbk()
     // The line as the log holds it: written in GBK, read back.
     const QString line = gbkPage().decode(gbkPage().encode(entry));
     const LogBlock block{"2024/5/6 7:08:09", {line}};
-    QCOMPARE(planUndo(block, folder, gbkPage(), u"Quillmark"), steps);
+    QCOMPARE(planUndo(block, entriesOf(folder), gbkPage(), u"Quillmark"), steps);
 }
 
 QTEST_GUILESS_MAIN(TestUndoPlan)

@@ -59,6 +59,9 @@ private slots:
     void nothingToUndo_data();
     void nothingToUndo();
     void filesLeftAloneAreReportedAndTheRestRestored();
+    void onlyRegularFilesTakenBack();
+    void namesThatCannotBeReadExactlyNeverTaken_data();
+    void namesThatCannotBeReadExactlyNeverTaken();
     void collisionMessagesSilenced_data();
     void collisionMessagesSilenced();
     void gbkCodePage();
@@ -315,6 +318,71 @@ void TestUndoRun::filesLeftAloneAreReportedAndTheRestRestored()
     QVERIFY(folder.log().endsWith(utf8Lines({undoHeader(), undoMark, "s.txt改名为d.txt！",
                                              "y.txt改名为b.txt，因重名未执行！",
                                              "x.txt改名为a.txt！", undoMark})));
+}
+
+// A line names what is now a subfolder, a link (to a file, or to nothing) or a FIFO: the undo
+// leaves each alone as a name the folder does not hold, and takes back the one regular file.
+void TestUndoRun::onlyRegularFilesTakenBack()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"target.txt", "file.txt"}));
+    QVERIFY(QDir(folder.path()).mkdir("sub"));
+    QUILLMARK_MAKE_SYMLINK(folder.filePath("target.txt"), folder.filePath("link.txt"));
+    QUILLMARK_MAKE_SYMLINK(folder.filePath("nowhere"), folder.filePath("dangling.txt"));
+    QUILLMARK_MAKE_FIFO(folder.filePath("fifo.txt"));
+    writeLog(folder, utf8Lines({header(), "a改名为sub！", "b.txt改名为link.txt！",
+                                "c.txt改名为dangling.txt！", "d.txt改名为fifo.txt！",
+                                "e.txt改名为file.txt！"}));
+    RecordingUndoHost host;
+    host.folder = folder.path();
+
+    const RenameOutcome outcome = undoOnDisk(host);
+
+    QCOMPARE(host.questions, QStringList{"撤销 2024/5/6 7:08:09 的改名（5 个文件）？"});
+    QCOMPARE(host.messages, (QStringList{"fifo.txt已不存在,无法恢复为d.txt!",
+                                         "dangling.txt已不存在,无法恢复为c.txt!",
+                                         "link.txt已不存在,无法恢复为b.txt!",
+                                         "sub已不存在,无法恢复为a!"}));
+    QCOMPARE(outcome.renamed, 1);
+    QCOMPARE(outcome.refused, 4);
+    QCOMPARE(folder.files(), (QStringList{"dangling.txt", "e.txt", "fifo.txt", "link.txt", "sub",
+                                          "target.txt"}));
+    QVERIFY(folder.log().endsWith(utf8Lines({undoHeader(), "file.txt改名为e.txt！"})));
+}
+
+void TestUndoRun::namesThatCannotBeReadExactlyNeverTaken_data()
+{
+    QTest::addColumn<QString>("codePage");
+    QTest::addColumn<QString>("entry"); // as the log holds it, in that code page
+    QTest::addColumn<QString>("message");
+    QTest::newRow("UTF-8: the replacement character is its own bytes")
+        << "UTF-8" << u"x.JPG改名为\uFFFD.JPG！"_qs << u"\uFFFD.JPG已不存在,无法恢复为x.JPG!"_qs;
+    QTest::newRow("GBK: the ? it writes for it")
+        << "GBK" << "x.JPG改名为?.JPG！" << "?.JPG已不存在,无法恢复为x.JPG!";
+}
+
+// A Linux name that is not valid UTF-8 reads as a text holding U+FFFD, whose bytes are another
+// name: no line is taken for such a file, whatever its text fits.
+void TestUndoRun::namesThatCannotBeReadExactlyNeverTaken()
+{
+    QFETCH(QString, codePage);
+    QFETCH(QString, entry);
+    QFETCH(QString, message);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    const EmptiedByBytes emptied(folder.path());
+    QUILLMARK_MAKE_FILE_OF_BYTES(QFile::encodeName(folder.path()) + "/\xff.JPG");
+    const CodePage page(codePage.toLatin1());
+    writeLog(folder, page.encode(header() + "\r\n" + entry + "\r\n"));
+    RecordingUndoHost host;
+    host.folder = folder.path();
+
+    const RenameOutcome outcome = undoOnDisk(host, page);
+
+    QCOMPARE(host.messages, QStringList{message});
+    QCOMPARE(outcome.renamed, 0);
+    QCOMPARE(entryBytes(folder.path()), (QList<QByteArray>{"QuillmarkLog.txt", "\xff.JPG"}));
 }
 
 void TestUndoRun::collisionMessagesSilenced_data()

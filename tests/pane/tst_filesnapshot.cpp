@@ -4,6 +4,7 @@
 #include "pane/folderpath.h"
 #include "platform/paths.h"
 #include "manyfiles.h"
+#include "systemfixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +51,7 @@ private slots:
     void vanishedFolderGivesAnEmptyList();
     void fileInPlaceOfFolderGivesAnEmptyList();
     void countsBeyond16Bits();
+    void tellsNamesThatAreNotExact();
 };
 
 void TestFileSnapshot::cleanup()
@@ -305,6 +307,50 @@ void TestFileSnapshot::countsBeyond16Bits()
     QCOMPARE(snapshot.name(high + 1), named(high + 1));
     QCOMPARE(snapshot.name(files - 1), named(files - 1));
     QCOMPARE(snapshot.name(files), QString());
+}
+
+// A name whose bytes read as a text that names another entry or none is listed as that text,
+// and told apart, wherever the order puts it: the runs act on no such file.
+void TestFileSnapshot::tellsNamesThatAreNotExact()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    const EmptiedByBytes emptied(dir.path());
+    const QByteArray at = QFile::encodeName(dir.path()) + '/';
+    // Not exact: bytes that are no UTF-8, a surrogate's bytes, a leading byte-order mark.
+    QUILLMARK_MAKE_FILE_OF_BYTES(at + "b\xff.JPG");
+    QUILLMARK_MAKE_FILE_OF_BYTES(at + "d\xed\xa0\x80.JPG");
+    QUILLMARK_MAKE_FILE_OF_BYTES(at + "\xef\xbb\xbf" "f.JPG");
+    // Exact: ASCII, Chinese, the replacement character's own bytes, a byte-order mark inside.
+    makeFiles(dir.path(), {u"a.JPG"_s, u"c照片.JPG"_s, u"e\uFFFD.JPG"_s, u"g\uFEFF.JPG"_s});
+    FileSnapshot snapshot;
+    snapshot.setPattern(u"*.JPG"_s);
+    snapshot.setFolder(dir.path());
+    QCOMPARE(snapshot.count(), 7);
+#ifdef Q_OS_UNIX
+    // Each file older than the one before it, so that the order by time is another.
+    for (long second = 2000000000; const QByteArray &name : entryBytes(dir.path())) {
+        const timespec times[2] = {{second, 0}, {second, 0}};
+        QCOMPARE(utimensat(AT_FDCWD, (at + name).constData(), times, 0), 0);
+        second -= 10;
+    }
+#endif
+    const QStringList byName = snapshot.names();
+    // By name, and in an order by time, which places the names otherwise.
+    for (const FileOrder order : {FileOrder::Name, FileOrder::Modified}) {
+        snapshot.setOrder(order);
+        QCOMPARE(snapshot.names() == byName, order == FileOrder::Name);
+        QStringList exact, inexact;
+        for (qsizetype i = 0; i < snapshot.count(); ++i)
+            (snapshot.isExact(i) ? exact : inexact).append(snapshot.name(i));
+        exact.sort();
+        inexact.sort();
+        QCOMPARE(exact,
+                 (QStringList{u"a.JPG"_s, u"c照片.JPG"_s, u"e\uFFFD.JPG"_s, u"g\uFEFF.JPG"_s}));
+        QCOMPARE(inexact,
+                 (QStringList{u"b\uFFFD.JPG"_s, u"d\uFFFD\uFFFD\uFFFD.JPG"_s, u"f.JPG"_s}));
+        QVERIFY(snapshot.isExact(snapshot.count())); // outside the list: nothing to refuse
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFileSnapshot)

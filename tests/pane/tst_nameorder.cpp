@@ -188,6 +188,7 @@ void TestNameOrder::namesThatAreNotUtf8InTheOrderOfTheirText()
     // and sorted as that text.
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    const EmptiedByBytes emptied(dir.path());
     const QByteArray folder = QFile::encodeName(dir.path()) + '/';
     const char *names[] = {"x\xff.jpg",         "y\xc3.jpg",       "z\xed\xa0\x80.jpg",
                            "w\xf4\x90\x80\x80.jpg", "v\xc0\xaf.jpg",   "u\xe6\x96.jpg",

@@ -82,6 +82,7 @@ private slots:
     void replacingFileDiscardedLeavesOldFile();
     void replacingFileRemovesOnlyStaleTemporaryFiles();
     void listsFilesAndSubfolders();
+    void namesThatCannotBeReadExactly();
     void readFileEndReadsFilesOnly_data();
     void readFileEndReadsFilesOnly();
     void predictorAgreesWithRename_data();
@@ -580,12 +581,54 @@ void TestFiles::listsFilesAndSubfolders()
     QCOMPARE(listing->subfolders, QStringList{"子文件夹"});
     QVERIFY(!readFolder(dir.filePath("no such folder")).has_value());
 
-    // Every entry a new name could collide with: hidden ones, folders and links too.
+    // Every entry a new name could collide with: hidden ones, folders and links too. And which of them are no regular file.
     QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("dangling")));
     auto all = listAllEntries(dir.path());
     QVERIFY(all.has_value());
-    all->sort();
-    QCOMPARE(*all, (QStringList{".hidden", "b.txt", "dangling", "link.txt", "子文件夹", "文件.JPG"}));
+    all->names.sort();
+    QCOMPARE(all->names,
+             (QStringList{".hidden", "b.txt", "dangling", "link.txt", "子文件夹", "文件.JPG"}));
+    all->notRegularFiles.sort();
+    QCOMPARE(all->notRegularFiles, (QStringList{"dangling", "link.txt", "子文件夹"}));
+}
+
+// A Linux name is bytes: one that is not valid UTF-8 (or starts with a byte-order mark, which
+// reading drops) has a text that names another entry or none. Its subfolder is not listed, its
+// name is no entry a new name could collide with, a path through it is refused, and its file's
+// bytes are handed on as they are, for the file list to tell.
+void TestFiles::namesThatCannotBeReadExactly()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    const EmptiedByBytes emptied(dir.path());
+    const QByteArray at = QFile::encodeName(dir.path()) + '/';
+    QUILLMARK_MAKE_FILE_OF_BYTES(at + "\xff.JPG");
+    QUILLMARK_MAKE_FILE_OF_BYTES(at + "\xef\xbb\xbf" "a.JPG");
+    QUILLMARK_MAKE_FOLDER_OF_BYTES(at + "\xfe");
+    // Valid names, one of them the replacement character's own bytes.
+    QUILLMARK_MAKE_FOLDER_OF_BYTES(at + "\xef\xbf\xbd");
+    writeFile(dir.filePath(u"\uFFFD.JPG"_qs), "");
+
+    const auto listing = readFolder(dir.path());
+    QVERIFY(listing.has_value());
+    QList<QByteArray> files;
+    listing->forEachFile([&](QByteArrayView name) { files.append(name.toByteArray()); });
+    std::sort(files.begin(), files.end());
+    QCOMPARE(files, (QList<QByteArray>{"\xef\xbb\xbf" "a.JPG", "\xef\xbf\xbd.JPG", "\xff.JPG"}));
+    QCOMPARE(listing->subfolders, QStringList{u"\uFFFD"_qs});
+
+    auto all = listAllEntries(dir.path());
+    QVERIFY(all.has_value());
+    all->names.sort();
+    QCOMPARE(all->names, (QStringList{u"\uFFFD"_qs, u"\uFFFD.JPG"_qs}));
+    QCOMPARE(all->notRegularFiles, QStringList{u"\uFFFD"_qs});
+
+#ifdef Q_OS_UNIX
+    QCOMPARE(::symlink("\xfe", at + "link"), 0);
+    const auto throughLink = resolveFolder(dir.filePath("link"));
+    QVERIFY(!throughLink.has_value());
+    QCOMPARE(throughLink.error(), undecodableNameError);
+#endif
 }
 
 void TestFiles::readFileEndReadsFilesOnly_data()

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtTest>
 
+#include <algorithm>
+
 // What a program showed on a terminal, and its exit status (-1: not run, or it crashed).
 struct TerminalRun
 {
@@ -19,6 +21,8 @@ struct TerminalRun
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
 #include <poll.h>
@@ -67,6 +71,65 @@ inline bool namesCanHoldControlCharacters() { return true; }
         QVERIFY2(fd >= 0, QByteArray(bytePath).constData()); \
         ::close(fd); \
     } while (false)
+
+// A folder whose name is the bytes given, valid UTF-8 or not (a QByteArray path).
+#define QUILLMARK_MAKE_FOLDER_OF_BYTES(bytePath) \
+    QVERIFY2(::mkdir(QByteArray(bytePath).constData(), 0755) == 0, QByteArray(bytePath).constData())
+
+// The names of a folder's entries as the system's bytes, sorted: a name that is no UTF-8 is
+// told apart from the replacement character's own bytes.
+inline QList<QByteArray> entryBytes(const QString &folder)
+{
+    QList<QByteArray> names;
+    if (DIR *dir = opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent *entry = readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.append(QByteArray(entry->d_name));
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Empties a folder, by the bytes of its entries' names, when it goes, however the test ended:
+// QTemporaryDir removes by text, which cannot name the entries QUILLMARK_MAKE_FILE_OF_BYTES
+// makes. Declared after the folder's QTemporaryDir, it goes first.
+class EmptiedByBytes
+{
+public:
+    explicit EmptiedByBytes(const QString &folder) : m_folder(QFile::encodeName(folder)) {}
+    ~EmptiedByBytes() { empty(m_folder); }
+    EmptiedByBytes(const EmptiedByBytes &) = delete;
+    EmptiedByBytes &operator=(const EmptiedByBytes &) = delete;
+
+private:
+    static void empty(const QByteArray &folder)
+    {
+        DIR *dir = opendir(folder.constData());
+        if (!dir)
+            return;
+        QList<QByteArray> names;
+        while (const dirent *entry = readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.append(QByteArray(entry->d_name));
+        }
+        closedir(dir);
+        for (const QByteArray &name : names) {
+            const QByteArray path = folder + '/' + name;
+            struct stat st;
+            if (lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+                ::chmod(path.constData(), 0700);
+                empty(path);
+                ::rmdir(path.constData());
+            } else {
+                ::unlink(path.constData());
+            }
+        }
+    }
+
+    QByteArray m_folder;
+};
 
 // A second name for the file at from.
 #define QUILLMARK_MAKE_HARD_LINK(from, to) \
@@ -164,6 +227,25 @@ inline bool makeSymbolicLink(const QString &target, const QString &link)
         (void)(bytePath); \
         QSKIP("Windows names are UTF-16: no name there is bytes that fail to decode"); \
     } while (false)
+#define QUILLMARK_MAKE_FOLDER_OF_BYTES(bytePath) QUILLMARK_MAKE_FILE_OF_BYTES(bytePath)
+
+// Windows names are text: their UTF-8, sorted.
+inline QList<QByteArray> entryBytes(const QString &folder)
+{
+    QList<QByteArray> names;
+    for (const QString &name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        names.append(name.toUtf8());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Windows names are text: QTemporaryDir removes every one.
+class EmptiedByBytes
+{
+public:
+    explicit EmptiedByBytes(const QString &) {}
+};
 
 #define QUILLMARK_MAKE_STICKY_FOLDER(path) \
     do { \

@@ -37,6 +37,13 @@ std::expected<void, SystemError> PredictedFiles::openLog(const QString &folder)
     return {};
 }
 
+LockResult PredictedFiles::lockLog()
+{
+    if (!m_predictor)
+        return LockResult::Unsupported; // no log opened
+    return isLogHeldElsewhere(m_folder) ? LockResult::HeldElsewhere : LockResult::Unsupported;
+}
+
 std::expected<void, SystemError> PredictedFiles::appendLog(const QByteArray &) { return {}; }
 
 RenameResult PredictedFiles::rename(const QString &from, const QString &to)

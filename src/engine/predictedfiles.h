@@ -15,6 +15,9 @@ class PredictedFiles : public RunFiles
 {
 public:
     std::expected<void, SystemError> openLog(const QString &folder) override;
+    // HeldElsewhere while another run holds the folder's log, as the real run would find it;
+    // else Unsupported: a dry run holds no lock itself.
+    LockResult lockLog() override;
     std::expected<void, SystemError> appendLog(const QByteArray &bytes) override;
     void closeLog() override {}
     RenameResult rename(const QString &from, const QString &to) override;

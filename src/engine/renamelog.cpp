@@ -141,6 +141,13 @@ RenameLog::~RenameLog() { close(); }
 std::expected<void, LogRefusal> RenameLog::open(const QString &folder,
                                                 const QString &dateAndTime, bool undoBlock)
 {
+    if (auto opened = openLocked(folder); !opened)
+        return opened;
+    return writeHeader(dateAndTime, undoBlock);
+}
+
+std::expected<void, LogRefusal> RenameLog::openLocked(const QString &folder)
+{
     close();
     m_lost.reset();
     m_undoEndPending = false;
@@ -151,6 +158,12 @@ std::expected<void, LogRefusal> RenameLog::open(const QString &folder,
         close();
         return std::unexpected(LogRefusal{true, 0});
     }
+    return {};
+}
+
+std::expected<void, LogRefusal> RenameLog::writeHeader(const QString &dateAndTime,
+                                                       bool undoBlock)
+{
     // A log left in the middle of a line (an older program on a full disk, a file edited by
     // hand) has that line ended first, so the header starts a line of its own.
     const std::array<TextPiece, 2> header = {QStringView(dateAndTime), logHeaderEnding};

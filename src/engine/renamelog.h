@@ -78,6 +78,12 @@ public:
     void markUndoEndWithNextEntry();
     void finishUndoBlock();
 
+    // The two halves of open, for a run that reads the folder under the lock before it knows
+    // what it will do (the undo): the folder's log opened and locked, then the header.
+    std::expected<void, LogRefusal> openLocked(const QString &folder);
+    std::expected<void, LogRefusal> writeHeader(const QString &dateAndTime,
+                                                bool undoBlock = false);
+
     // Entries go out one line, one append each. A line that cannot be written whole is taken
     // back, so the log still ends at a line end, and kept as the lost entry: from then on
     // nothing more is written, and the caller stops renaming.

@@ -7,6 +7,11 @@
 #include <cerrno>
 #include <optional>
 
+bool RunFiles::isLogHeldElsewhere(const QString &folder)
+{
+    return isLockHeldElsewhere(folder, renameLogName.toString());
+}
+
 std::expected<QByteArray, SystemError> RunFiles::readLogEnd(const QString &folder,
                                                             qint64 maxBytes)
 {

@@ -26,8 +26,12 @@ public:
     // for the folder.
     virtual std::expected<void, SystemError> openLog(const QString &folder) = 0;
     // Locks the open log for the run, until closeLog, without waiting (AppendFile::tryLock).
-    // Files that keep no lock (a dry run, which changes nothing) answer Unsupported.
+    // Files that keep no lock answer Unsupported; a dry run, which changes nothing, answers
+    // HeldElsewhere while another run holds the log, as the real run would.
     virtual LockResult lockLog() { return LockResult::Unsupported; }
+    // Whether another run holds the folder's log now (isLockHeldElsewhere), asked before the
+    // log is opened, so that nothing is created: what a run that reads first asks first.
+    virtual bool isLogHeldElsewhere(const QString &folder);
     // Whether the open log is empty or ends at a line end (AppendFile::endsAtLineEnd); files that
     // cannot tell answer true.
     virtual bool logEndsAtLineEnd() { return true; }

@@ -108,6 +108,60 @@ RenameOutcome UndoLastRun(UndoHost &host)
     return UndoLastRun(host, systemEnvironment(*files));
 }
 
+namespace {
+
+// The plan of an undo over the lines it takes back (runToUndo) as the folder now holds them;
+// none where a message has ended the undo (the folder or the log cannot be read, nothing to
+// undo).
+struct Planned
+{
+    std::optional<LogBlock> block;
+    QList<UndoStep> steps;
+};
+
+std::optional<Planned> planFromFolder(UndoHost &host, const RunEnvironment &environment,
+                                      const QString &folder, const QString &ownName,
+                                      RenameOutcome &outcome)
+{
+    // The folder first: a folder that is not there has no log either, and must say so.
+    const auto entries = environment.files.listEntries(folder);
+    if (!entries) {
+        host.showMessage(folderUnreadableMessage(folder, entries.error()));
+        outcome.end = RenameOutcome::End::LogUnavailable;
+        return std::nullopt;
+    }
+    auto block = readRunToUndo(environment.files, folder, environment.codePage);
+    if (!block) {
+        host.showMessage(logUnreadableMessage(folder, block.error()));
+        outcome.end = RenameOutcome::End::LogUnavailable;
+        return std::nullopt;
+    }
+    Planned planned{std::move(*block), {}};
+    if (planned.block)
+        planned.steps = planUndo(*planned.block, *entries, environment.codePage, ownName);
+    if (planned.steps.isEmpty() && planned.block && !planned.block->readWhole) {
+        host.showMessage(logUndecodableMessage(folder));
+        outcome.end = RenameOutcome::End::LogUnavailable;
+        return std::nullopt;
+    }
+    if (planned.steps.isEmpty()) {
+        host.showMessage(nothingToUndoMessage());
+        outcome.end = RenameOutcome::End::StoppedAtCheck;
+        return std::nullopt;
+    }
+    return planned;
+}
+
+bool askAbout(UndoHost &host, const Planned &planned, RenameOutcome &outcome)
+{
+    if (host.askYesNo(undoQuestion(planned.block->dateAndTime, planned.steps.size())))
+        return true;
+    outcome.end = RenameOutcome::End::StoppedAtCheck;
+    return false;
+}
+
+} // namespace
+
 RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
 {
     RenameOutcome outcome;
@@ -115,60 +169,42 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
     const QString folder = host.folderPath();
     const QString ownName = host.ownName();
 
-    // The user answers about one block of the log. Another window or command may finish a run
-    // in the folder meanwhile; the log is read again after the answer, and a block that is not
-    // the one answered for is asked about anew. The lock the log takes below keeps it so.
-    std::optional<LogBlock> answered;
-    QList<UndoStep> steps;
-    std::expected<FolderEntries, SystemError> entries = files.listEntries(folder);
-    for (;;) {
-        // The folder first: a folder that is not there has no log either, and must say so.
-        if (!entries) {
-            host.showMessage(folderUnreadableMessage(folder, entries.error()));
-            outcome.end = RenameOutcome::End::LogUnavailable;
-            return outcome;
-        }
-        const auto block = readRunToUndo(files, folder, environment.codePage);
-        if (!block) {
-            host.showMessage(logUnreadableMessage(folder, block.error()));
-            outcome.end = RenameOutcome::End::LogUnavailable;
-            return outcome;
-        }
-        // Every run starts a block of its own: the same block, and no run came in between.
-        if (answered && answered == *block)
-            break;
-        if (answered) {
-            entries = files.listEntries(folder);
-            if (!entries)
-                continue; // reported above
-        }
-        steps = *block ? planUndo(**block, *entries, environment.codePage, ownName)
-                       : QList<UndoStep>();
-        if (steps.isEmpty() && *block && !(*block)->readWhole) {
-            host.showMessage(logUndecodableMessage(folder));
-            outcome.end = RenameOutcome::End::LogUnavailable;
-            return outcome;
-        }
-        if (steps.isEmpty()) {
-            host.showMessage(nothingToUndoMessage());
-            outcome.end = RenameOutcome::End::StoppedAtCheck;
-            return outcome;
-        }
-        if (!host.askYesNo(undoQuestion((*block)->dateAndTime, steps.size()))) {
-            outcome.end = RenameOutcome::End::StoppedAtCheck;
-            return outcome;
-        }
-        answered = *block;
+    // Another run at work in the folder refuses the undo at once, before the log is read.
+    if (files.isLogHeldElsewhere(folder)) {
+        host.showMessage(runInProgressMessage());
+        outcome.end = RenameOutcome::End::FolderBusy;
+        return outcome;
     }
+    // The user answers about one block of the log, with the folder free meanwhile: another
+    // window or command may finish a run in it while the question is up.
+    std::optional<Planned> planned = planFromFolder(host, environment, folder, ownName, outcome);
+    if (!planned || !askAbout(host, *planned, outcome))
+        return outcome;
 
+    // From here on the log is locked: the log and the folder are read again and the undo
+    // planned anew under the lock, so that what it renames is what the log's last block says
+    // now. A run that finished after the answer has a block of its own, which is asked about
+    // instead; the lock keeps any other from coming in after that.
     beginBusy(host);
     RenameLog log(files, environment.codePage);
-    if (auto opened = log.open(folder, environment.dateAndTime(), true); !opened) {
-        reportLogRefusal(host, folder, opened.error(), outcome);
+    const auto stop = [&] {
         log.close();
         endBusy(host);
         return outcome;
+    };
+    if (auto opened = log.openLocked(folder); !opened) {
+        reportLogRefusal(host, folder, opened.error(), outcome);
+        return stop();
     }
+    const std::optional<LogBlock> answered = std::move(planned->block);
+    planned = planFromFolder(host, environment, folder, ownName, outcome);
+    if (!planned || (planned->block != answered && !askAbout(host, *planned, outcome)))
+        return stop();
+    if (auto started = log.writeHeader(environment.dateAndTime(), true); !started) {
+        reportLogRefusal(host, folder, started.error(), outcome);
+        return stop();
+    }
+    const QList<UndoStep> &steps = planned->steps;
     // As in a rename run, the user may ask to see no more collision messages; the files still
     // go in the log. A file missing or unclear has no entry, so its message always shows.
     bool refusalsSilenced = false;
@@ -208,7 +244,5 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
         stopsAtRequest(host, files, folder, outcome);
     }
     reportFailures(host, outcome);
-    log.close();
-    endBusy(host);
-    return outcome;
+    return stop();
 }

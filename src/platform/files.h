@@ -162,6 +162,11 @@ enum class LockResult {
     Unsupported,   // the file system keeps no locks, or cannot take one now: go on without
 };
 
+// Whether another open of folder/name holds the lock AppendFile::tryLock takes: the lock is
+// tried and let go at once, nothing is created, and a link is not followed. False where there
+// is no such file, or where it cannot be told (a file system that keeps no locks).
+bool isLockHeldElsewhere(const QString &folder, const QString &name);
+
 // A file opened for appending, created when absent, never through a symbolic link.
 // Every append goes to the file at once (no buffer of its own), whole or not at all.
 class AppendFile

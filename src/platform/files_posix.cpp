@@ -310,6 +310,18 @@ std::expected<int, SystemError> openForAppend(int dirFd, const char *name, bool 
     return fd;
 }
 
+// An exclusive flock on the whole file without waiting.
+LockResult lockWithoutWaiting(int fd)
+{
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return LockResult::Locked;
+        if (errno == EWOULDBLOCK)
+            return LockResult::HeldElsewhere;
+        if (errno != EINTR)
+            return LockResult::Unsupported; // ENOLCK, EOPNOTSUPP, EINVAL: no locks here
+    }
+}
 
 } // namespace
 
@@ -697,16 +709,21 @@ bool AppendFile::endsAtLineEnd() const
 
 LockResult AppendFile::tryLock()
 {
-    if (m_fd < 0)
-        return LockResult::Unsupported;
-    for (;;) {
-        if (flock(int(m_fd), LOCK_EX | LOCK_NB) == 0)
-            return LockResult::Locked;
-        if (errno == EWOULDBLOCK)
-            return LockResult::HeldElsewhere;
-        if (errno != EINTR)
-            return LockResult::Unsupported; // ENOLCK, EOPNOTSUPP, EINVAL: no locks here
-    }
+    return m_fd < 0 ? LockResult::Unsupported : lockWithoutWaiting(int(m_fd));
+}
+
+bool isLockHeldElsewhere(const QString &folder, const QString &name)
+{
+    if (!isBareName(name))
+        return false;
+    const int fd = ::open(encodedPath(folder, name).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Closing lets go of a lock taken here.
+    const bool held = lockWithoutWaiting(fd) == LockResult::HeldElsewhere;
+    ::close(fd);
+    return held;
 }
 
 void AppendFile::close()

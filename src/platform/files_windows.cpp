@@ -259,6 +259,20 @@ RenameResult moveNoReplace(const QString &folder, const QString &from, const QSt
                                                                        : RenameResult::Failed;
 }
 
+// An exclusive lock without waiting. Windows locks keep every other handle from the bytes they
+// cover: one byte far past any end a file can reach is locked instead, so readers and the
+// appends themselves are never held up, and the lock only keeps out those who ask for it too.
+LockResult lockWithoutWaiting(HANDLE file)
+{
+    OVERLAPPED at{};
+    at.Offset = 0xFFFFFFFE;
+    at.OffsetHigh = 0x7FFFFFFF;
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+        return LockResult::Locked;
+    return GetLastError() == ERROR_LOCK_VIOLATION ? LockResult::HeldElsewhere
+                                                  : LockResult::Unsupported;
+}
+
 } // namespace
 
 // --- for the tests (win32_windows.h) ---
@@ -631,19 +645,25 @@ bool AppendFile::endsAtLineEnd() const
 
 LockResult AppendFile::tryLock()
 {
-    if (m_fd == noHandle)
-        return LockResult::Unsupported;
-    // Windows locks keep every other handle from the bytes they cover. One byte far past any
-    // end a file can reach is locked instead, so readers and the appends themselves are never
-    // held up, and the lock only keeps out those who ask for it too.
-    OVERLAPPED at{};
-    at.Offset = 0xFFFFFFFE;
-    at.OffsetHigh = 0x7FFFFFFF;
-    if (LockFileEx(toHandle(m_fd), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                   &at))
-        return LockResult::Locked;
-    return GetLastError() == ERROR_LOCK_VIOLATION ? LockResult::HeldElsewhere
-                                                  : LockResult::Unsupported;
+    return m_fd == noHandle ? LockResult::Unsupported : lockWithoutWaiting(toHandle(m_fd));
+}
+
+bool isLockHeldElsewhere(const QString &folder, const QString &name)
+{
+    if (nameError(name))
+        return false;
+    const QString path = win32LiteralPath(folder, name);
+    if (path.isEmpty())
+        return false;
+    HANDLE file = CreateFileW(wide(path), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    // Closing lets go of a lock taken here.
+    const bool held = lockWithoutWaiting(file) == LockResult::HeldElsewhere;
+    CloseHandle(file);
+    return held;
 }
 
 void AppendFile::closeRemovingIfUnused(const OpenFolder &, const QString &)

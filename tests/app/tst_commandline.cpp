@@ -1060,13 +1060,16 @@ private Q_SLOTS:
             auto otherRun = AppendFile::open(dir.path(), u"QuillmarkLog.txt"_s);
             QVERIFY(otherRun.has_value());
             QCOMPARE(otherRun->tryLock(), LockResult::Locked);
+            // The dry runs answer as the runs would.
             for (const QStringList &command :
                  {QStringList{u"rename"_s, dir.path(), u"--number"_s, u"x"_s},
-                  QStringList{u"undo"_s, dir.path()}}) {
+                  QStringList{u"rename"_s, dir.path(), u"--number"_s, u"x"_s, u"--dry-run"_s},
+                  QStringList{u"undo"_s, dir.path()},
+                  QStringList{u"undo"_s, dir.path(), u"--dry-run"_s}}) {
                 const Result r = quillmark(command);
                 QCOMPARE(r.status, 1);
-                QCOMPARE(r.messages.value(r.messages.size() - 1),
-                         u"另一个改名正在此文件夹中进行，请稍后再试。"_s);
+                QVERIFY(r.out.isEmpty());
+                QCOMPARE(r.messages, QStringList{u"另一个改名正在此文件夹中进行，请稍后再试。"_s});
                 QCOMPARE(entries(dir.path()),
                          (QStringList{u"QuillmarkLog.txt"_s, u"n0.JPG"_s, u"n1.JPG"_s}));
                 QCOMPARE(writtenText(logPath), logBefore);

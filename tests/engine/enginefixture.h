@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -111,9 +112,11 @@ private:
 };
 
 // A run's files that go to the disk and record every call: "open", "lock", "append", "close",
-// "rename:<from>><to>", also into mirror (as "files:<call>") where a test sets one. Where a test
-// sets them, it refuses to open the log, answers the lock as given (a file system without locks,
-// another run holding it), fails appends from a given one on, or renames to particular names.
+// "rename:<from>><to>", and an undo's reads "list" and "read", also into mirror (as
+// "files:<call>") where a test sets one. Where a test sets them, it refuses to open the log,
+// answers the lock as given (a file system without locks, another run holding it), fails
+// appends from a given one on, renames to particular names, or does something of its own just
+// before the log is opened (another run finishing meanwhile).
 class RecordingFiles : public RunFiles
 {
 public:
@@ -124,9 +127,12 @@ public:
     std::optional<LockResult> lockAnswer;
     qsizetype failAppendsFrom = -1; // the index of the first append to fail
     QStringList failRenamesTo;
+    std::function<void()> beforeOpen; // called once
 
     std::expected<void, SystemError> openLog(const QString &folder) override
     {
+        if (beforeOpen)
+            std::exchange(beforeOpen, nullptr)();
         record(QStringLiteral("open"));
         if (openError)
             return std::unexpected(*openError);
@@ -151,6 +157,17 @@ public:
     {
         record(QStringLiteral("close"));
         m_disk->closeLog();
+    }
+    std::expected<QByteArray, SystemError> readLogEnd(const QString &folder,
+                                                      qint64 maxBytes) override
+    {
+        record(QStringLiteral("read"));
+        return m_disk->readLogEnd(folder, maxBytes);
+    }
+    std::expected<FolderEntries, SystemError> listEntries(const QString &folder) override
+    {
+        record(QStringLiteral("list"));
+        return m_disk->listEntries(folder);
     }
     RenameResult rename(const QString &from, const QString &to) override
     {

@@ -152,7 +152,7 @@ void TestUndoPlan::lineReadingAsARefusalToo()
     QFETCH(QStringList, folder);
     QFETCH(Steps, steps);
     const LogBlock block{"2024/5/6 7:08:09", entries};
-    QCOMPARE(planUndo(block, folder, utf8Page(), u"Quillmark"), steps);
+    QCOMPARE(planUndo(block, entriesOf(folder), utf8Page(), u"Quillmark"), steps);
     QCOMPARE(undoableEntries(block, u"Quillmark"), entries.size() - 1);
 }
 

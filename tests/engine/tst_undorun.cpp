@@ -1,5 +1,7 @@
 #include "engine/undorun.h"
 
+#include "engine/predictedfiles.h"
+
 #include "caseinsensitivefiles.h"
 #include "enginefixture.h"
 #include "systemfixtures.h"
@@ -55,6 +57,10 @@ private slots:
     void secondUndoRedoes();
     void questionFirstThenARun();
     void answerNoChangesNothing();
+    void aRunFinishedAfterTheAnswerIsAskedAboutUnderTheLock_data();
+    void aRunFinishedAfterTheAnswerIsAskedAboutUnderTheLock();
+    void anotherRunAtWorkRefusesAtOnce_data();
+    void anotherRunAtWorkRefusesAtOnce();
     void aRunFinishedWhileAskingIsAskedAbout();
     void nothingToUndo_data();
     void nothingToUndo();
@@ -187,8 +193,10 @@ void TestUndoRun::questionFirstThenARun()
     undoWith(host, files);
 
     QCOMPARE(host.calls,
-             (QStringList{"question:撤销 2024/5/6 7:08:09 的改名（3 个文件）？", "busy",
-                          "progress:0", "yield", "files:open", "files:lock", "files:append", "progress:0",
+             (QStringList{"files:list", "files:read",
+                          "question:撤销 2024/5/6 7:08:09 的改名（3 个文件）？", "busy",
+                          "progress:0", "yield", "files:open", "files:lock", "files:list",
+                          "files:read", "files:append", "progress:0",
                           "files:rename:z.txt>c.txt", "files:append", "progress:50",
                           "files:rename:y.txt>b.txt", "files:append", "progress:100",
                           "files:rename:x.txt>a.txt", "files:append", "files:close", "refresh",
@@ -212,7 +220,7 @@ void TestUndoRun::answerNoChangesNothing()
 
     QCOMPARE(outcome.end, RenameOutcome::End::StoppedAtCheck);
     QCOMPARE(host.calls, QStringList{"question:撤销 2024/5/6 7:08:09 的改名（1 个文件）？"});
-    QVERIFY(files.calls.isEmpty());
+    QCOMPARE(files.calls, (QStringList{"list", "read"})); // read, nothing opened
     QCOMPARE(folder.log(), log);
     QCOMPARE(folder.files(), QStringList{"x.txt"});
 }
@@ -259,6 +267,98 @@ void TestUndoRun::aRunFinishedWhileAskingIsAskedAbout()
     QCOMPARE(folder.files(), (QStringList{"b.txt", "x.txt"}));
 }
 
+void TestUndoRun::aRunFinishedAfterTheAnswerIsAskedAboutUnderTheLock_data()
+{
+    QTest::addColumn<bool>("yesAgain");
+    QTest::newRow("Yes again: that run is taken back") << true;
+    QTest::newRow("No: nothing renamed, nothing logged") << false;
+}
+
+// Another window finishes a run after the user's Yes, before the undo takes the folder's lock:
+// the x.txt the answer was about is y.txt now. The undo reads the log and the folder again under
+// the lock, and asks about that run instead of renaming by what it read before.
+void TestUndoRun::aRunFinishedAfterTheAnswerIsAskedAboutUnderTheLock()
+{
+    QFETCH(bool, yesAgain);
+    class SecondAnswer : public RecordingUndoHost
+    {
+    public:
+        bool second = true;
+        bool askYesNo(const QString &text) override
+        {
+            RecordingUndoHost::askYesNo(text);
+            return questions.size() == 1 || second;
+        }
+    };
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"a.txt"}));
+    RecordingRenameHost first;
+    pointAt(first, folder, {"a.txt"});
+    first.search = "a";
+    first.replacement = "x";
+    runOnDisk(first);
+    RecordingFiles files;
+    files.beforeOpen = [&] {
+        RecordingRenameHost second;
+        pointAt(second, folder, {"x.txt"});
+        second.search = "x";
+        second.replacement = "y";
+        const std::unique_ptr<RunFiles> disk = makeDiskFiles();
+        RenameFiles(second, RunEnvironment{*disk, utf8Page(), [] { return QStringLiteral("2024/5/6 7:30:00"); }});
+    };
+    SecondAnswer host;
+    host.folder = folder.path();
+    host.second = yesAgain;
+    const QByteArray logBeforeUndo = utf8Lines({header(), "a.txt改名为x.txt！",
+                                                "2024/5/6 7:30:00 Quillmark Log:", "x.txt改名为y.txt！"});
+
+    const RenameOutcome outcome = undoWith(host, files);
+
+    QCOMPARE(host.questions, (QStringList{"撤销 2024/5/6 7:08:09 的改名（1 个文件）？",
+                                          "撤销 2024/5/6 7:30:00 的改名（1 个文件）？"}));
+    QCOMPARE(host.messages, QStringList());
+    QCOMPARE(outcome.renamed, yesAgain ? 1 : 0);
+    QCOMPARE(folder.files(), QStringList{yesAgain ? "x.txt" : "y.txt"});
+    QCOMPARE(folder.log(), yesAgain ? logBeforeUndo
+                                          + utf8Lines({undoHeader(), undoMark, "y.txt改名为x.txt！",
+                                                       undoMark})
+                                    : logBeforeUndo);
+}
+
+void TestUndoRun::anotherRunAtWorkRefusesAtOnce_data()
+{
+    QTest::addColumn<bool>("dryRun");
+    QTest::newRow("the undo") << false;
+    QTest::newRow("its dry run") << true;
+}
+
+// While another run holds the folder's log, the undo and its dry run say so before anything
+// else, and ask nothing.
+void TestUndoRun::anotherRunAtWorkRefusesAtOnce()
+{
+    QFETCH(bool, dryRun);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"x.txt"}));
+    const QByteArray log = utf8Lines({header(), "a.txt改名为x.txt！"});
+    writeLog(folder, log);
+    auto otherRun = AppendFile::open(folder.path(), "QuillmarkLog.txt");
+    QVERIFY(otherRun.has_value());
+    QCOMPARE(otherRun->tryLock(), LockResult::Locked);
+    RecordingUndoHost host;
+    host.folder = folder.path();
+    PredictedFiles predicted;
+    const std::unique_ptr<RunFiles> disk = makeDiskFiles();
+
+    const RenameOutcome outcome = undoWith(host, dryRun ? predicted : *disk);
+
+    QCOMPARE(outcome.end, RenameOutcome::End::FolderBusy);
+    QCOMPARE(host.calls, QStringList{"message:另一个改名正在此文件夹中进行，请稍后再试。"});
+    QCOMPARE(folder.files(), QStringList{"x.txt"});
+    QCOMPARE(folder.log(), log);
+}
+
 void TestUndoRun::nothingToUndo_data()
 {
     QTest::addColumn<QByteArray>("log"); // "<no log>": none at all
@@ -288,7 +388,7 @@ void TestUndoRun::nothingToUndo()
 
     QCOMPARE(outcome.end, RenameOutcome::End::StoppedAtCheck);
     QCOMPARE(host.calls, QStringList{"message:没有可以撤销的改名！"});
-    QVERIFY(files.calls.isEmpty());
+    QCOMPARE(files.calls, (QStringList{"list", "read"})); // read, nothing opened
     QCOMPARE(folder.log(), log);
     QCOMPARE(folder.files(), (QStringList{"a.txt", "img0.txt", "x.txt"}));
 }
@@ -348,7 +448,8 @@ void TestUndoRun::onlyRegularFilesTakenBack()
     QCOMPARE(outcome.refused, 4);
     QCOMPARE(folder.files(), (QStringList{"dangling.txt", "e.txt", "fifo.txt", "link.txt", "sub",
                                           "target.txt"}));
-    QVERIFY(folder.log().endsWith(utf8Lines({undoHeader(), "file.txt改名为e.txt！"})));
+    QVERIFY(folder.log().endsWith(utf8Lines({undoHeader(), undoMark, "file.txt改名为e.txt！",
+                                             undoMark})));
 }
 
 void TestUndoRun::namesThatCannotBeReadExactlyNeverTaken_data()

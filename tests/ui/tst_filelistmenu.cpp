@@ -581,19 +581,6 @@ void TestFileListMenu::previewShowsTheTimeTheOrderUsed()
     QVERIFY(f.start({}));
     QVERIFY(f.pick(order));
     f.setMode("optPrefix", "txtPrefix", u"三亚"_s);
-// A Linux name that is no UTF-8 (b"\xff.JPG") is listed as "\uFFFD.JPG", the name of another
-// entry (a subfolder here): the preview and the run both leave it alone, with its message.
-void TestFileListMenu::nameThatCannotBeReadExactlyLeftAlone()
-{
-    Fixture f;
-    QVERIFY(QDir().mkpath(f.work() + u"/\uFFFD.JPG"_s));
-    const EmptiedByBytes emptied(f.work());
-    QUILLMARK_MAKE_FILE_OF_BYTES(QFile::encodeName(f.work()) + "/\xff.JPG");
-    QVERIFY(f.start({u"b.JPG"_s}));
-    QCOMPARE(f.listed(), (QStringList{u"b.JPG"_s, u"\uFFFD.JPG"_s}));
-    f.setMode("optPrefix", "txtPrefix", u"n"_s);
-    const QString refused = u"\uFFFD.JPG的文件名含有无法识别的字符,故保留原名!"_s;
-
     QVERIFY(f.pick(Qt::Key_P));
     auto *dialog = f.window->findChild<PreviewDialog *>();
     QVERIFY(dialog);
@@ -640,6 +627,25 @@ void TestFileListMenu::readingALargeFolderShowsProgress()
     QCOMPARE(progress->value(), 0);
     QVERIFY(f.window->isEnabled());
     QCOMPARE(f.listed().size(), count);
+}
+
+// A Linux name that is no UTF-8 (b"\xff.JPG") is listed as "\uFFFD.JPG", the name of another
+// entry (a subfolder here): the preview and the run both leave it alone, with its message.
+void TestFileListMenu::nameThatCannotBeReadExactlyLeftAlone()
+{
+    Fixture f;
+    QVERIFY(QDir().mkpath(f.work() + u"/\uFFFD.JPG"_s));
+    const EmptiedByBytes emptied(f.work());
+    QUILLMARK_MAKE_FILE_OF_BYTES(QFile::encodeName(f.work()) + "/\xff.JPG");
+    QVERIFY(f.start({u"b.JPG"_s}));
+    QCOMPARE(f.listed(), (QStringList{u"b.JPG"_s, u"\uFFFD.JPG"_s}));
+    f.setMode("optPrefix", "txtPrefix", u"n"_s);
+    const QString refused = u"\uFFFD.JPG的文件名含有无法识别的字符,故保留原名!"_s;
+
+    QVERIFY(f.pick(Qt::Key_P));
+    auto *dialog = f.window->findChild<PreviewDialog *>();
+    QVERIFY(dialog);
+    const QAbstractItemModel *model = dialog->findChild<QTableView *>()->model();
     QCOMPARE(model->rowCount(), 2);
     QCOMPARE(model->index(0, 1).data().toString(), u"n0.JPG"_s);
     QCOMPARE(model->index(1, 0).data().toString(), u"\uFFFD.JPG"_s);

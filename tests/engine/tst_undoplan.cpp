@@ -87,6 +87,9 @@ void TestUndoPlan::plan_data()
     QTest::newRow("file gone")
         << QStringList{"a.txt改名为x.txt！"} << QStringList{"y.txt"}
         << Steps{missing("x.txt", "a.txt")};
+    QTest::newRow("a name in another case alone is another name")
+        << QStringList{"a.txt改名为X.txt！", "b.txt改名为y.TXT！"} << QStringList{"x.txt", "y.txt"}
+        << Steps{missing("y.TXT", "b.txt"), missing("X.txt", "a.txt")};
     QTest::newRow("the new name is a subfolder or a link now: left alone")
         << QStringList{"a.txt改名为x.txt！", "b.txt改名为y.txt！", "c.txt改名为z.txt！"}
         << QStringList{"x.txt/", "y.txt", "z.txt/"}

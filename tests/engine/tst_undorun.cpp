@@ -66,6 +66,7 @@ private slots:
     void nothingToUndo();
     void filesLeftAloneAreReportedAndTheRestRestored();
     void onlyRegularFilesTakenBack();
+    void newNameTakenInItsExactCaseOnly();
     void namesThatCannotBeReadExactlyNeverTaken_data();
     void namesThatCannotBeReadExactlyNeverTaken();
     void collisionMessagesSilenced_data();
@@ -450,6 +451,26 @@ void TestUndoRun::onlyRegularFilesTakenBack()
                                           "target.txt"}));
     QVERIFY(folder.log().endsWith(utf8Lines({undoHeader(), undoMark, "file.txt改名为e.txt！",
                                              undoMark})));
+}
+
+// The logged new name is the file's name exactly: a file whose name differs from it in letter
+// case alone is another file, and stays as it is.
+void TestUndoRun::newNameTakenInItsExactCaseOnly()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"img0.jpg", "IMG1.JPG", "img2.JPG"}));
+    writeLog(folder, utf8Lines({header(), "a.jpg改名为IMG0.JPG！", "b.jpg改名为img1.JPG！",
+                                "c.jpg改名为img2.JPG！"}));
+    RecordingUndoHost host;
+    host.folder = folder.path();
+
+    const RenameOutcome outcome = undoOnDisk(host);
+
+    QCOMPARE(host.messages, (QStringList{"img1.JPG已不存在,无法恢复为b.jpg!",
+                                         "IMG0.JPG已不存在,无法恢复为a.jpg!"}));
+    QCOMPARE(outcome.renamed, 1);
+    QCOMPARE(folder.files(), (QStringList{"IMG1.JPG", "c.jpg", "img0.jpg"}));
 }
 
 void TestUndoRun::namesThatCannotBeReadExactlyNeverTaken_data()

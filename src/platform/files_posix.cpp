@@ -426,11 +426,12 @@ std::expected<QByteArray, SystemError> readFileEnd(const QString &folder, const 
 {
     if (!isBareName(name) || maxBytes < 0)
         return std::unexpected(EINVAL);
-    // O_NONBLOCK keeps a FIFO of that name from hanging the open; it is refused just below.
+    // O_NONBLOCK keeps a FIFO of that name from hanging the open; it is refused just below. A
+    // socket cannot be opened at all (ENXIO), and is no regular file either.
     const int fd = ::open(encodedPath(folder, name).constData(),
                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return std::unexpected(errno);
+        return std::unexpected(errno == ENXIO ? notRegularFileError : errno);
     struct stat st;
     if (const auto error = whyNotARegularFile(fd, st)) {
         ::close(fd);

@@ -76,6 +76,7 @@ private slots:
     void oldLogsWithLineEndsInNames_data();
     void oldLogsWithLineEndsInNames();
     void longLastBlockReadFromTheLogsEnd();
+    void logThatCannotBeRead_data();
     void logThatCannotBeRead();
     void logThatCannotBeWritten();
     void lostEntryStopsTheUndo();
@@ -686,12 +687,30 @@ void TestUndoRun::longLastBlockReadFromTheLogsEnd()
     QCOMPARE(folder.origin("older.txt"), "older.txt");
 }
 
+void TestUndoRun::logThatCannotBeRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder") << "folder" << "是文件夹";
+    // Both are no regular file, as a rename run says of them too.
+    QTest::newRow("a FIFO") << "fifo" << "不是普通文件";
+    QTest::newRow("a socket") << "socket" << "不是普通文件";
+}
+
 void TestUndoRun::logThatCannotBeRead()
 {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
     TestFolder folder;
     QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
     QVERIFY(folder.create({"x.txt"}));
-    QVERIFY(QDir(folder.path()).mkdir("QuillmarkLog.txt"));
+    const QString log = folder.filePath("QuillmarkLog.txt");
+    if (kind == "folder")
+        QVERIFY(QDir(folder.path()).mkdir("QuillmarkLog.txt"));
+    if (kind == "fifo")
+        QUILLMARK_MAKE_FIFO(log);
+    if (kind == "socket")
+        QUILLMARK_MAKE_SOCKET(log);
     RecordingUndoHost host;
     host.folder = folder.path();
 
@@ -699,7 +718,8 @@ void TestUndoRun::logThatCannotBeRead()
 
     QCOMPARE(outcome.end, RenameOutcome::End::LogUnavailable);
     QCOMPARE(host.calls, QStringList{"message:无法读取文件夹 " + folder.path()
-                                     + " 中的改名日志 QuillmarkLog.txt（是文件夹），没有恢复任何文件。"});
+                                     + " 中的改名日志 QuillmarkLog.txt（" + reason
+                                     + "），没有恢复任何文件。"});
     QCOMPARE(folder.entries(), (QStringList{"QuillmarkLog.txt", "x.txt"}));
 }
 

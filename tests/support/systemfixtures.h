@@ -26,12 +26,32 @@ struct TerminalRun
 #include <fcntl.h>
 #include <locale.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 // Makes a FIFO at path.
 #define QUILLMARK_MAKE_FIFO(path) \
     QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0)
+
+// Makes a Unix socket's entry at path; nothing listens on it.
+#define QUILLMARK_MAKE_SOCKET(path) QVERIFY2(makeSocketEntry(path), qPrintable(path))
+inline bool makeSocketEntry(const QString &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = QFile::encodeName(path);
+    if (size_t(bytes.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
 
 // Whether the test runs as root, who may act as other users (setpriv) and on their files.
 inline bool runsAsRoot() { return geteuid() == 0; }
@@ -192,6 +212,7 @@ inline TerminalRun runOnTerminal(const QString &program, const QStringList &argu
 #include <windows.h>
 
 #define QUILLMARK_MAKE_FIFO(path) QSKIP("Windows has no FIFOs")
+#define QUILLMARK_MAKE_SOCKET(path) QSKIP("no Unix socket entries on Windows here")
 
 #define QUILLMARK_MAKE_HARD_LINK(from, to) \
     QVERIFY(CreateHardLinkW(reinterpret_cast<const wchar_t *>(QString(to).utf16()), \

@@ -21,6 +21,10 @@ bool textEquals(QStringView a, QStringView b)
         if (fourA != fourB)
             break;
     }
+    // A pair's high surrogate at the end of the units passed over belongs to the character
+    // that differs: folding takes the pair whole, so it starts there.
+    if (i > 0 && QChar::isHighSurrogate(ua[i - 1]))
+        --i;
     for (; i < a.size() && ua[i] < 0x80 && ub[i] < 0x80; ++i) {
         if (ua[i] != ub[i] && asciiFolded(ua[i]) != asciiFolded(ub[i]))
             return false;

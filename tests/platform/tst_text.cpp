@@ -1,5 +1,6 @@
 #include "platform/text.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 class TestText : public QObject
@@ -9,6 +10,7 @@ class TestText : public QObject
 private slots:
     void equals_data();
     void equals();
+    void equalsAsQtComparesWithoutCase();
     void indexOf_data();
     void indexOf();
     void endsWith_data();
@@ -43,6 +45,13 @@ void TestText::equals_data()
     QTest::newRow("ASCII differs before Chinese") << "ab文件" << "ac文件" << false;
     QTest::newRow("Chinese first, ASCII case after") << "文件A.txt" << "文件a.TXT" << true;
     QTest::newRow("ASCII against full-width after a lead") << "xa" << "xａ" << false;
+    // A character beyond 16 bits is a pair of units; a pair across the end of a whole four.
+    QTest::newRow("Deseret case, its pair across a four")
+        << u"abc\U00010400.txt"_qs << u"abc\U00010428.txt"_qs << true;
+    QTest::newRow("Deseret case, its pair within a four")
+        << u"ab\U00010400.txt"_qs << u"ab\U00010428.txt"_qs << true;
+    QTest::newRow("Deseret letters that differ, across a four")
+        << u"abc\U00010400.txt"_qs << u"abc\U00010429.txt"_qs << false;
 }
 
 void TestText::equals()
@@ -52,6 +61,37 @@ void TestText::equals()
     QFETCH(bool, equal);
     QCOMPARE(textEquals(a, b), equal);
     QCOMPARE(textEquals(b, a), equal);
+}
+
+// Against Qt's own comparison without regard to case, over random texts of ASCII, Latin, Greek
+// and cased letters beyond 16 bits (Deseret, Osage, Adlam), each unit anywhere in the step of
+// four units: the second text is the first with the case of some characters turned, and now and
+// then one character replaced.
+void TestText::equalsAsQtComparesWithoutCase()
+{
+    const char32_t letters[] = {U'a', U'B', U'z', U'1', U'.', U'é', U'Σ', U'σ', U'\u212A',
+                                U'\U00010400', U'\U00010428', U'\U0001044F', U'\U000104B0',
+                                U'\U000104D8', U'\U0001E900', U'\U0001E922', U'文'};
+    QRandomGenerator random(20261225);
+    qsizetype equalPairs = 0;
+    for (int pair = 0; pair < 40000; ++pair) {
+        QString a, b;
+        const int length = int(random.bounded(1, 12));
+        for (int k = 0; k < length; ++k) {
+            const QString c = QString::fromUcs4(&letters[random.bounded(int(std::size(letters)))], 1);
+            a += c;
+            if (random.bounded(40) == 0)
+                b += QString::fromUcs4(&letters[random.bounded(int(std::size(letters)))], 1);
+            else
+                b += random.bounded(2) ? c.toUpper() : c.toLower();
+        }
+        if (a.size() != b.size())
+            continue; // a replacement of another width: both compare unequal by their sizes
+        const bool expected = a.compare(b, Qt::CaseInsensitive) == 0;
+        equalPairs += expected;
+        QVERIFY2(textEquals(a, b) == expected, qPrintable(a + QStringLiteral(" / ") + b));
+    }
+    QVERIFY(equalPairs > 10000); // most pairs differ in case alone
 }
 
 void TestText::indexOf_data()

@@ -148,6 +148,11 @@ private:
     QString m_path;
 };
 
+// How isSameEntry tells two spellings of a name to be one entry where the file system gives
+// each an inode number of its own (one that ignores case, through FUSE): the folder lists one of
+// the two and not the other. Exposed for the tests, since such a mount is seldom at hand.
+bool listsOneSpellingOnly(const OpenFolder &folder, const QString &first, const QString &second);
+
 // The ways OpenFolder::rename can keep from replacing, tried in this order where a file system
 // refuses the one before; Windows has the one way, which every file system it writes to takes.
 // Exposed for the tests, so that each way is tried on a file system that has them all.

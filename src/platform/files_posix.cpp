@@ -97,12 +97,12 @@ bool mayActOnOthersFiles()
     return (data[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
 }
 
-// Whether the file system of the folder compares names byte by byte. The file systems that
+// Whether the file system of the open folder compares names byte by byte. The file systems that
 // fold case say so by their type, and ext4 and f2fs by a flag on a folder made to fold case.
-bool namesCompareExactly(const QByteArray &folder)
+bool namesCompareExactlyAt(int folderFd)
 {
     struct statfs fs;
-    if (statfs(folder.constData(), &fs) != 0)
+    if (fstatfs(folderFd, &fs) != 0)
         return false;
     switch (static_cast<unsigned long>(fs.f_type)) {
     case 0x4d44:     // FAT
@@ -119,13 +119,38 @@ bool namesCompareExactly(const QByteArray &folder)
     default:
         break;
     }
+    int flags = 0;
+    return !(ioctl(folderFd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_CASEFOLD_FL));
+}
+
+bool namesCompareExactly(const QByteArray &folder)
+{
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    int flags = 0;
-    const bool folds = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_CASEFOLD_FL);
+    const bool exact = namesCompareExactlyAt(fd);
     ::close(fd);
-    return !folds;
+    return exact;
+}
+
+// Whether the open folder lists one of the two names and not the other.
+bool listsOneOf(int folderFd, const char *first, const char *second)
+{
+    const int listFd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0)
+        return false;
+    DIR *dir = fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return false;
+    }
+    bool listsFirst = false, listsSecond = false;
+    while (const dirent *entry = readdir(dir)) {
+        listsFirst = listsFirst || std::strcmp(entry->d_name, first) == 0;
+        listsSecond = listsSecond || std::strcmp(entry->d_name, second) == 0;
+    }
+    closedir(dir);
+    return listsFirst != listsSecond;
 }
 
 enum class EntryKind { File, Folder, Other };
@@ -252,8 +277,10 @@ RenameResult renameNoReplace(int dirFd, const char *from, const char *to)
     return renameByPlaceholder(dirFd, from, to, error);
 }
 
-// One file under both names, and not through two hard links of it (a file with more than one
-// link may still be reached under two spellings of one name; that is left to a collision).
+// One file under both names of the open folder, and not through two hard links of it (a file
+// with more than one link may still be reached under two spellings of one name; that is left to
+// a collision). Through FUSE (exfat-fuse, fusefat) a file system that ignores case gives each
+// spelling an inode number of its own: there both resolve, and the folder lists one of them only.
 bool sameEntryAt(int dirFd, const char *first, const char *second)
 {
     struct stat a;
@@ -263,7 +290,13 @@ bool sameEntryAt(int dirFd, const char *first, const char *second)
         return false;
     if (std::strcmp(first, second) == 0)
         return true;
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && (S_ISDIR(a.st_mode) || a.st_nlink == 1);
+    if (a.st_dev != b.st_dev || (!S_ISDIR(a.st_mode) && a.st_nlink != 1))
+        return false;
+    if (a.st_ino == b.st_ino)
+        return true;
+    // Rare (a case-only rename that met its own file), so the folder is read only then.
+    return (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT) && !namesCompareExactlyAt(dirFd)
+        && listsOneOf(dirFd, first, second);
 }
 
 // What an entry that is not a file is, as an error.
@@ -509,10 +542,8 @@ bool entryExists(const QString &folder, const QString &name)
 
 bool isSameEntry(const QString &folder, const QString &first, const QString &second)
 {
-    if (!isBareName(first) || !isBareName(second))
-        return false;
-    return sameEntryAt(AT_FDCWD, encodedPath(folder, first).constData(),
-                       encodedPath(folder, second).constData());
+    const auto open = OpenFolder::open(folder);
+    return open && open->isSameEntry(first, second);
 }
 
 RenamePredictor::RenamePredictor(const QString &folder) : m_folder(folder)
@@ -610,8 +641,16 @@ bool OpenFolder::isSameEntry(const QString &first, const QString &second) const
 {
     if (m_handle < 0 || !isBareName(first) || !isBareName(second))
         return false;
-    return sameEntryAt(int(m_handle), QFile::encodeName(first).constData(),
-                       QFile::encodeName(second).constData());
+    return sameEntryAt(int(m_handle), EncodedName(first).constData(),
+                       EncodedName(second).constData());
+}
+
+bool listsOneSpellingOnly(const OpenFolder &folder, const QString &first, const QString &second)
+{
+    if (folder.handle() < 0 || !isBareName(first) || !isBareName(second))
+        return false;
+    return listsOneOf(int(folder.handle()), EncodedName(first).constData(),
+                      EncodedName(second).constData());
 }
 
 // --- AppendFile ---

@@ -526,6 +526,22 @@ bool OpenFolder::isSameEntry(const QString &first, const QString &second) const
     return m_handle != noHandle && sameEntryIn(m_path, first, second);
 }
 
+bool listsOneSpellingOnly(const OpenFolder &folder, const QString &first, const QString &second)
+{
+    if (nameError(first) || nameError(second) || folder.handle() == noHandle)
+        return false;
+    const QString path = finalPath(toHandle(folder.handle()));
+    if (path.isEmpty())
+        return false;
+    bool listsFirst = false, listsSecond = false;
+    const auto read = forEachEntry(path, [&](const QString &, const QString &name,
+                                             const WIN32_FIND_DATAW &) {
+        listsFirst = listsFirst || name == first;
+        listsSecond = listsSecond || name == second;
+    });
+    return read && listsFirst != listsSecond;
+}
+
 // --- AppendFile ---
 
 std::expected<AppendFile, SystemError> AppendFile::open(const QString &folder, const QString &name)

@@ -62,6 +62,8 @@ private slots:
     void openFolderRenamesAndRefuses();
     void sameEntry_data();
     void sameEntry();
+    void oneSpellingListed_data();
+    void oneSpellingListed();
     void openFolderRefusesNamesThatCannotStand_data();
     void openFolderRefusesNamesThatCannotStand();
     void openFolderFailsForTooLongName_data();
@@ -194,6 +196,37 @@ void TestFiles::sameEntry()
     const auto folder = OpenFolder::open(dir.path());
     QVERIFY(folder.has_value());
     QCOMPARE(folder->isSameEntry(first, second), same);
+}
+
+void TestFiles::oneSpellingListed_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("one");
+    QTest::newRow("the first listed, the second not") << "IMG0.JPG" << "img0.JPG" << true;
+    QTest::newRow("the second listed, the first not") << "img0.JPG" << "IMG0.JPG" << true;
+    QTest::newRow("both listed: two files") << "b.JPG" << "B.JPG" << false;
+    QTest::newRow("neither listed") << "x.JPG" << "X.JPG" << false;
+    QTest::newRow("a name that cannot stand") << "IMG0.JPG" << "../IMG0.JPG" << false;
+}
+
+// Where a file system that ignores case gives each spelling of a name an inode number of its
+// own (exFAT and FAT through FUSE), isSameEntry tells the two to be one entry when both resolve
+// and the folder lists one of them only; this is that test, over a folder that keeps case.
+void TestFiles::oneSpellingListed()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, one);
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    for (const char *name : {"IMG0.JPG", "b.JPG", "B.JPG"})
+        writeFile(dir.filePath(QString::fromUtf8(name)), name);
+    if (first == "b.JPG" && entries(dir.path()).size() < 3)
+        QSKIP("b.JPG and B.JPG are one file where the file system ignores case");
+    const auto folder = OpenFolder::open(dir.path());
+    QVERIFY(folder.has_value());
+    QCOMPARE(listsOneSpellingOnly(*folder, first, second), one);
 }
 
 void TestFiles::openFolderRenamesAndRefuses()

@@ -622,7 +622,12 @@ void TestFiles::listsFilesAndSubfolders()
     QCOMPARE(all->names,
              (QStringList{".hidden", "b.txt", "dangling", "link.txt", "子文件夹", "文件.JPG"}));
     all->notRegularFiles.sort();
+#ifdef Q_OS_WIN
+    // QFile::link makes shortcut files there, which are regular files.
+    QCOMPARE(all->notRegularFiles, QStringList{"子文件夹"});
+#else
     QCOMPARE(all->notRegularFiles, (QStringList{"dangling", "link.txt", "子文件夹"}));
+#endif
 }
 
 // A Linux name is bytes: one that is not valid UTF-8 (or starts with a byte-order mark, which

@@ -30,9 +30,9 @@ void showRefusal(ModeContext &context, const QString &text);
 // file system that ignores case included (renameSeeingCase). A file whose name is not exact
 // (ModeContext::nameIsExact) is refused before anything, with its refusal message and the failed
 // entry: its text would rename another entry, or none. A name holding a line end, which
-// the log could not hold on one line, is refused first, with its refusal message and the
+// the log could not hold on one line, is refused next, with its refusal message and the
 // illegal entry. A newName the system would hide (it would vanish from the list and from every
-// later run) is refused next, with the illegal entry and no message. The rename itself is the collision test: an existing newName shows the
+// later run) is refused then, with the illegal entry and no message. The rename itself is the collision test: an existing newName shows the
 // collision message and writes the duplicate entry; any other failure shows nothing and writes
 // the failed entry.
 void renameAndRecord(ModeContext &context, const QString &oldName, const QString &newName);

@@ -866,10 +866,12 @@ private Q_SLOTS:
         const Result dry = quillmark(args + QStringList{u"--dry-run"_s});
         QCOMPARE(dry.status, 3);
         QCOMPARE(dry.out, QStringList{u"b.JPG -> n0.JPG"_s});
-        QCOMPARE(dry.messages, QStringList{refused});
+        // The failures' count ends the run, as for any file that failed.
+        const QString failures = u"1 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"_s;
+        QCOMPARE(dry.messages, (QStringList{refused, failures}));
         const Result real = quillmark(args);
         QCOMPARE(real.status, 3);
-        QCOMPARE(real.messages, QStringList{refused});
+        QCOMPARE(real.messages, (QStringList{refused, failures}));
         QCOMPARE(entryBytes(dir.path()),
                  (QList<QByteArray>{"QuillmarkLog.txt", "n0.JPG", "\xef\xbf\xbd.JPG", "\xff.JPG"}));
         QCOMPARE(entries(dir.path() + u"/\uFFFD.JPG"_s), QStringList{u"inside.JPG"_s});

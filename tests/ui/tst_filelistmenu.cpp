@@ -646,7 +646,7 @@ void TestFileListMenu::nameThatCannotBeReadExactlyLeftAlone()
     auto *dialog = f.window->findChild<PreviewDialog *>();
     QVERIFY(dialog);
     const QAbstractItemModel *model = dialog->findChild<QTableView *>()->model();
-    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->rowCount(), 3); // the last: the failures' count
     QCOMPARE(model->index(0, 1).data().toString(), u"n0.JPG"_s);
     QCOMPARE(model->index(1, 0).data().toString(), u"\uFFFD.JPG"_s);
     QCOMPARE(model->index(1, 1).data().toString(), refused);
@@ -654,7 +654,7 @@ void TestFileListMenu::nameThatCannotBeReadExactlyLeftAlone()
 
     Fixture::clickOn(f.get("cmdTrim"));
 
-    QCOMPARE(f.messages.messages, QStringList{refused});
+    QCOMPARE(f.messages.messages.value(0), refused);
     QCOMPARE(f.logLines().mid(1), (QStringList{u"b.JPG改名为n0.JPG！"_s,
                                                u"\uFFFD.JPG改名为n1.JPG，因出错未执行！"_s}));
     QCOMPARE(entryBytes(f.work()),

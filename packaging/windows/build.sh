@@ -49,9 +49,9 @@ else
 fi
 
 # The folder a user unzips (and the installer installs): the program, its console twin, its
-# window module, the Qt, exiv2 and mingw runtime libraries, the platform and style plugins, the
-# Chinese Qt translation and the command line's own (lrelease of qt6-l10n-tools compiles it in
-# the build), and the licences.
+# window and capture-time modules, the Qt, exiv2 and mingw runtime libraries, the platform and
+# style plugins, the Chinese Qt translation and the command line's own (lrelease of
+# qt6-l10n-tools compiles it in the build), and the licences.
 gccRuntime="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")"
 runtimeDlls=(
     "$qt/bin/Qt6Core.dll" "$qt/bin/Qt6Gui.dll" "$qt/bin/Qt6Widgets.dll"
@@ -62,7 +62,8 @@ runtimeDlls=(
 stage="$out/Quillmark"
 rm -rf "$stage"
 mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations"
-cp "$build/quillmark.exe" "$build/quillmark.com" "$build/quillmark-window.dll" "${runtimeDlls[@]}" \
+cp "$build/quillmark.exe" "$build/quillmark.com" "$build/quillmark-window.dll" \
+    "$build/quillmark-capture.dll" "${runtimeDlls[@]}" \
     "$stage/"
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"

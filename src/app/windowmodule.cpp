@@ -1,11 +1,9 @@
 #include "app/windowmodule.h"
 
-#include "platform/process.h"
+#include "platform/modules.h"
 #include "ui/windowapp.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 
 #include <cstdio>
 
@@ -21,25 +19,10 @@ void reportUnstarted(const QString &what)
 
 int runWindowModule(int argc, char **argv)
 {
-    const QString moduleName = QStringLiteral(QUILLMARK_WINDOW_MODULE);
-    const QDir beside(executableFolder());
-    const QDir installed(beside.filePath(QStringLiteral(QUILLMARK_WINDOW_MODULE_FOLDER)));
-    const QStringList places{QDir::cleanPath(beside.filePath(moduleName)),
-                             QDir::cleanPath(installed.filePath(moduleName))};
-    for (const QString &place : places) {
-        if (!QFileInfo(place).isFile())
-            continue;
-        QLibrary module(place);
-        const auto entry = reinterpret_cast<WindowEntry>(module.resolve(windowEntryName));
-        if (!entry) {
-            reportUnstarted(module.errorString());
-            return noDisplayStatus;
-        }
-        // The module stays loaded to the end: the window's objects are gone by then, but its
-        // code still runs the process's exit.
-        return entry(argc, argv);
+    const ModuleEntry module = loadModuleEntry(QStringLiteral(QUILLMARK_WINDOW_MODULE), windowEntryName);
+    if (!module.entry) {
+        reportUnstarted(module.failure);
+        return noDisplayStatus;
     }
-    reportUnstarted(QStringLiteral("%1 is missing (looked for at %2)")
-                        .arg(moduleName, places.join(QStringLiteral(" and "))));
-    return noDisplayStatus;
+    return reinterpret_cast<WindowEntry>(module.entry)(argc, argv);
 }

@@ -1,96 +1,33 @@
 #include "pane/capturetime.h"
 
-#include <exiv2/exiv2.hpp>
+#include "pane/capturetimemodule.h"
+#include "pane/exiftime.h"
+#include "platform/modules.h"
 
-#include <cctype>
+#include <QDir>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
 
-// Set once, before the first reading: the library's warnings about damaged files would go to
-// standard error, and the formats of the ISO base media family are off until asked for.
-void prepareLibrary()
+// exiv2's reading, from the capture-time module, loaded at the first file that needs it; none
+// where the module is missing or broken, which is said once on standard error.
+CaptureTimeModuleEntry captureTimeModule()
 {
-    static const bool prepared = [] {
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::enableBMFF(true);
-        return true;
+    static const CaptureTimeModuleEntry entry = [] {
+        const ModuleEntry module =
+            loadModuleEntry(QStringLiteral(QUILLMARK_CAPTURE_MODULE), captureTimeModuleEntryName);
+        if (!module.entry)
+            std::fprintf(stderr,
+                         "quillmark: capture times are read from JPEG and TIFF files alone: %s; "
+                         "the other files go by their last change; the installation is "
+                         "incomplete\n",
+                         qPrintable(QDir::toNativeSeparators(module.failure)));
+        return reinterpret_cast<CaptureTimeModuleEntry>(module.entry);
     }();
-    (void)prepared;
-}
-
-// The digits of text from at, count of them, as a number; -1 when any is no digit.
-int digitsAt(const std::string &text, size_t at, size_t count)
-{
-    if (at + count > text.size())
-        return -1;
-    int value = 0;
-    for (size_t i = at; i < at + count; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (!std::isdigit(c))
-            return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-// The nanoseconds of an EXIF sub-second text ("5" is half a second, "123" 0.123 s); 0 for none
-// or for one that holds no digits.
-std::int32_t subSecondNanoseconds(const std::string &text)
-{
-    std::int32_t nanoseconds = 0;
-    int digits = 0;
-    for (const char c : text) {
-        if (c == ' ' && digits == 0)
-            continue;
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            break;
-        if (digits < 9) {
-            nanoseconds = nanoseconds * 10 + (c - '0');
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return 0;
-    for (; digits < 9; ++digits)
-        nanoseconds *= 10;
-    return nanoseconds;
-}
-
-// An EXIF date and time, "YYYY:MM:DD HH:MM:SS" (some writers put "-" in the date); none for the
-// blanks and zeros of a camera whose clock was never set.
-std::optional<LocalTime> exifTime(const std::string &text, const std::string &subSeconds)
-{
-    if (text.size() < 19)
-        return std::nullopt;
-    const auto separates = [&](size_t at, char usual) {
-        return text[at] == usual || text[at] == '-' || text[at] == ':' || text[at] == ' '
-            || text[at] == 'T';
-    };
-    if (!separates(4, ':') || !separates(7, ':') || !separates(10, ' ') || !separates(13, ':')
-        || !separates(16, ':'))
-        return std::nullopt;
-    return localTimeOf(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2),
-                       digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2),
-                       subSecondNanoseconds(subSeconds));
-}
-
-std::string textOf(const Exiv2::ExifData &exif, const char *key)
-{
-    const auto found = exif.findKey(Exiv2::ExifKey(key));
-    return found == exif.end() ? std::string() : found->toString();
-}
-
-std::optional<LocalTime> exifCaptureTime(const Exiv2::ExifData &exif)
-{
-    if (exif.empty())
-        return std::nullopt;
-    if (auto taken = exifTime(textOf(exif, "Exif.Photo.DateTimeOriginal"),
-                              textOf(exif, "Exif.Photo.SubSecTimeOriginal")))
-        return taken;
-    return exifTime(textOf(exif, "Exif.Photo.DateTimeDigitized"),
-                    textOf(exif, "Exif.Photo.SubSecTimeDigitized"));
+    return entry;
 }
 
 std::uint64_t bigEndian(const unsigned char *at, int bytes)
@@ -166,23 +103,6 @@ bool looksLikeMovie(QByteArrayView bytes)
     const QByteArrayView type = bytes.sliced(4, 4);
     return type == "ftyp" || type == "moov" || type == "wide" || type == "mdat" || type == "free"
         || type == "skip";
-}
-
-// The metadata of an image read from bytes; what a damaged part cut short still counts.
-void readMetadata(Exiv2::Image &image)
-{
-    try {
-        image.readMetadata();
-    } catch (...) {
-        // The bytes end before the file does, or part of them is damaged: what was read up to
-        // there still counts.
-    }
-}
-
-bool mayKeepItFurther(int type)
-{
-    // JPEG and PNG keep their metadata before the image data.
-    return type != Exiv2::ImageType::jpeg && type != Exiv2::ImageType::png;
 }
 
 // The EXIF structure of JPEG and TIFF files read straight, for the dates alone. The library
@@ -367,21 +287,8 @@ CaptureTimeFound captureTimeByLibrary(QByteArrayView leadingBytes)
     CaptureTimeFound found;
     if (leadingBytes.isEmpty())
         return found;
-    prepareLibrary();
-    const auto *bytes = reinterpret_cast<const Exiv2::byte *>(leadingBytes.data());
-    const long size = long(std::min<qsizetype>(leadingBytes.size(), LONG_MAX));
-    // Every call may throw on a damaged file, and a few of the library's readers throw things
-    // other than its own error type.
-    try {
-        const Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(bytes, size);
-        if (!image.get())
-            return found;
-        found.mayLieFurther = mayKeepItFurther(image->imageType());
-        readMetadata(*image);
-        found.time = exifCaptureTime(image->exifData());
-    } catch (...) {
-        found.time.reset();
-    }
+    if (const CaptureTimeModuleEntry read = captureTimeModule())
+        read(leadingBytes, found);
     if (!found.time && looksLikeMovie(leadingBytes)) {
         found.time = movieCaptureTime(leadingBytes);
         found.mayLieFurther = true;

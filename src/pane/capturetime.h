@@ -26,7 +26,9 @@ struct CaptureTimeFound
 // in whichever format the bytes are (JPEG, HEIF, TIFF-based raw files, PNG, WebP), else the
 // creation date in an MP4/MOV movie header (taken from UTC to local time). JPEG and TIFF files'
 // EXIF structure is read straight for the few tags that hold the dates; the rest, and what
-// that reading cannot tell for sure, by exiv2.
+// that reading cannot tell for sure, by exiv2, from a module loaded at the first file that
+// needs it (without the module, one line on standard error says so and those files have no
+// capture time).
 CaptureTimeFound captureTimeIn(QByteArrayView leadingBytes);
 
 // The same with every format's EXIF read by exiv2, the straight reading left out: the reference

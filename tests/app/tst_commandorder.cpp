@@ -78,6 +78,8 @@ private slots:
     void orders_data();
     void orders();
     void undoTakesACaptureOrderRunBack();
+    void captureOrderWithoutItsModule_data();
+    void captureOrderWithoutItsModule();
     void unknownOrderIsAUsageError_data();
     void unknownOrderIsAUsageError();
 };
@@ -158,6 +160,74 @@ void TestCommandOrder::undoTakesACaptureOrderRunBack()
     QStringList names = QDir(folder).entryList(QDir::Files);
     names.removeOne(u"QuillmarkLog.txt"_s);
     QCOMPARE(names.size(), trip.photos.size());
+}
+
+// exiv2 reads the PNGs, from its module: where the module is missing or broken, they go by
+// their last change, the JPEG still by its capture time, and one line says why.
+void TestCommandOrder::captureOrderWithoutItsModule_data()
+{
+    QTest::addColumn<QByteArray>("module"); // what lies beside the program under the module's name
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the built program, with its module")
+        << QByteArray("built") << QStringList{u"c.png"_s, u"a.png"_s, u"b.JPG"_s} << QString();
+    const QStringList byLastChange{u"c.png"_s, u"b.JPG"_s, u"a.png"_s};
+    QTest::newRow("missing") << QByteArray() << byLastChange
+                             << QStringLiteral(QUILLMARK_CAPTURE_MODULE " is missing");
+    QTest::newRow("not a library") << QByteArray("not a library\n") << byLastChange
+                                   << QStringLiteral(QUILLMARK_CAPTURE_MODULE);
+}
+
+void TestCommandOrder::captureOrderWithoutItsModule()
+{
+    QFETCH(QByteArray, module);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    // Each file's capture time and, apart from it, its last change.
+    const auto taken = [](const char *time) { return ExifDates{QByteArray("2026:07:01 ") + time, {}, {}}; };
+    const auto add = [&](const QString &name, const QByteArray &bytes, QTime modified) {
+        return writePhoto(dir.filePath(name), bytes, QDateTime(QDate(2026, 7, 1), modified));
+    };
+    QVERIFY(add(u"a.png"_s, pngWithExif(taken("10:00:00")), QTime(12, 0)));
+    QVERIFY(add(u"b.JPG"_s, jpegWithExif(taken("11:00:00")), QTime(9, 0)));
+    QVERIFY(add(u"c.png"_s, pngWithExif(taken("09:00:00")), QTime(8, 0)));
+
+    const QString built = qEnvironmentVariable("QUILLMARK_EXECUTABLE");
+    QString program = built;
+    QTemporaryDir programFolder; // a copy of the program, where no module is installed either
+    if (module != "built") {
+        QVERIFY2(programFolder.isValid(), qPrintable(programFolder.errorString()));
+        program = programFolder.filePath(QFileInfo(built).fileName());
+        QVERIFY(QFile::copy(built, program));
+        if (!module.isNull()) {
+            QFile file(programFolder.filePath(QStringLiteral(QUILLMARK_CAPTURE_MODULE)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(module), module.size());
+        }
+    }
+    QProcess process;
+    process.start(program, {u"list"_s, dir.path(), u"--pattern"_s, u"*"_s, u"--order"_s, u"taken"_s,
+                            u"--name"_s, u"清单"_s});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    const QStringList error = pipedTextCodePage().decode(process.readAllStandardError())
+                                  .split(u'\n', Qt::SkipEmptyParts);
+    if (said.isEmpty()) {
+        QVERIFY2(error.isEmpty(), qPrintable(error.join(u'\n')));
+    } else {
+        // Said once, however many files needed the module.
+        QCOMPARE(error.size(), 1);
+        QVERIFY2(error[0].startsWith(u"quillmark: capture times are read from JPEG and TIFF files alone: "_s)
+                     && error[0].contains(said)
+                     && error[0].endsWith(u"; the other files go by their last change; the installation is incomplete"_s),
+                 qPrintable(error[0]));
+    }
+    QString lines = joinPath(toFolderPath(dir.path()), u"*文件清单：\r\n"_s);
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        lines += u"%1.%2\r\n"_s.arg(i + 1).arg(expected[i]);
+    QCOMPARE(CodePage::system().decode(contentOf(dir.filePath(u"清单.txt"_s))), lines);
 }
 
 void TestCommandOrder::unknownOrderIsAUsageError_data()

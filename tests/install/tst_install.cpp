@@ -4,6 +4,7 @@
 // Debian package holds the same files and declares what the program needs.
 
 #include "pane/filepattern.h"
+#include "photofiles.h"
 #include "programversion.h"
 #include "ui/apptitle.h"
 #include "ui/windowapp.h"
@@ -144,7 +145,8 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         const QStringList paths{
-            u"bin/quillmark"_s, QStringLiteral(QUILLMARK_INSTALLED_MODULE), desktopEntry, metainfo,
+            u"bin/quillmark"_s, QStringLiteral(QUILLMARK_INSTALLED_MODULE),
+            QStringLiteral(QUILLMARK_INSTALLED_CAPTURE_MODULE), desktopEntry, metainfo,
             manPage, chineseManPage, chineseTranslation, completionScript, copyright,
             u"share/icons/hicolor/scalable/apps/%1.svg"_s.arg(programDesktopId())};
         for (const QString &path : paths)
@@ -173,6 +175,25 @@ private slots:
         QCOMPARE(process.exitCode(), noDisplayStatus);
         const QByteArray error = process.readAllStandardError();
         QVERIFY2(error.startsWith("quillmark: no display found"), error.constData());
+    }
+
+    // The installed program finds its installed capture-time module: a PNG's capture time
+    // (read by exiv2) places it, and no word says the module is missing.
+    void captureTimesFromTheInstalledModule()
+    {
+        QTemporaryDir folder;
+        QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+        const QDateTime noon(QDate(2026, 7, 1), QTime(12, 0));
+        QVERIFY(writePhoto(folder.filePath(u"a.png"_s),
+                           pngWithExif({"2026:07:01 10:00:00", {}, {}}), noon));
+        QVERIFY(writePhoto(folder.filePath(u"b.JPG"_s),
+                           jpegWithExif({"2026:07:01 11:00:00", {}, {}}), noon.addSecs(-3 * 3600)));
+        const Run r = run(executable(), {u"list"_s, folder.path(), u"--pattern"_s, u"*"_s,
+                                         u"--order"_s, u"taken"_s, u"--name"_s, u"list"_s});
+        QVERIFY2(r.status == 0 && r.err.isEmpty(), qPrintable(r.err));
+        QFile list(folder.filePath(u"list.txt"_s));
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        QVERIFY2(list.readAll().endsWith("\r\n1.a.png\r\n2.b.JPG\r\n"), "not in capture order");
     }
 
     // The desktop's icon at every size is the very image the window shows at that size.
@@ -502,6 +523,13 @@ private slots:
                                   {u"--nocfprotection"_s, unpacked + u"/usr/bin/quillmark"_s,
                                    unpacked + u"/usr/"_s + QStringLiteral(QUILLMARK_INSTALLED_MODULE)});
         QVERIFY2(hardening.status == 0, qPrintable(hardening.out + hardening.err));
+        // The capture-time module's own code copies only into buffers whose size is known at
+        // run time, which no fortified call can check: hardening-check counts its plain memcpy
+        // as unprotected. Every other check holds for it.
+        const Run captureHardening = run(u"hardening-check"_s,
+                                         {u"--nocfprotection"_s, u"--nofortify"_s,
+                                          unpacked + u"/usr/"_s + QStringLiteral(QUILLMARK_INSTALLED_CAPTURE_MODULE)});
+        QVERIFY2(captureHardening.status == 0, qPrintable(captureHardening.out + captureHardening.err));
 
         const auto field = [&](const QString &name) {
             return run(u"dpkg-deb"_s, {u"--field"_s, deb, name}).out.trimmed();

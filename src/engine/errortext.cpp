@@ -129,6 +129,13 @@ QString undecodableNameMessage(const QString &name)
         + QStringLiteral(",故保留原名!");
 }
 
+QString unloggableNamesQuestion(qsizetype count, const QString &firstName)
+{
+    return QStringLiteral("有 ") + QString::number(count)
+        + QStringLiteral(" 个文件的原名无法写入改名日志（例如 ") + asOneLine(firstName)
+        + QStringLiteral("），改名后将无法撤销。仍要改名吗？");
+}
+
 QString runInProgressMessage()
 {
     return QStringLiteral("另一个改名正在此文件夹中进行，请稍后再试。");

@@ -25,6 +25,10 @@ QString lineBreakMessage(const QString &name);
 // A file left alone because its name has no exact text (RunHost::isListNameExact).
 QString undecodableNameMessage(const QString &name);
 
+// Whether to rename though count files' names cannot be written in the log's code page
+// (unloggableNames), naming the first of them as one line holds it.
+QString unloggableNamesQuestion(qsizetype count, const QString &firstName);
+
 // A second run on a folder while another one holds its log renames nothing.
 QString runInProgressMessage();
 

@@ -64,7 +64,7 @@ RenameOutcome RenameFiles(RenameHost &host, const RunEnvironment &environment)
     }
     // A name the log would hold as "?" could never be taken back: the user decides first.
     if (const UnloggableNames unloggable = unloggableNames(host, environment.codePage);
-        unloggable.count > 0 && !host.askYesNo(unloggableNamesQuestion(unloggable))) {
+        unloggable.count > 0 && !host.askYesNo(unloggableNamesQuestion(unloggable.count, unloggable.first))) {
         outcome.end = RenameOutcome::End::StoppedAtCheck;
         return outcome;
     }

@@ -61,10 +61,3 @@ UnloggableNames unloggableNames(const RenameHost &host, const CodePage &codePage
     }
     return found;
 }
-
-QString unloggableNamesQuestion(const UnloggableNames &names)
-{
-    return QStringLiteral("有 ") + QString::number(names.count)
-        + QStringLiteral(" 个文件的原名无法写入改名日志（例如 ") + asOneLine(names.first)
-        + QStringLiteral("），改名后将无法撤销。仍要改名吗？");
-}

@@ -19,5 +19,4 @@ struct UnloggableNames
 // where the code page writes every character (UTF-8), without a look at the list.
 UnloggableNames unloggableNames(const RenameHost &host, const CodePage &codePage);
 
-// "有 <n> 个文件的原名无法写入改名日志（例如 <name>），改名后将无法撤销。仍要改名吗？"
-QString unloggableNamesQuestion(const UnloggableNames &names);
+// The question they are asked about is errortext's unloggableNamesQuestion.

@@ -1424,8 +1424,9 @@ private Q_SLOTS:
             QSKIP("the undo went through every file before it could be killed");
 
         const Result r = quillmark({u"undo"_s, dir.path()});
-        QVERIFY2(r.status == 0 || r.status == 3, qPrintable(r.out.join(u'\n')));
-        QVERIFY(r.out.size() <= 1);
+        QVERIFY2(r.status == 0 || r.status == 3, qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.messages.size() <= 1, qPrintable(r.err));
         QStringList all = entries(dir.path());
         all.removeAll(u"QuillmarkLog.txt"_s);
         QCOMPARE(all.size(), names.size());

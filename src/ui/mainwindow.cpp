@@ -5,6 +5,7 @@
 #include "list/filelistwriter.h"
 #include "pane/filepattern.h"
 #include "pane/folderpath.h"
+#include "platform/session.h"
 #include "platform/text.h"
 #include "ui/appicon.h"
 #include "ui/apptitle.h"
@@ -21,6 +22,7 @@
 #include "ui/textbox.h"
 #include "ui/twips.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -34,10 +36,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSessionManager>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
+
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -137,6 +142,12 @@ MainWindow::MainWindow(Drives drives, const QString &startPath, QWidget *parent)
     new FileListMenu(m_filTrim, *m_files, *m_host);
 
     connectReactions();
+#ifndef QT_NO_SESSIONMANAGER
+    // The session ending (logging off, shutting down) stops a run as SIGTERM does: the file at
+    // hand is finished and recorded first.
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [](QSessionManager &) { requestStop(SIGTERM); });
+#endif
     startUp(startPath);
     setAcceptDrops(true);
 }

@@ -9,9 +9,7 @@
 #include "platform/session.h"
 
 #include <QApplication>
-#include <QSessionManager>
 
-#include <csignal>
 #include <cstdio>
 
 int runWindow(int argc, char **argv)
@@ -30,13 +28,6 @@ int runWindow(int argc, char **argv)
     // On Wayland the window's app id; the desktop finds its entry and icon by it.
     QGuiApplication::setDesktopFileName(programDesktopId());
     installQtTranslation();
-#ifndef QT_NO_SESSIONMANAGER
-    // The session ending (logging off, shutting down) stops a run as SIGTERM does: the file at
-    // hand is finished and recorded first.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, [](QSessionManager &) {
-        requestStop(SIGTERM);
-    });
-#endif
     // Started on paths ("quillmark /srv/photos", a file manager's "Open with"): on the first.
     MainWindow window(Drives(), commandLineArguments(argc, argv).value(0));
     window.show();

@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSessionManager>
 #include <QStyleOptionButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -280,7 +281,8 @@ private slots:
     void unreadableDriveFallsBackSilently();
     void exitClosesTheWindow();
     void fullDiskStopsTheRunAndFreesTheWindow();
-    void signalStopsTheRunAfterTheFileAtHand();
+    void requestToEndStopsTheRunAfterTheFileAtHand_data();
+    void requestToEndStopsTheRunAfterTheFileAtHand();
     void runOfAnotherWindowKeepsTheFolder();
     void teardownReachesNoReaction();
     void optionButtonsDrawnWhole_data();
@@ -1582,8 +1584,21 @@ void TestMainWindow::fullDiskStopsTheRunAndFreesTheWindow()
 // A signal asking the program to end (here SIGTERM, as a session ending sends it) comes in the
 // middle of a run: the run finishes the file at hand, records it and stops, and the window ends
 // with 128 + 15 without a box; every file under a new name has its entry.
-void TestMainWindow::signalStopsTheRunAfterTheFileAtHand()
+// A request to end the program during a run: a signal, or the session ending (logging off,
+// shutting down), which reaches the window from the event loop as the session manager's request
+// to save. Either way the run finishes the file at hand, logs it, stops and ends the program.
+void TestMainWindow::requestToEndStopsTheRunAfterTheFileAtHand_data()
 {
+    QTest::addColumn<bool>("sessionEnds"); // else SIGTERM is raised
+    QTest::newRow("SIGTERM") << false;
+    QTest::newRow("the session ending") << true;
+}
+
+void TestMainWindow::requestToEndStopsTheRunAfterTheFileAtHand()
+{
+    QFETCH(bool, sessionEnds);
+    auto *sessionManager = qApp->findChild<QSessionManager *>();
+    QVERIFY2(sessionManager || !sessionEnds, "the application has no session manager");
     Fixture f;
     QVERIFY(f.makeTree());
     QStringList names;
@@ -1598,10 +1613,18 @@ void TestMainWindow::signalStopsTheRunAfterTheFileAtHand()
     QTest::keyClicks(f.get("txtPrefix"), u"n"_s);
     bool raised = false;
     QObject::connect(f.get<QProgressBar>("proCourse"), &QProgressBar::valueChanged, [&](int value) {
-        if (value >= 40 && !raised) {
-            raised = true;
+        if (value < 40 || raised)
+            return;
+        raised = true;
+        if (!sessionEnds) {
             std::raise(SIGTERM);
+            return;
         }
+        // Delivered only when the run next hands the event loop its turn, as the session
+        // manager's message is.
+        QMetaObject::invokeMethod(
+            qApp, [sessionManager] { emit qApp->commitDataRequest(*sessionManager); },
+            Qt::QueuedConnection);
     });
 
     clickInto(f.get("cmdTrim"));

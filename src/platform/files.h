@@ -142,6 +142,7 @@ private:
     {
     }
     friend class AppendFile; // opens the log within the folder
+    friend bool listsOneSpellingOnly(const OpenFolder &, const QString &, const QString &);
     NativeHandle m_handle = -1;
     // Windows: the folder's full path, worked out once when it is opened (the open folder can be
     // neither moved nor renamed, so it stays right); every name of the run is taken under it.

@@ -530,11 +530,8 @@ bool listsOneSpellingOnly(const OpenFolder &folder, const QString &first, const 
 {
     if (nameError(first) || nameError(second) || folder.handle() == noHandle)
         return false;
-    const QString path = finalPath(toHandle(folder.handle()));
-    if (path.isEmpty())
-        return false;
     bool listsFirst = false, listsSecond = false;
-    const auto read = forEachEntry(path, [&](const QString &, const QString &name,
+    const auto read = forEachEntry(folder.m_path, [&](const QString &, const QString &name,
                                              const WIN32_FIND_DATAW &) {
         listsFirst = listsFirst || name == first;
         listsSecond = listsSecond || name == second;

@@ -163,17 +163,35 @@ void sortFoldedKeyed(const QByteArray &block, std::vector<NameInBlock> &names)
 
 // --- a locale's collation ---
 
-// Each ASCII character's place under the collator, characters it holds equal sharing one.
+// ASCII in the order of Unicode's root collation, which most languages keep for it (Chinese,
+// English and the other Latin-script languages among them): control characters, which it
+// ignores, then blanks, punctuation, symbols, digits, and the letters.
+constexpr char16_t rootAsciiOrder[] =
+    u"\x01\x02\x03\x04\x05\x06\x07\x08\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a"
+    u"\x1b\x1c\x1d\x1e\x1f\x7f"
+    u"\t\n\v\f\r _-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$"
+    u"0123456789"
+    u"AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz";
+static_assert(std::size(rootAsciiOrder) == 128); // every character from 1 to 127, and the end
+
+} // namespace
+
+// The characters in that order, sorted by inserting each where the collator puts it: where the
+// order holds (the common case) that is 126 comparisons, where a sort took about 1 500.
 std::array<unsigned char, 128> asciiRanks(const QCollator &collator)
 {
     std::array<char16_t, 127> characters;
-    for (char16_t c = 1; c < 128; ++c)
-        characters[c - 1] = c;
+    std::copy_n(rootAsciiOrder, characters.size(), characters.begin());
     auto compare = [&](char16_t a, char16_t b) {
         return collator.compare(QStringView(&a, 1), QStringView(&b, 1));
     };
-    std::stable_sort(characters.begin(), characters.end(),
-                     [&](char16_t a, char16_t b) { return compare(a, b) < 0; });
+    for (size_t i = 1; i < characters.size(); ++i) {
+        const char16_t c = characters[i];
+        size_t at = i;
+        for (; at > 0 && compare(characters[at - 1], c) > 0; --at)
+            characters[at] = characters[at - 1];
+        characters[at] = c;
+    }
     std::array<unsigned char, 128> ranks{};
     unsigned char rank = 0;
     for (size_t i = 0; i < characters.size(); ++i) {
@@ -183,6 +201,8 @@ std::array<unsigned char, 128> asciiRanks(const QCollator &collator)
     }
     return ranks;
 }
+
+namespace {
 
 // The exact order of a sequence of names under the collator, told pair by pair: each name is
 // decoded once, as the second of one pair and then the first of the next.

@@ -6,8 +6,11 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <array>
 #include <cstdint>
 #include <vector>
+
+class QCollator;
 
 // A name inside a block of UTF-8 names: where it starts and how many bytes it has.
 struct NameInBlock
@@ -23,6 +26,10 @@ NameInBlock nameInBlock(QByteArrayView name, std::uint32_t start);
 // The units of length ASCII bytes (a name whose NameInBlock says ascii), eight at a time; bytes
 // and units may not overlap.
 void widenAscii(const char *bytes, qsizetype length, char16_t *units);
+
+// Each ASCII character's place under the collator (from 1; characters it holds equal share
+// one); the sort's stand-in for the collator, which then only checks the result.
+std::array<unsigned char, 128> asciiRanks(const QCollator &collator);
 
 // Sorts names (each inside block) into the list's order. Nothing is kept per name beyond the
 // sort: the keys it needs are made and dropped inside it.

@@ -71,6 +71,8 @@ private slots:
     void snapshotOfAFolderInTheSameOrder();
     void namesThatAreNotUtf8InTheOrderOfTheirText();
     void asciiWidenedAsEachByteItsUnit();
+    void asciiRanksAgreeWithTheCollator_data();
+    void asciiRanksAgreeWithTheCollator();
 };
 
 void TestNameOrder::sameOrderAsTheRule_data()
@@ -221,6 +223,38 @@ void TestNameOrder::asciiWidenedAsEachByteItsUnit()
         QCOMPARE(QStringView(units.data(), length), QString::fromLatin1(bytes));
         QCOMPARE(units.back(), u'#');
     }
+}
+
+// The ranks the sort's stand-in orders ASCII by, from sort keys, against the collator's own
+// comparison of every pair of characters: a wrong rank would cost the full sort.
+void TestNameOrder::asciiRanksAgreeWithTheCollator_data()
+{
+    QTest::addColumn<QString>("locale");
+    // Chinese, English, and languages whose rules treat Latin letters or their case apart.
+    for (const char *locale : {"zh_CN", "en_US", "cs_CZ", "da_DK", "tr_TR", "ja_JP", "de_DE"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+void TestNameOrder::asciiRanksAgreeWithTheCollator()
+{
+    QFETCH(QString, locale);
+    QCollator collator{QLocale(locale)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    const std::array<unsigned char, 128> ranks = asciiRanks(collator);
+    int distinct = 0;
+    for (char16_t a = 1; a < 128; ++a) {
+        QVERIFY(ranks[a] >= 1);
+        distinct = std::max(distinct, int(ranks[a]));
+        for (char16_t b = 1; b < 128; ++b) {
+            const int byCollator = collator.compare(QStringView(&a, 1), QStringView(&b, 1));
+            const int byRank = int(ranks[a]) - int(ranks[b]);
+            QVERIFY2((byCollator < 0) == (byRank < 0) && (byCollator == 0) == (byRank == 0),
+                     qPrintable(u"%1 against %2"_s.arg(int(a)).arg(int(b))));
+        }
+    }
+    // Letters of both cases share a rank: fewer ranks than characters.
+    QVERIFY(distinct > 26 && distinct < 127);
 }
 
 QTEST_GUILESS_MAIN(TestNameOrder)

@@ -11,32 +11,9 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-version="$(dpkg-query -W -f='${Version}' libexiv2-dev)"
-cacheRoot="${QUILLMARK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillmark}"
-cache="$cacheRoot/exiv2-mingw-${version//[^A-Za-z0-9.+-]/_}"
-prefix="$cache/prefix"
-jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+source "$here/cached-build.sh"
+cachedBuild exiv2 "exiv2 for windows" libexiv2-dev exiv2
 
-say() { printf '[exiv2 for windows] %s\n' "$*" >&2; }
-
-if [ -f "$prefix/.complete" ]; then
-    say "reusing $prefix"
-    echo "$prefix"
-    exit 0
-fi
-
-mkdir -p "$cache"
-started=$SECONDS
-
-srcDir="$(find "$cache/src" -mindepth 1 -maxdepth 1 -type d -name 'exiv2-*' 2>/dev/null | head -n1 || true)"
-if [ -z "$srcDir" ] || [ ! -f "$cache/src/.unpacked" ]; then
-    say "fetching the exiv2 $version source package"
-    srcDir="$("$here/debian-source.sh" exiv2 "$version" "$cache/src" | tail -n1)"
-fi
-
-# The toolchain file is copied into the cache, as for Qt: the installed package files may name it.
-cp "$here/mingw-w64-x86_64.cmake" "$cache/mingw-w64-x86_64.cmake"
-buildDir="$cache/build"
 if [ ! -f "$buildDir/build.ninja" ]; then
     say "configuring"
     cmake -S "$srcDir" -B "$buildDir" -G Ninja \
@@ -73,13 +50,7 @@ cmake --build "$buildDir" --parallel "$jobs" >"$cache/build.log" 2>&1 || {
     say "build failed; the whole log is $cache/build.log"
     exit 1
 }
-cmake --install "$buildDir" >"$cache/install.log" 2>&1 || {
-    tail -n 40 "$cache/install.log" >&2
-    say "install failed"
-    exit 1
-}
+installPrefix
 # Its licence, for the folder that ships it.
 cp "$srcDir/COPYING" "$prefix/COPYING"
-touch "$prefix/.complete"
-say "installed in $prefix ($((SECONDS - started)) s)"
-echo "$prefix"
+finishPrefix

@@ -4,42 +4,16 @@
 # in a cache outside the work tree; a finished prefix is reused without building anything.
 #
 # The version is the one of the installed Linux Qt, whose tools (moc, rcc, uic) the cross build
-# runs through QT_HOST_PATH. The source package is fetched by debian-source.sh, which leaves the
+# runs through QT_HOST_PATH. The source package is fetched by debian-source.sh (through
+# cached-build.sh, the cache both Windows builds share), which leaves the
 # system's own apt state as it was.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
-cacheRoot="${QUILLMARK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillmark}"
-cache="$cacheRoot/qt6-mingw-${version//[^A-Za-z0-9.+-]/_}"
-prefix="$cache/prefix"
-jobs="$(nproc)"
-
-say() { printf '[qt for windows] %s\n' "$*" >&2; }
-
-if [ -f "$prefix/.complete" ]; then
-    say "reusing $prefix"
-    echo "$prefix"
-    exit 0
-fi
-
-mkdir -p "$cache"
-started=$SECONDS
-
-# --- sources -------------------------------------------------------------------------------
-srcDir="$(find "$cache/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' 2>/dev/null | head -n1 || true)"
-if [ -z "$srcDir" ] || [ ! -f "$cache/src/.unpacked" ]; then
-    say "fetching the qt6-base $version source package"
-    srcDir="$("$here/debian-source.sh" qt6-base "$version" "$cache/src" | tail -n1)"
-    say "sources in $srcDir ($((SECONDS - started)) s)"
-fi
+source "$here/cached-build.sh"
+cachedBuild qt6 "qt for windows" qt6-base-dev qt6-base
 
 # --- configure -----------------------------------------------------------------------------
-# The toolchain file is copied into the cache: Qt's installed toolchain file chains to it by
-# path, and the prefix must keep working when a work tree moves or goes away.
-mkdir -p "$prefix"
-cp "$here/mingw-w64-x86_64.cmake" "$cache/mingw-w64-x86_64.cmake"
-buildDir="$cache/build"
 if [ ! -f "$buildDir/build.ninja" ]; then
     say "configuring (only Core, Gui, Widgets and Test; windows, offscreen and windowsvista plugins)"
     # Debian's tarball has the wintab sources stripped, so tablet events stay off; OpenGL stays
@@ -94,11 +68,5 @@ if [ "$status" -ne 0 ]; then
 fi
 say "built ($((SECONDS - started)) s)"
 
-cmake --install "$buildDir" >"$cache/install.log" 2>&1 || {
-    tail -n 40 "$cache/install.log" >&2
-    say "install failed"
-    exit 1
-}
-touch "$prefix/.complete"
-say "installed in $prefix ($((SECONDS - started)) s in all)"
-echo "$prefix"
+installPrefix
+finishPrefix

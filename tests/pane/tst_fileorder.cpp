@@ -37,6 +37,29 @@ bool writeAll(const QString &folder, const QList<PhotoFile> &files)
     return true;
 }
 
+// a.JPG and b.JPG taken at these times, both last changed at noon.
+QList<PhotoFile> takenAtNoonChanged(const char *aTaken, const char *bTaken)
+{
+    return {{u"a.JPG"_s, takenAt(aTaken), QTime(12, 0)}, {u"b.JPG"_s, takenAt(bTaken), QTime(12, 0)}};
+}
+
+// A folder of its own holding files, and a snapshot listing its JPEGs in an order.
+struct ListedPhotos
+{
+    QTemporaryDir dir;
+    FileSnapshot snapshot;
+
+    bool list(const QList<PhotoFile> &files, FileOrder order = FileOrder::Taken)
+    {
+        if (!dir.isValid() || !writeAll(dir.path(), files))
+            return false;
+        snapshot.setPattern(u"*.JPG"_s);
+        snapshot.setOrder(order);
+        snapshot.setFolder(dir.path());
+        return true;
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(PhotoFile)
@@ -175,13 +198,11 @@ void TestFileOrder::orders()
 
 void TestFileOrder::orderTimeIsTheTimePlacedBy()
 {
-    QTemporaryDir dir;
-    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
-    QVERIFY(writeAll(dir.path(), {{u"a.JPG"_s, takenAt("10:00:00", "5"), QTime(12, 0)},
-                                  {u"b.JPG"_s, plainJpeg(), QTime(9, 0)}}));
-    FileSnapshot snapshot;
-    snapshot.setPattern(u"*.JPG"_s);
-    snapshot.setFolder(dir.path());
+    ListedPhotos f;
+    QVERIFY(f.list({{u"a.JPG"_s, takenAt("10:00:00", "5"), QTime(12, 0)},
+                    {u"b.JPG"_s, plainJpeg(), QTime(9, 0)}},
+                   FileOrder::Name));
+    FileSnapshot &snapshot = f.snapshot;
     QCOMPARE(snapshot.orderTime(0), std::optional<LocalTime>());
 
     const auto local = [](QTime time) {
@@ -204,17 +225,12 @@ void TestFileOrder::switchingOrdersReadsNothingAgain()
 {
     // A file's content changed behind the snapshot's back, its size and last change as they
     // were: a snapshot that read it again would see the new date.
-    QTemporaryDir dir;
-    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
-    QVERIFY(writeAll(dir.path(), {{u"a.JPG"_s, takenAt("10:00:00"), QTime(12, 0)},
-                                  {u"b.JPG"_s, takenAt("11:00:00"), QTime(12, 0)}}));
-    FileSnapshot snapshot;
-    snapshot.setPattern(u"*.JPG"_s);
-    snapshot.setFolder(dir.path());
-    snapshot.setOrder(FileOrder::Taken);
+    ListedPhotos f;
+    QVERIFY(f.list(takenAtNoonChanged("10:00:00", "11:00:00")));
+    FileSnapshot &snapshot = f.snapshot;
     QCOMPARE(snapshot.names(), (QStringList{u"a.JPG"_s, u"b.JPG"_s}));
 
-    QVERIFY(writePhoto(dir.filePath(u"a.JPG"_s), takenAt("12:00:00"), onTheDay(QTime(12, 0))));
+    QVERIFY(writePhoto(f.dir.filePath(u"a.JPG"_s), takenAt("12:00:00"), onTheDay(QTime(12, 0))));
     snapshot.setOrder(FileOrder::Name);
     snapshot.setOrder(FileOrder::Modified);
     snapshot.setOrder(FileOrder::Taken);
@@ -226,18 +242,13 @@ void TestFileOrder::switchingOrdersReadsNothingAgain()
 
 void TestFileOrder::aFileIsReadAgainOnlyWhenItChanged()
 {
-    QTemporaryDir dir;
-    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
-    QVERIFY(writeAll(dir.path(), {{u"a.JPG"_s, takenAt("10:00:00"), QTime(12, 0)},
-                                  {u"b.JPG"_s, takenAt("11:00:00"), QTime(12, 0)}}));
-    FileSnapshot snapshot;
-    snapshot.setPattern(u"*.JPG"_s);
-    snapshot.setOrder(FileOrder::Taken);
-    snapshot.setFolder(dir.path());
+    ListedPhotos f;
+    QVERIFY(f.list(takenAtNoonChanged("10:00:00", "11:00:00")));
+    FileSnapshot &snapshot = f.snapshot;
     QCOMPARE(snapshot.names(), (QStringList{u"a.JPG"_s, u"b.JPG"_s}));
 
     // A new last change: read again at the refresh.
-    QVERIFY(writePhoto(dir.filePath(u"a.JPG"_s), takenAt("12:00:00"), onTheDay(QTime(12, 1))));
+    QVERIFY(writePhoto(f.dir.filePath(u"a.JPG"_s), takenAt("12:00:00"), onTheDay(QTime(12, 1))));
     snapshot.refresh();
     QCOMPARE(snapshot.names(), (QStringList{u"b.JPG"_s, u"a.JPG"_s}));
 }
@@ -245,39 +256,30 @@ void TestFileOrder::aFileIsReadAgainOnlyWhenItChanged()
 void TestFileOrder::aRenamedFileKeepsItsTime()
 {
     // After a run renamed the files, the refresh knows them by their identity: nothing read.
-    QTemporaryDir dir;
-    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
-    QVERIFY(writeAll(dir.path(), {{u"a.JPG"_s, takenAt("11:00:00"), QTime(12, 0)},
-                                  {u"b.JPG"_s, takenAt("10:00:00"), QTime(12, 0)}}));
-    FileSnapshot snapshot;
-    snapshot.setPattern(u"*.JPG"_s);
-    snapshot.setOrder(FileOrder::Taken);
-    snapshot.setFolder(dir.path());
+    ListedPhotos f;
+    QVERIFY(f.list(takenAtNoonChanged("11:00:00", "10:00:00")));
+    FileSnapshot &snapshot = f.snapshot;
     QCOMPARE(snapshot.names(), (QStringList{u"b.JPG"_s, u"a.JPG"_s}));
 
-    QVERIFY(QDir(dir.path()).rename(u"b.JPG"_s, u"三亚0.JPG"_s));
-    QVERIFY(QDir(dir.path()).rename(u"a.JPG"_s, u"三亚1.JPG"_s));
+    QVERIFY(QDir(f.dir.path()).rename(u"b.JPG"_s, u"三亚0.JPG"_s));
+    QVERIFY(QDir(f.dir.path()).rename(u"a.JPG"_s, u"三亚1.JPG"_s));
     // Its bytes changed, size and last change kept: a reading would place it first.
-    QVERIFY(writePhoto(dir.filePath(u"三亚1.JPG"_s), takenAt("09:00:00"), onTheDay(QTime(12, 0))));
+    QVERIFY(writePhoto(f.dir.filePath(u"三亚1.JPG"_s), takenAt("09:00:00"), onTheDay(QTime(12, 0))));
     snapshot.refresh();
     QCOMPARE(snapshot.names(), (QStringList{u"三亚0.JPG"_s, u"三亚1.JPG"_s}));
 }
 
 void TestFileOrder::anotherFolderIsReadAfresh()
 {
-    QTemporaryDir first, second;
-    QVERIFY2(first.isValid() && second.isValid(), qPrintable(first.errorString()));
-    QVERIFY(writeAll(first.path(), {{u"a.JPG"_s, takenAt("11:00:00"), QTime(12, 0)},
-                                    {u"b.JPG"_s, takenAt("10:00:00"), QTime(12, 0)}}));
-    FileSnapshot snapshot;
-    snapshot.setPattern(u"*.JPG"_s);
-    snapshot.setOrder(FileOrder::Taken);
-    snapshot.setFolder(first.path());
-    QCOMPARE(snapshot.names(), (QStringList{u"b.JPG"_s, u"a.JPG"_s}));
+    ListedPhotos f;
+    QVERIFY(f.list(takenAtNoonChanged("11:00:00", "10:00:00")));
+    QCOMPARE(f.snapshot.names(), (QStringList{u"b.JPG"_s, u"a.JPG"_s}));
     // The same files copied, one of them with another date, on a file system that may give
     // them the same identities: another folder's times are never taken for them.
-    QVERIFY(writeAll(second.path(), {{u"a.JPG"_s, takenAt("09:00:00"), QTime(12, 0)},
-                                     {u"b.JPG"_s, takenAt("10:00:00"), QTime(12, 0)}}));
+    QTemporaryDir second;
+    QVERIFY2(second.isValid(), qPrintable(second.errorString()));
+    QVERIFY(writeAll(second.path(), takenAtNoonChanged("09:00:00", "10:00:00")));
+    FileSnapshot &snapshot = f.snapshot;
     snapshot.setFolder(second.path());
     QCOMPARE(snapshot.names(), (QStringList{u"a.JPG"_s, u"b.JPG"_s}));
 }

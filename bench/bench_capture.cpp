@@ -172,19 +172,14 @@ int main(int argc, char **argv)
     captureRead(photos);
 
     // Reading.
-    std::vector<double> floors, reads, readRatios;
-    for (int round = 0; round < roundCount; ++round) {
-        const double f = readFloor(photos, names);
-        const double r = captureRead(photos);
-        floors.push_back(f);
-        reads.push_back(r);
-        readRatios.push_back(r / f);
-    }
+    const bench::Paired reading = bench::pairedRounds(
+        roundCount, [&] { return captureRead(photos); }, [&] { return readFloor(photos, names); });
     std::printf("capture: reading the capture times of %d camera JPEGs (EXIF 20-60 KiB), warm, "
                 "median of %d\n", count, roundCount);
     std::printf("%14s %14s %8s %s\n", "read floor s", "capture s", "ratio", "goal <= 1.5");
-    std::printf("%14.4f %14.4f %8.2f %s\n", bench::median(floors), bench::median(reads),
-                bench::median(readRatios), bench::median(readRatios) <= 1.5 ? "met" : "MISSED");
+    const double readRatio = bench::median(reading.ratios);
+    std::printf("%14.4f %14.4f %8.2f %s\n", bench::median(reading.peer),
+                bench::median(reading.work), readRatio, readRatio <= 1.5 ? "met" : "MISSED");
     const long long floorCount = instructions("floor", photos.path());
     const long long captureCount = instructions("capture", photos.path());
     // User-space instructions only: repeatable where wall time is not, but blind to the
@@ -262,28 +257,26 @@ int main(int argc, char **argv)
     if (!folders || !files || !byTaken)
         return 1;
     byTaken->trigger();
-    std::vector<double> shown, headless, windowRatios;
+    const auto show = [folders](const QString &folder) { folders->setCurrentFolder(folder); };
     qsizetype rows = 0;
-    for (int round = 0; round < roundCount; ++round) {
-        folders->setCurrentFolder(empty.qpath());
-        QApplication::processEvents();
-        const double windowSeconds = bench::seconds([&] {
-            folders->setCurrentFolder(photos.qpath());
-            QApplication::processEvents();
+    const bench::Paired shown = bench::pairedRounds(
+        roundCount,
+        [&] {
+            const double seconds = bench::showingSeconds(show, empty.qpath(), photos.qpath());
+            rows = files->model()->rowCount();
+            return seconds;
+        },
+        [&] {
+            return bench::run({bench::quillmark(), "list", photos.path(), "--order", "taken",
+                               "--name", "清单", "--overwrite"},
+                              photos.path(), "C.UTF-8")
+                .seconds;
         });
-        rows = files->model()->rowCount();
-        const bench::Measured list = bench::run(
-            {bench::quillmark(), "list", photos.path(), "--order", "taken", "--name", "清单",
-             "--overwrite"},
-            photos.path(), "C.UTF-8");
-        shown.push_back(windowSeconds);
-        headless.push_back(list.seconds);
-        windowRatios.push_back(windowSeconds / list.seconds);
-    }
     std::printf("capture: the window showing the folder in capture order (%lld rows) beside "
                 "quillmark list --order taken\n", static_cast<long long>(rows));
     std::printf("%12s %14s %8s %s\n", "window s", "headless s", "ratio", "goal <= 1.5");
-    std::printf("%12.4f %14.4f %8.2f %s\n", bench::median(shown), bench::median(headless),
-                bench::median(windowRatios), bench::median(windowRatios) <= 1.5 ? "met" : "MISSED");
+    const double windowRatio = bench::median(shown.ratios);
+    std::printf("%12.4f %14.4f %8.2f %s\n", bench::median(shown.work), bench::median(shown.peer),
+                windowRatio, windowRatio <= 1.5 ? "met" : "MISSED");
     return 0;
 }

@@ -77,33 +77,33 @@ int main(int argc, char **argv)
     inotify_add_watch(watch, big.path().c_str(), IN_OPEN | IN_CLOSE_NOWRITE);
     int opens = 0;
     const char *locale = std::getenv("LC_ALL");
-    std::vector<double> shown, listed, ratios;
+    const auto show = [folders](const QString &folder) { folders->setCurrentFolder(folder); };
     qsizetype rows = 0;
-    for (int round = 0; round < bench::rounds(); ++round) {
-        folders->setCurrentFolder(empty.qpath());
-        QApplication::processEvents();
-        foldersOpened(watch);
-        const double windowSeconds = bench::seconds([&] {
-            folders->setCurrentFolder(big.qpath());
-            QApplication::processEvents();
+    foldersOpened(watch);
+    const bench::Paired shown = bench::pairedRounds(
+        bench::rounds(),
+        [&] {
+            const double seconds = bench::showingSeconds(show, empty.qpath(), big.qpath());
+            rows = files->model()->rowCount();
+            opens = foldersOpened(watch);
+            return seconds;
+        },
+        [&] {
+            const double seconds =
+                bench::run({bench::quillmark(), "list", big.path(), "--pattern", "*.JPG",
+                            "--name", "清单", "--overwrite"},
+                           big.path(), locale ? locale : "")
+                    .seconds;
+            foldersOpened(watch); // the command's own opens are not the window's
+            return seconds;
         });
-        rows = files->model()->rowCount();
-        opens = foldersOpened(watch);
-        const bench::Measured list = bench::run(
-            {bench::quillmark(), "list", big.path(), "--pattern", "*.JPG", "--name", "清单",
-             "--overwrite"},
-            big.path(), locale ? locale : "");
-        shown.push_back(windowSeconds);
-        listed.push_back(list.seconds);
-        ratios.push_back(windowSeconds / list.seconds);
-    }
     std::printf("window: selecting a folder of %d files (%lld rows shown, folder opened %d "
                 "times), %s, median of %d\n",
                 count, static_cast<long long>(rows), opens, locale ? locale : "default locale",
                 bench::rounds());
     std::printf("%12s %14s %8s\n", "window s", "quillmark list", "ratio");
-    std::printf("%12.4f %14.4f %8.2f\n", bench::median(shown), bench::median(listed),
-                bench::median(ratios));
+    std::printf("%12.4f %14.4f %8.2f\n", bench::median(shown.work), bench::median(shown.peer),
+                bench::median(shown.ratios));
 
     // The window shows the folder now; the list files the runs above wrote are not listed.
     const int added = 20000;

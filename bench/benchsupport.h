@@ -1,9 +1,11 @@
 #pragma once
 // Small helpers the benchmark programs share: scratch folders of empty files made and removed
-// with bare system calls, outside commands run with their wall time and peak memory, and the
+// with bare system calls, outside commands run with their wall time and peak memory, the
+// window's showing of a folder timed, and rounds of a piece of work beside its peer with the
 // median of per-round ratios.
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -54,6 +56,41 @@ inline double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Interleaved rounds of a piece of work and its peer, so that what disturbs the machine falls on
+// both alike: each one's seconds a round, and the work's over the peer's.
+struct Paired
+{
+    std::vector<double> work, peer, ratios;
+};
+
+// Runs work() then peer() rounds times; each answers the seconds it took.
+inline Paired pairedRounds(int rounds, const std::function<double()> &work,
+                           const std::function<double()> &peer)
+{
+    Paired figures;
+    for (int round = 0; round < rounds; ++round) {
+        const double w = work();
+        const double p = peer();
+        figures.work.push_back(w);
+        figures.peer.push_back(p);
+        figures.ratios.push_back(w / p);
+    }
+    return figures;
+}
+
+// The seconds the window takes to show folder, from the change until its event loop is idle.
+// show(other) comes first, so that this showing reads the folder anew.
+inline double showingSeconds(const std::function<void(const QString &)> &show,
+                             const QString &other, const QString &folder)
+{
+    show(other);
+    QCoreApplication::processEvents();
+    return seconds([&] {
+        show(folder);
+        QCoreApplication::processEvents();
+    });
 }
 
 // A fresh folder under base, removed with everything in it when it goes.

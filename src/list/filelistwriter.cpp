@@ -6,6 +6,7 @@
 #include "engine/progress.h"
 #include "engine/renamelog.h"
 #include "list/listfileform.h"
+#include "list/listtexts.h"
 #include "pane/folderpath.h"
 #include "platform/files.h"
 #include "platform/replacingfile.h"
@@ -69,13 +70,12 @@ std::optional<QString> failedNameCheck(const QString &text, const QString &name,
                                        const CodePage &codePage)
 {
     if (text.isEmpty())
-        return QStringLiteral("没有输入清单文本名称！");
+        return noListNameMessage();
     if (HasControlChars(text, codePage) || isHiddenName(name))
         return forbiddenCharactersMessage();
     // Replacing the log would lose the only record of renames that cannot be undone.
     if (isRenameLog(name))
-        return QStringLiteral("清单文本名称不能与改名日志 ") + renameLogName.toString()
-            + QStringLiteral(" 相同！");
+        return listNameIsLogMessage();
     return std::nullopt;
 }
 
@@ -123,17 +123,14 @@ ListOutcome WriteFileList(ListHost &host, const CodePage &codePage)
 
     // A name that is not a bare name exists nowhere in this folder, so no question is asked
     // about a file elsewhere; creating it is refused below, before anything is written.
-    if (entryExists(folder, name)
-        && !host.askYesNo(name + QStringLiteral(" 已存在，是否覆盖？")))
+    if (entryExists(folder, name) && !host.askYesNo(replaceListQuestion(name)))
         return ListOutcome::Declined;
 
     beginBusy(host);
 
     const auto written = writeList(host, codePage, folder, name);
     if (!written)
-        host.showMessage(QStringLiteral("无法写入清单文件 ") + joinPath(folder, name)
-                         + QStringLiteral("（") + describeSystemError(written.error())
-                         + QStringLiteral("）。"));
+        host.showMessage(listUnwritableMessage(joinPath(folder, name), written.error()));
 
     endBusy(host);
     return written ? ListOutcome::Written : ListOutcome::WriteFailed;

@@ -40,7 +40,8 @@ bool writeAll(const QString &folder, const QList<PhotoFile> &files)
 // a.JPG and b.JPG taken at these times, both last changed at noon.
 QList<PhotoFile> takenAtNoonChanged(const char *aTaken, const char *bTaken)
 {
-    return {{u"a.JPG"_s, takenAt(aTaken), QTime(12, 0)}, {u"b.JPG"_s, takenAt(bTaken), QTime(12, 0)}};
+    return {{u"a.JPG"_s, takenAt(aTaken), QTime(12, 0)},
+            {u"b.JPG"_s, takenAt(bTaken), QTime(12, 0)}};
 }
 
 // A folder of its own holding files, and a snapshot listing its JPEGs in an order.

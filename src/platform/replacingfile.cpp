@@ -1,9 +1,39 @@
-// ReplacingFile's moves and write buffering, the same on every system; opening, the raw write,
-// commit and discard are in replacingfile_posix.cpp and replacingfile_windows.cpp.
+// ReplacingFile's moves, write buffering and choice of the temporary name, the same on every
+// system; opening, the raw write, commit and discard are in replacingfile_posix.cpp and
+// replacingfile_windows.cpp.
 
 #include "platform/replacingfile.h"
 
+#include <cerrno>
 #include <utility>
+
+std::expected<QByteArray, SystemError> ReplacingFile::takeSlot(
+    const std::function<bool(const QByteArray &)> &freeIfStale,
+    const std::function<std::expected<bool, SystemError>(const QByteArray &)> &make)
+{
+    // It probes only a few names past its own, so no folder is ever listed for it.
+    QByteArray taken;
+    int freeInARow = 0;
+    for (int slot = 0; slot < 200 && freeInARow < 4; ++slot) {
+        const QByteArray candidate = ".quillmark-" + QByteArray::number(slot) + ".tmp";
+        if (!freeIfStale(candidate)) {
+            freeInARow = 0;
+            continue;
+        }
+        if (!taken.isEmpty()) {
+            ++freeInARow;
+            continue;
+        }
+        auto made = make(candidate);
+        if (!made)
+            return std::unexpected(made.error());
+        if (*made)
+            taken = candidate;
+    }
+    if (taken.isEmpty())
+        return std::unexpected(EEXIST);
+    return taken;
+}
 
 ReplacingFile::ReplacingFile(NativeHandle dirFd, NativeHandle fd, QByteArray tempName,
                              QByteArray finalName)

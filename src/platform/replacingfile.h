@@ -7,12 +7,13 @@
 #include <QString>
 
 #include <expected>
+#include <functional>
 
 // A file written whole beside its final name and moved into place only by commit(): until then
 // an existing file of that name stays as it was, and a file never committed leaves nothing
-// behind. The move replaces a symbolic link of that name itself, never what it points to. On
-// POSIX a process ended before commit() leaves its hidden temporary file (".quillmark-<n>.tmp"),
-// which the next create() in that folder removes; one that another process is writing stays.
+// behind. The move replaces a symbolic link of that name itself, never what it points to. A
+// process ended before commit() leaves its hidden temporary file (".quillmark-<n>.tmp"), which
+// the next create() in that folder removes; one that another process is writing stays.
 class ReplacingFile
 {
 public:
@@ -27,6 +28,15 @@ public:
     std::expected<void, SystemError> commit();
 
 private:
+    // The temporary files are ".quillmark-<n>.tmp", n the first number free; a writer holds its
+    // file from the moment it makes it until it has moved or removed it, so one no one holds is
+    // a killed writer's. The first free name, made by make (true: made and held; false: another
+    // writer took it just now); on the way, and for a few names past it, freeIfStale tells
+    // whether a name is free (absent, or a killed writer's and removed now). The error of make,
+    // or EEXIST when no name could be had.
+    static std::expected<QByteArray, SystemError>
+    takeSlot(const std::function<bool(const QByteArray &)> &freeIfStale,
+             const std::function<std::expected<bool, SystemError>(const QByteArray &)> &make);
     ReplacingFile(NativeHandle dirFd, NativeHandle fd, QByteArray tempName, QByteArray finalName);
     std::expected<void, SystemError> flush();
     // The system's own parts: the raw write of the bytes to the open file, and the clean-up.

@@ -18,24 +18,16 @@
 
 namespace {
 
-// The names of the list files being written: ".quillmark-<n>.tmp", n the first number free. A
-// writer makes its file without any permission, locks it, and only then gives it its
+// A writer makes its file without any permission, locks it, and only then gives it its
 // permissions; it holds the lock until the file is moved into place or removed. So a file of
-// that name, of this user, with permissions, that no one holds locked, is one whose writer is
-// gone (killed half-way): provably stale.
-QByteArray temporaryListName(int slot)
-{
-    return ".quillmark-" + QByteArray::number(slot) + ".tmp";
-}
-
-enum class Slot { Free, Held };
-
-// Whether dirFd/name is free: absent, or a stale temporary list file, which is removed.
-Slot freeIfStale(int dirFd, const char *name)
+// a temporary name, of this user, with permissions, that no one holds locked, is one whose
+// writer is gone (killed half-way): provably stale. Whether dirFd/name is free: absent, or
+// such a stale file, which is removed.
+bool freeIfStale(int dirFd, const char *name)
 {
     const int fd = openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT ? Slot::Free : Slot::Held;
+        return errno == ENOENT;
     struct stat open, named;
     const bool stale = fstat(fd, &open) == 0 && S_ISREG(open.st_mode)
         && open.st_uid == geteuid() && (open.st_mode & 07777) != 0
@@ -44,7 +36,7 @@ Slot freeIfStale(int dirFd, const char *name)
         && named.st_dev == open.st_dev && named.st_ino == open.st_ino
         && unlinkat(dirFd, name, 0) == 0;
     ::close(fd);
-    return stale ? Slot::Free : Slot::Held;
+    return stale;
 }
 
 // What the process's umask leaves of 0666: the permissions a new file gets.
@@ -73,39 +65,25 @@ std::expected<ReplacingFile, SystemError> ReplacingFile::create(const QString &f
             && S_ISREG(st.st_mode)
         ? st.st_mode & 07777
         : newFileMode();
-    // The first free name is this file's; on the way, and for a few names past it, the files
-    // that writers killed half-way left behind are removed.
     int fd = -1;
-    QByteArray tempName;
-    int freeInARow = 0;
-    for (int slot = 0; slot < 200 && freeInARow < 4; ++slot) {
-        const QByteArray candidate = temporaryListName(slot);
-        if (freeIfStale(dirFd, candidate.constData()) == Slot::Held) {
-            freeInARow = 0;
-            continue;
-        }
-        if (fd >= 0) {
-            ++freeInARow;
-            continue;
-        }
-        fd = openat(dirFd, candidate.constData(),
-                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0);
-        if (fd >= 0) {
+    const auto taken = takeSlot(
+        [&](const QByteArray &candidate) { return freeIfStale(dirFd, candidate.constData()); },
+        [&](const QByteArray &candidate) -> std::expected<bool, SystemError> {
+            fd = openat(dirFd, candidate.constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0);
+            if (fd < 0) // EEXIST: another writer took it just now
+                return errno == EEXIST ? std::expected<bool, SystemError>(false)
+                                       : std::unexpected(errno);
             while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
             }
             fchmod(fd, mode);
-            tempName = candidate;
-        } else if (errno != EEXIST) { // else another writer took it just now
-            const int error = errno;
-            ::close(dirFd);
-            return std::unexpected(error);
-        }
-    }
-    if (fd < 0) {
+            return true;
+        });
+    if (!taken) {
         ::close(dirFd);
-        return std::unexpected(EEXIST);
+        return std::unexpected(taken.error());
     }
-    return ReplacingFile(dirFd, fd, tempName, finalName);
+    return ReplacingFile(dirFd, fd, *taken, finalName);
 }
 
 std::expected<void, SystemError> ReplacingFile::writeOut(const QByteArray &bytes)

@@ -539,13 +539,11 @@ void TestFiles::replacingFileReplacesLinkItself()
 }
 
 // A list run killed half-way leaves its hidden temporary file behind; the next one in that folder
-// removes it. A file another list run is writing right now, one still being made (no
-// permission yet) and one of a name no list run gives are left alone.
+// removes it. A file another list run is writing right now, one still being made (POSIX: no
+// permission yet) or held open by another program (Windows), and one of a name no list run
+// gives are left alone.
 void TestFiles::replacingFileRemovesOnlyStaleTemporaryFiles()
 {
-#ifdef Q_OS_WIN
-    QSKIP("the stale temporary files are told by their locks on POSIX only");
-#endif
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     const auto make = [&](const QString &name, QFile::Permissions permissions) {
@@ -557,7 +555,12 @@ void TestFiles::replacingFileRemovesOnlyStaleTemporaryFiles()
     // What a writer killed half-way leaves: written, its permissions given, no one holding it.
     QVERIFY(make(u".quillmark-0.tmp"_s, ordinary));
     QVERIFY(make(u".quillmark-2.tmp"_s, ordinary));
+#ifdef Q_OS_WIN
+    QFile held(dir.filePath(u".quillmark-3.tmp"_s));
+    QVERIFY(held.open(QIODevice::WriteOnly) && held.write("partial") > 0);
+#else
     QVERIFY(make(u".quillmark-3.tmp"_s, {})); // still being made
+#endif
     QVERIFY(make(u".quillmark-x1.tmp"_s, ordinary)); // not a name a list run gives
 
     auto writing = ReplacingFile::create(dir.path(), u"other.txt"_s); // alive meanwhile

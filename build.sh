@@ -13,9 +13,10 @@ esac
 # (dpkg-shlibdeps), its checks (lintian, hardening-check from devscripts) and the clones it is
 # made from twice (git), and the icon drawing's check; locales, for the tests under zh_CN.GBK.
 # libexiv2-dev reads the photos' capture times; qt6-l10n-tools' lrelease compiles the command
-# line's translation.
+# line's translation; libicu-dev names ICU's library, which the executable lists ahead of Qt
+# (src/CMakeLists.txt says why).
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-wqy-microhei qt6-translations-l10n
-          libexiv2-dev qt6-l10n-tools
+          libexiv2-dev qt6-l10n-tools libicu-dev
           desktop-file-utils appstream dpkg-dev lintian devscripts git
           python3 locales)
 

@@ -2,6 +2,7 @@
 
 #include "app/console.h"
 #include "app/consolehosts.h"
+#include "app/owntranslation.h"
 #include "app/printedprediction.h"
 #include "engine/emptylist.h"
 #include "engine/errortext.h"
@@ -19,7 +20,6 @@
 #include "programversion.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QTranslator>
 #include <QFile>
 #include <QFileInfo>
@@ -439,23 +439,6 @@ int folderError(Console &console, const QString &folder, const QString &problem)
     return Usage;
 }
 
-// The command line's own texts in the user's language where the program has it (Chinese),
-// from translations/ beside the executable (the build, the Windows folder), else from the
-// installed data folder.
-void loadTranslation(QTranslator &translator)
-{
-    if (QLocale(userLanguage()).language() != QLocale::Chinese)
-        return;
-    const QString folder = executableFolder();
-    for (const QString &place : {folder + u"/translations"_s,
-                                 folder + u'/' + QStringLiteral(QUILLMARK_TRANSLATIONS_FOLDER)}) {
-        if (translator.load(u"quillmark_zh_CN"_s, place)) {
-            QCoreApplication::installTranslator(&translator);
-            return;
-        }
-    }
-}
-
 bool isHelp(QStringView argument)
 {
     return argument == u"--help" || argument == u"-h";
@@ -574,7 +557,7 @@ int runCommandLine(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTranslator translator;
-    loadTranslation(translator);
+    loadOwnTranslation(translator);
     // A reader that stops early ("| head -1") must not stop a run half-way.
     keepRunningWhenOutputCloses();
     Console console;

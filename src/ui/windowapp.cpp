@@ -6,23 +6,11 @@
 #include "programversion.h"
 
 #include "platform/process.h"
-#include "platform/session.h"
 
 #include <QApplication>
 
-#include <cstdio>
-
 int runWindow(int argc, char **argv)
 {
-    if (!windowSystemAvailable()) {
-        // Named as it was started, so the line can be typed again as it stands.
-        const char *self = argc > 0 && argv[0] && *argv[0] ? argv[0] : "quillmark";
-        std::fprintf(stderr,
-                     "quillmark: no display found; start it inside a desktop session or under a "
-                     "virtual display, e.g. xvfb-run %s (the commands need none: %s --help)\n",
-                     self, self);
-        return noDisplayStatus;
-    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(applicationTitle());
     // On Wayland the window's app id; the desktop finds its entry and icon by it.

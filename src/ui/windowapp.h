@@ -8,9 +8,7 @@ inline constexpr int noDisplayStatus = 4;
 
 // Starts the application with the main window, on the folder the first argument names (or the
 // folder of the file it names) when one is given, and runs its event loop; returns the exit
-// status.
-// Without a display it says so, and how to start it, in one line on standard error and returns
-// noDisplayStatus.
+// status. The caller has made sure there is a display (windowSystemAvailable).
 int runWindow(int argc, char **argv);
 
 // runWindow as the window module gives it, looked up there by this name.

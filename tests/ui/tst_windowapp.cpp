@@ -60,6 +60,8 @@ class TestWindowApp : public QObject
 private slots:
     void startsWithoutDisplayVariables_data();
     void startsWithoutDisplayVariables();
+    void noDisplayLineInTheUsersLanguage_data();
+    void noDisplayLineInTheUsersLanguage();
     void saysSoWithoutItsModule_data();
     void saysSoWithoutItsModule();
 };
@@ -91,6 +93,9 @@ void TestWindowApp::startsWithoutDisplayVariables()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString &name : displayVariables)
         environment.remove(name);
+    // The English line is checked below; its language has a test of its own.
+    environment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+    environment.remove(u"LANGUAGE"_s);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder.path());
@@ -124,6 +129,50 @@ void TestWindowApp::startsWithoutDisplayVariables()
         return;
     QVERIFY2(error.startsWith("quillmark: no display found"), error.constData());
     QVERIFY2(error.contains("xvfb-run " + program.toLocal8Bit() + ' '), error.constData());
+}
+
+// The line saying there is no display follows the language rule of the command line's texts:
+// Chinese where the messages' locale is Chinese, English under the C locale whatever LANGUAGE
+// says.
+void TestWindowApp::noDisplayLineInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language"); // LANGUAGE
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("zh_CN.UTF-8") << u"zh_CN.UTF-8"_s << QString() << true;
+    QTest::newRow("C.UTF-8") << u"C.UTF-8"_s << QString() << false;
+    QTest::newRow("C.UTF-8, LANGUAGE zh_CN") << u"C.UTF-8"_s << u"zh_CN"_s << false;
+}
+
+void TestWindowApp::noDisplayLineInTheUsersLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QFETCH(bool, chinese);
+    if (windowOpensWithoutDisplayVariables())
+        QSKIP("this system opens a window without a display variable: there is no such line");
+    const QString program = qEnvironmentVariable("QUILLMARK_EXECUTABLE");
+    QVERIFY2(!program.isEmpty(), "QUILLMARK_EXECUTABLE is not set");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : displayVariables)
+        environment.remove(name);
+    environment.remove(u"LANGUAGE"_s);
+    environment.insert(u"LC_ALL"_s, locale);
+    if (!language.isEmpty())
+        environment.insert(u"LANGUAGE"_s, language);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, {});
+    QByteArray error;
+    readWindowlessEnd(process, error);
+    if (QTest::currentTestFailed())
+        return;
+    const QString said = chinese
+        ? u"quillmark: 找不到显示；请在桌面会话中启动窗口，或在虚拟显示下启动，例如 xvfb-run %1"
+          u"（命令行的命令不需要显示：%1 --help）"_s
+        : u"quillmark: no display found; start it inside a desktop session or under a virtual "
+          u"display, e.g. xvfb-run %1 (the commands need none: %1 --help)"_s;
+    QCOMPARE(QString::fromUtf8(error).trimmed(), said.arg(program));
 }
 
 void TestWindowApp::saysSoWithoutItsModule_data()

@@ -228,4 +228,11 @@ taken（照片的拍摄时间，没有时按最后修改时间）
 [--no-extension] [--overwrite]</translation>
     </message>
 </context>
+<context>
+    <name>WindowModule</name>
+    <message>
+        <source>no display found; start it inside a desktop session or under a virtual display, e.g. xvfb-run %1 (the commands need none: %1 --help)</source>
+        <translation>找不到显示；请在桌面会话中启动窗口，或在虚拟显示下启动，例如 xvfb-run %1（命令行的命令不需要显示：%1 --help）</translation>
+    </message>
+</context>
 </TS>

@@ -3,7 +3,9 @@
 // renameat2 relative to the folder and one log write per file) and Debian's perl rename and mmv.
 // Quillmark runs in C.UTF-8, zh_CN.UTF-8 and zh_CN.GBK. Every tool gets a fresh folder of the
 // same names in each round; the order of the tools turns from round to round, and each ratio
-// is taken within its round, then the median of the rounds' ratios is shown.
+// is taken within its round, then the median of the rounds' ratios is shown with their spread.
+// mmv cannot number: in the numbering rows it renames every file to another prefix, the same
+// renames without the numbers.
 
 #include "benchsupport.h"
 
@@ -27,7 +29,7 @@ struct Mode
     std::vector<std::string> quillmarkArguments;
     std::vector<std::string> floorArguments;
     std::string perlExpression; // %W: number width, %L: longest name
-    bool mmv;
+    std::vector<std::string> mmvArguments; // none: mmv has no such mode
 };
 
 bench::Names cameraNames(int count)
@@ -70,7 +72,7 @@ size_t digits(size_t n)
 
 struct Figures
 {
-    std::vector<double> seconds, ratios, cpuRatios, peaks;
+    std::vector<double> seconds, ratios, cpuRatios, mmvRatios, peaks;
     size_t renamed = 0;
 };
 
@@ -99,11 +101,11 @@ int main()
 
     const std::vector<Mode> modes = {
         {"replace", cameraNames, {"--replace", "cad", "nuv"}, {"replace", "cad", "nuv"},
-         "s/cad/nuv/gi", true},
+         "s/cad/nuv/gi", {"*cad*.JPG", "#1nuv#2.JPG"}},
         {"number", cameraNames, {"--number", "img"}, {"number", "img"},
-         "our $n; $_ = sprintf(\"img%0%Wd.JPG\", $n++)", false},
+         "our $n; $_ = sprintf(\"img%0%Wd.JPG\", $n++)", {"autocad_*.JPG", "img#1.JPG"}},
         {"fill", countedNames, {"--fill", "0"}, {"fill", "0"},
-         "$_ = (\"0\" x (%L - length)) . $_", false},
+         "$_ = (\"0\" x (%L - length)) . $_", {}},
     };
     const auto places = bench::places();
 
@@ -113,9 +115,11 @@ int main()
     std::printf("(cpu: the same ratio of user and system time, which a busy disk disturbs least;\n"
                 " goal, from 100 000 files: at most 1.05 x the floor on ext4 and 1.10 on tmpfs, ahead of\n"
                 " perl rename and mmv, judged on the wall time and on the cpu time)\n");
-    std::printf("%7s %-6s %-8s %-22s %9s %8s %8s %9s %8s  %-18s %s\n", "files", "fs", "mode",
-                "tool", "seconds", "x floor", "cpu x", "peak MiB", "renamed", "goal (wall)",
-                "goal (cpu)");
+    std::printf("(spread: the lowest and highest per-round ratio; x mmv: the median per-round ratio to\n"
+                " mmv's wall time, where mmv runs)\n");
+    std::printf("%7s %-6s %-8s %-22s %9s %8s %-11s %8s %7s %9s %8s  %-18s %s\n", "files", "fs",
+                "mode", "tool", "seconds", "x floor", "spread", "cpu x", "x mmv", "peak MiB",
+                "renamed", "goal (wall)", "goal (cpu)");
     for (const int count : bench::sizes()) {
         for (const auto &[place, base] : places) {
             for (const Mode &mode : modes) {
@@ -152,11 +156,16 @@ int main()
                                              + substituted(mode.perlExpression, width, longest)
                                              + "'"};
                                  }});
-                if (mode.mmv)
-                    tools.push_back({"mmv", "C.UTF-8", [](const std::string &, size_t, size_t) {
-                                         return std::vector<std::string>{"mmv", "--", "*cad*.JPG",
-                                                                         "#1nuv#2.JPG"};
+                size_t mmvAt = 0; // none
+                if (!mode.mmvArguments.empty()) {
+                    mmvAt = tools.size();
+                    tools.push_back({"mmv", "C.UTF-8", [&](const std::string &, size_t, size_t) {
+                                         std::vector<std::string> c = {"mmv", "--"};
+                                         c.insert(c.end(), mode.mmvArguments.begin(),
+                                                  mode.mmvArguments.end());
+                                         return c;
                                      }});
+                }
 
                 std::vector<Figures> figures(tools.size());
                 for (int round = 0; round < bench::rounds(7); ++round) {
@@ -180,6 +189,8 @@ int main()
                     for (size_t t = 0; t < tools.size(); ++t) {
                         figures[t].ratios.push_back(seconds[t] / seconds[0]);
                         figures[t].cpuRatios.push_back(cpu[t] / cpu[0]);
+                        if (mmvAt)
+                            figures[t].mmvRatios.push_back(seconds[t] / seconds[mmvAt]);
                     }
                 }
                 const double limit = place == "ext4" ? 1.05 : 1.10;
@@ -195,9 +206,16 @@ int main()
                     const bool judged = count >= 100000 && tools[t].label.starts_with("quillmark");
                     const double ratio = bench::median(f.ratios);
                     const double cpuRatio = bench::median(f.cpuRatios);
-                    std::printf("%7d %-6s %-8s %-22s %9.4f %8.2f %8.2f %9.1f %8zu  %-18s %s%s\n",
+                    char spread[32], toMmv[16] = "";
+                    std::snprintf(spread, sizeof spread, "%.2f-%.2f",
+                                  *std::min_element(f.ratios.begin(), f.ratios.end()),
+                                  *std::max_element(f.ratios.begin(), f.ratios.end()));
+                    if (mmvAt)
+                        std::snprintf(toMmv, sizeof toMmv, "%.2f", bench::median(f.mmvRatios));
+                    std::printf("%7d %-6s %-8s %-22s %9.4f %8.2f %-11s %8.2f %7s %9.1f %8zu  %-18s "
+                                "%s%s\n",
                                 count, place.c_str(), mode.label, tools[t].label.c_str(),
-                                bench::median(f.seconds), ratio, cpuRatio,
+                                bench::median(f.seconds), ratio, spread, cpuRatio, toMmv,
                                 *std::max_element(f.peaks.begin(), f.peaks.end()), f.renamed,
                                 judged ? verdict(ratio, limit, wallPeers).c_str() : "",
                                 judged ? verdict(cpuRatio, limit, cpuPeers).c_str() : "",

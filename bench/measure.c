@@ -3,7 +3,7 @@
  * RESULT gets "seconds peak-KiB exit-status cpu-seconds" (cpu: user and system time). The benchmark starts every tool through this
  * small process rather than directly: a child forked from the benchmark itself would count the
  * benchmark's own memory, copied at the fork, in its peak. From here the command's peak is its
- * own (with its children's, for a shell pipeline): getrusage(RUSAGE_CHILDREN) after it ends. */
+ * own (with its children's, for a shell pipeline): wait4's resource use of it when it ends. */
 #define _GNU_SOURCE
 #include <stdio.h>
 #include <sys/resource.h>
@@ -25,10 +25,9 @@ int main(int argc, char **argv)
         _exit(127);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
-    clock_gettime(CLOCK_MONOTONIC, &end);
     struct rusage usage;
-    getrusage(RUSAGE_CHILDREN, &usage);
+    wait4(pid, &status, 0, &usage);
+    clock_gettime(CLOCK_MONOTONIC, &end);
     FILE *result = fopen(argv[1], "w");
     if (!result)
         return 1;

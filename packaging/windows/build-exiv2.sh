@@ -37,19 +37,13 @@ if [ ! -f "$buildDir/build.ninja" ]; then
         -DEXIV2_BUILD_UNIT_TESTS=OFF \
         -DEXIV2_BUILD_DOC=OFF \
         >"$cache/configure.log" 2>&1 || {
-        tail -n 40 "$cache/configure.log" >&2
         rm -rf "$buildDir"
-        say "configure failed; the whole log is $cache/configure.log"
-        exit 1
+        stepFailed configure
     }
 fi
 
 say "building with $jobs jobs (the whole log is $cache/build.log)"
-cmake --build "$buildDir" --parallel "$jobs" >"$cache/build.log" 2>&1 || {
-    grep -n -m 20 -E 'error|FAILED' "$cache/build.log" >&2 || tail -n 40 "$cache/build.log" >&2
-    say "build failed; the whole log is $cache/build.log"
-    exit 1
-}
+cmake --build "$buildDir" --parallel "$jobs" >"$cache/build.log" 2>&1 || stepFailed build
 installPrefix
 # Its licence, for the folder that ships it.
 cp "$srcDir/COPYING" "$prefix/COPYING"

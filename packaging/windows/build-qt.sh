@@ -38,11 +38,7 @@ if [ ! -f "$buildDir/build.ninja" ]; then
         -DFEATURE_xml=OFF \
         -DFEATURE_testlib=ON \
         -DFEATURE_widgets=ON \
-        >"$cache/configure.log" 2>&1 || {
-        tail -n 40 "$cache/configure.log" >&2
-        say "configure failed; the whole log is $cache/configure.log"
-        exit 1
-    }
+        >"$cache/configure.log" 2>&1 || stepFailed configure
     say "configured ($((SECONDS - started)) s)"
 fi
 
@@ -61,11 +57,7 @@ cmake --build "$buildDir" --parallel "$jobs" 2>&1 | tee "$cache/build.log" | awk
     }' >&2
 status=${PIPESTATUS[0]}
 set -e
-if [ "$status" -ne 0 ]; then
-    grep -n -m 20 -E 'error|FAILED' "$cache/build.log" >&2 || tail -n 40 "$cache/build.log" >&2
-    say "build failed; the whole log is $cache/build.log"
-    exit 1
-fi
+[ "$status" -eq 0 ] || stepFailed build
 say "built ($((SECONDS - started)) s)"
 
 installPrefix

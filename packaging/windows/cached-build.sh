@@ -37,13 +37,20 @@ cachedBuild() {
     cp "$here/mingw-w64-x86_64.cmake" "$cache/mingw-w64-x86_64.cmake"
 }
 
+# A step (configure, build, install) that failed: the end of its log, $cache/STEP.log, on
+# standard error (a build's error lines, which say more than its end), then the script ends.
+stepFailed() {
+    local log="$cache/$1.log"
+    if [ "$1" != build ] || ! grep -n -m 20 -E 'error|FAILED' "$log" >&2; then
+        tail -n 40 "$log" >&2
+    fi
+    say "$1 failed; the whole log is $log"
+    exit 1
+}
+
 # Installs the build into the prefix.
 installPrefix() {
-    cmake --install "$buildDir" >"$cache/install.log" 2>&1 || {
-        tail -n 40 "$cache/install.log" >&2
-        say "install failed"
-        exit 1
-    }
+    cmake --install "$buildDir" >"$cache/install.log" 2>&1 || stepFailed install
 }
 
 # Marks the prefix finished and prints it on the last line.

@@ -63,24 +63,27 @@ double cpuSeconds()
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The read floor: each file opened, its first 64 KiB read, closed; its wall time, and its cpu
-// time into cpu when asked.
-double readFloor(const bench::Scratch &folder, const bench::Names &names, double *cpu = nullptr)
+// The read floor's work: each file opened, its first 64 KiB read, closed.
+void readFirstBytes(const std::string &folder, const bench::Names &names)
 {
     static char buffer[64 * 1024];
-    const double cpuBefore = cpuSeconds();
-    const double wall = bench::seconds([&] {
-        const int dir = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
-        for (const std::string &name : names) {
-            const int fd = ::openat(dir, name.c_str(), O_RDONLY);
-            if (fd >= 0) {
-                if (::read(fd, buffer, sizeof buffer) < 0)
-                    std::perror(name.c_str());
-                ::close(fd);
-            }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    for (const std::string &name : names) {
+        const int fd = ::openat(dir, name.c_str(), O_RDONLY);
+        if (fd >= 0) {
+            if (::read(fd, buffer, sizeof buffer) < 0)
+                std::perror(name.c_str());
+            ::close(fd);
         }
-        ::close(dir);
-    });
+    }
+    ::close(dir);
+}
+
+// The read floor's wall time, and its cpu time into cpu when asked.
+double readFloor(const bench::Scratch &folder, const bench::Names &names, double *cpu = nullptr)
+{
+    const double cpuBefore = cpuSeconds();
+    const double wall = bench::seconds([&] { readFirstBytes(folder.path(), names); });
     if (cpu)
         *cpu = cpuSeconds() - cpuBefore;
     return wall;
@@ -138,28 +141,14 @@ int main(int argc, char **argv)
         QCoreApplication core(argc, argv);
         bench::Scratch none(bench::diskBase());
         const std::string folder = argv[3];
-        bench::Names names;
-        if (DIR *d = opendir(folder.c_str())) {
-            while (const dirent *e = readdir(d))
-                if (e->d_name[0] != '.')
-                    names.emplace_back(e->d_name);
-            closedir(d);
-        }
+        const bench::Names names = bench::namesIn(folder);
         FileSnapshot files;
         files.setPattern(QStringLiteral("*.JPG"));
         files.setFolder(QString::fromStdString(folder));
-        if (std::strcmp(argv[2], "floor") == 0) {
-            static char buffer[64 * 1024];
-            const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-            for (const std::string &name : names) {
-                const int fd = ::openat(dir, name.c_str(), O_RDONLY);
-                if (fd >= 0 && ::read(fd, buffer, sizeof buffer) >= 0)
-                    ::close(fd);
-            }
-            ::close(dir);
-        } else if (std::strcmp(argv[2], "capture") == 0) {
+        if (std::strcmp(argv[2], "floor") == 0)
+            readFirstBytes(folder, names);
+        else if (std::strcmp(argv[2], "capture") == 0)
             files.setOrder(FileOrder::Taken);
-        }
         return 0;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");

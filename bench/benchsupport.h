@@ -93,6 +93,19 @@ inline double showingSeconds(const std::function<void(const QString &)> &show,
     });
 }
 
+// The names in folder, hidden ones left out, in the order the folder lists them.
+inline Names namesIn(const std::string &folder)
+{
+    Names result;
+    if (DIR *d = opendir(folder.c_str())) {
+        while (const dirent *e = readdir(d))
+            if (e->d_name[0] != '.')
+                result.emplace_back(e->d_name);
+        closedir(d);
+    }
+    return result;
+}
+
 // A fresh folder under base, removed with everything in it when it goes.
 class Scratch
 {
@@ -125,17 +138,7 @@ public:
     }
 
     // The names in the folder now, hidden ones left out.
-    Names names() const
-    {
-        Names result;
-        if (DIR *d = opendir(m_path.c_str())) {
-            while (const dirent *e = readdir(d))
-                if (e->d_name[0] != '.')
-                    result.emplace_back(e->d_name);
-            closedir(d);
-        }
-        return result;
-    }
+    Names names() const { return namesIn(m_path); }
 
 private:
     void removeAll()

@@ -1,6 +1,7 @@
 // The headless command line, through the real executable.
 
 #include "fullfilesystem.h"
+#include "languagerows.h"
 #include "manyfiles.h"
 #include "pane/filepattern.h"
 #include "pane/folderpath.h"
@@ -454,15 +455,7 @@ private Q_SLOTS:
     // The command line's own texts follow the user's language: Chinese under a Chinese locale,
     // each line in one language and within 80 columns; English otherwise, under the C locale
     // whatever LANGUAGE asks for (as gettext). The runs' messages are Chinese in every locale.
-    void ownTextsFollowTheLocale_data()
-    {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("language"); // LANGUAGE
-        QTest::addColumn<bool>("chinese");
-        QTest::newRow("zh_CN.UTF-8") << u"zh_CN.UTF-8"_s << QString() << true;
-        QTest::newRow("C.UTF-8") << u"C.UTF-8"_s << QString() << false;
-        QTest::newRow("C.UTF-8, LANGUAGE zh_CN") << u"C.UTF-8"_s << u"zh_CN"_s << false;
-    }
+    void ownTextsFollowTheLocale_data() { addOwnTextLanguageRows(); }
     void ownTextsFollowTheLocale()
     {
         QFETCH(QString, locale);

@@ -3,6 +3,7 @@
 // where it needs none (Windows), the window. And the program without its window module: one
 // line naming what is wrong, and the same status.
 
+#include "languagerows.h"
 #include "ui/windowapp.h"
 
 #include "platform/session.h"
@@ -131,18 +132,8 @@ void TestWindowApp::startsWithoutDisplayVariables()
     QVERIFY2(error.contains("xvfb-run " + program.toLocal8Bit() + ' '), error.constData());
 }
 
-// The line saying there is no display follows the language rule of the command line's texts:
-// Chinese where the messages' locale is Chinese, English under the C locale whatever LANGUAGE
-// says.
-void TestWindowApp::noDisplayLineInTheUsersLanguage_data()
-{
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("language"); // LANGUAGE
-    QTest::addColumn<bool>("chinese");
-    QTest::newRow("zh_CN.UTF-8") << u"zh_CN.UTF-8"_s << QString() << true;
-    QTest::newRow("C.UTF-8") << u"C.UTF-8"_s << QString() << false;
-    QTest::newRow("C.UTF-8, LANGUAGE zh_CN") << u"C.UTF-8"_s << u"zh_CN"_s << false;
-}
+// The line saying there is no display follows the language rule of the command line's texts.
+void TestWindowApp::noDisplayLineInTheUsersLanguage_data() { addOwnTextLanguageRows(); }
 
 void TestWindowApp::noDisplayLineInTheUsersLanguage()
 {

@@ -3,9 +3,11 @@
 #include "pane/countingsort.h"
 #include "pane/mergeruns.h"
 #include "pane/weightednames.h"
+#include "platform/collation.h"
 #include "platform/text.h"
 
 #include <QCollator>
+#include <QLocale>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringView>
@@ -16,15 +18,16 @@
 
 namespace {
 
-QCollator listCollator()
+// The locale a collator made with no locale given follows: the user's for text order.
+QLocale orderLocale() { return QLocale().collation(); }
+
+QCollator listCollator(const QLocale &locale)
 {
-    QCollator collator; // the user's locale
+    QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(false);
     return collator;
 }
-
-bool isCLocale(const QCollator &collator) { return collator.locale().language() == QLocale::C; }
 
 const char *bytesOf(const QByteArray &block, const NameInBlock &name)
 {
@@ -173,6 +176,59 @@ constexpr char16_t rootAsciiOrder[] =
     u"0123456789"
     u"AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz";
 static_assert(std::size(rootAsciiOrder) == 128); // every character from 1 to 127, and the end
+
+// Languages whose collation under ICU orders ASCII exactly as the root collation does, with no
+// rule of their own for any ASCII character: Chinese (its pinyin, stroke and zhuyin rules place
+// Chinese characters, letters beyond ASCII and Chinese ahead of the other scripts, which leaves
+// punctuation, symbols, digits and Latin letters in their order) and English (no rules at all).
+bool keepsRootAsciiOrder(QLocale::Language language)
+{
+    return collatesWithIcu() && (language == QLocale::Chinese || language == QLocale::English);
+}
+
+// Whether every name is printable ASCII, space to "~": under the root collation each of those
+// characters has a weight of its own (both cases of a letter one, no difference in case counted)
+// and none is ignored or read with its neighbours, so names of them are in the order of their
+// characters' weights one by one, a name that begins another first. Control characters, which
+// it ignores, are left to the collator.
+bool allPrintableAscii(const QByteArray &block, const std::vector<NameInBlock> &names)
+{
+    constexpr std::uint64_t lanes = 0x0101010101010101u, high = lanes * 0x80;
+    // Bytes below 0x80 all (ascii): one below 0x20 or equal to 0x7F.
+    const auto holdsControl = [](std::uint64_t eight) {
+        const std::uint64_t del = eight ^ (lanes * 0x7F);
+        return (((eight - lanes * 0x20) & ~eight) | ((del - lanes) & ~del)) & high;
+    };
+    for (const NameInBlock &name : names) {
+        if (!name.ascii)
+            return false;
+        const char *at = bytesOf(block, name), *const end = at + name.length;
+        for (std::uint64_t eight; end - at >= 8; at += 8) {
+            std::memcpy(&eight, at, sizeof eight);
+            if (holdsControl(eight))
+                return false;
+        }
+        for (; at < end; ++at) {
+            if (*at < 0x20 || *at == 0x7F)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The root collation's weights of printable ASCII, a letter's two cases one weight, as the
+// weighted sort takes them.
+ByteWeights rootAsciiWeights()
+{
+    ByteWeights weights;
+    for (size_t c = 0; c < weights.size(); ++c)
+        weights[c] = std::uint16_t(128 + c);
+    for (std::uint16_t place = 0; place < 127; ++place) {
+        const char16_t c = rootAsciiOrder[place];
+        weights[c] = c >= u'a' && c <= u'z' ? weights[c - 32] : place;
+    }
+    return weights;
+}
 
 } // namespace
 
@@ -335,14 +391,20 @@ NameInBlock nameInBlock(QByteArrayView name, std::uint32_t start)
 
 void sortNames(const QByteArray &block, std::vector<NameInBlock> &names)
 {
-    const QCollator collator = listCollator();
+    const QLocale locale = orderLocale();
     // The C locale has no collation of its own and Qt's ignores the case setting there.
-    if (isCLocale(collator)) {
+    if (locale.language() == QLocale::C) {
         if (bytesInUnitOrder(block, names))
             sortFoldedBytes(block, names);
         else
             sortFoldedKeyed(block, names);
         return;
     }
-    sortCollated(collator, block, names);
+    // Camera and scanner names: their order needs no collator (the language's, which ICU makes
+    // from its rules, is the larger part of a small folder's start).
+    if (keepsRootAsciiOrder(locale.language()) && allPrintableAscii(block, names)) {
+        sortWeighted(block, names, rootAsciiWeights());
+        return;
+    }
+    sortCollated(listCollator(locale), block, names);
 }

@@ -59,6 +59,15 @@ QStringList drawnNames(const QString &alphabet, int count, quint32 seed)
     return names;
 }
 
+// Space to "~".
+QString printableAscii()
+{
+    QString characters;
+    for (char16_t c = u' '; c <= u'~'; ++c)
+        characters += QChar(c);
+    return characters;
+}
+
 } // namespace
 
 class TestNameOrder : public QObject
@@ -73,6 +82,8 @@ private slots:
     void asciiWidenedAsEachByteItsUnit();
     void asciiRanksAgreeWithTheCollator_data();
     void asciiRanksAgreeWithTheCollator();
+    void everyShortPrintableAsciiNameInTheCollatorsOrder_data();
+    void everyShortPrintableAsciiNameInTheCollatorsOrder();
 };
 
 void TestNameOrder::sameOrderAsTheRule_data()
@@ -96,8 +107,11 @@ void TestNameOrder::sameOrderAsTheRule_data()
         {"chinese and letters with case beyond 16 bits", u"照a\U00010400\U00010428"_s},
         {"full-width and half-width", u"ａＡaA１1"_s},
         {"beyond 16 bits", u"a\U0001F600\U0001D400\uFF21\uE000"_s},
+        {"every printable ASCII character", printableAscii()},
+        {"ASCII with control characters", u"aAbB1_ \x01\x1f\x7f\t"_s},
     };
-    for (const char *locale : {"C", "en_US", "zh_CN"}) {
+    // Chinese as written in the mainland (pinyin), in Taiwan and Hong Kong (by strokes).
+    for (const char *locale : {"C", "en_US", "zh_CN", "zh_TW", "zh_HK"}) {
         for (const auto &a : alphabets)
             QTest::addRow("%s, %s", locale, a.label) << QString::fromLatin1(locale) << a.alphabet;
     }
@@ -255,6 +269,32 @@ void TestNameOrder::asciiRanksAgreeWithTheCollator()
     }
     // Letters of both cases share a rank: fewer ranks than characters.
     QVERIFY(distinct > 26 && distinct < 127);
+}
+
+// Chinese and English names of printable ASCII are sorted without the collator: every name of
+// one and two such characters (a name that begins another among them), against the collator.
+void TestNameOrder::everyShortPrintableAsciiNameInTheCollatorsOrder_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : {"zh_CN", "zh_TW", "zh_HK", "zh_SG", "en_US", "en_GB"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+void TestNameOrder::everyShortPrintableAsciiNameInTheCollatorsOrder()
+{
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    const QString characters = printableAscii();
+    QStringList names;
+    for (const QChar first : characters) {
+        names.append(QString(first));
+        for (const QChar second : characters)
+            names.append(QString(first) + second);
+    }
+    const QStringList expected = byTheRule(names);
+    QStringList reversed(expected.crbegin(), expected.crend());
+    sortByLocale(reversed);
+    QCOMPARE(reversed, expected);
 }
 
 QTEST_GUILESS_MAIN(TestNameOrder)

@@ -1,0 +1,3 @@
+#include "platform/collation.h"
+
+bool collatesWithIcu() { return false; }

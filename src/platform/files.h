@@ -208,7 +208,7 @@ public:
     void close();
     // Closes the file, and removes folder/name too when this open created it, nothing has been
     // written to it and the name still names it: a run that could not write its first line
-    // leaves no empty file behind. Windows only closes it.
+    // leaves no empty file behind.
     void closeRemovingIfUnused(const OpenFolder &folder, const QString &name);
 
     NativeHandle handle() const { return m_fd; }

@@ -120,7 +120,9 @@ SystemError whyNotARegularFile(HANDLE file)
 }
 
 // Opens folder\name to append to it, created when absent; never through a link or junction.
-std::expected<HANDLE, SystemError> openForAppend(const QString &folder, const QString &name)
+// created, when given, tells whether this open made the file.
+std::expected<HANDLE, SystemError> openForAppend(const QString &folder, const QString &name,
+                                                 bool *created = nullptr)
 {
     const QString path = win32LiteralPath(folder, name);
     if (path.isEmpty())
@@ -141,6 +143,8 @@ std::expected<HANDLE, SystemError> openForAppend(const QString &folder, const QS
         file = create(access);
     if (file == INVALID_HANDLE_VALUE)
         return std::unexpected(notFoundError(GetLastError(), folder));
+    if (created)
+        *created = GetLastError() != ERROR_ALREADY_EXISTS;
     if (const SystemError refused = whyNotARegularFile(file)) {
         CloseHandle(file);
         return std::unexpected(refused);
@@ -558,10 +562,11 @@ std::expected<AppendFile, SystemError> AppendFile::open(const OpenFolder &folder
         return std::unexpected(refused);
     if (folder.handle() == noHandle)
         return std::unexpected(EINVAL);
-    auto file = openForAppend(folder.m_path, name);
+    bool created = false;
+    auto file = openForAppend(folder.m_path, name, &created);
     if (!file)
         return std::unexpected(file.error());
-    return AppendFile(fromHandle(*file));
+    return AppendFile(fromHandle(*file), created);
 }
 
 std::expected<void, SystemError> AppendFile::probe(const QString &folder, const QString &name)
@@ -598,13 +603,17 @@ std::expected<void, SystemError> AppendFile::probe(const QString &folder, const 
     return {};
 }
 
-AppendFile::AppendFile(AppendFile &&other) noexcept : m_fd(std::exchange(other.m_fd, noHandle)) {}
+AppendFile::AppendFile(AppendFile &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, noHandle)), m_created(other.m_created)
+{
+}
 
 AppendFile &AppendFile::operator=(AppendFile &&other) noexcept
 {
     if (this != &other) {
         close();
         m_fd = std::exchange(other.m_fd, noHandle);
+        m_created = other.m_created;
     }
     return *this;
 }
@@ -679,9 +688,33 @@ bool isLockHeldElsewhere(const QString &folder, const QString &name)
     return held;
 }
 
-void AppendFile::closeRemovingIfUnused(const OpenFolder &, const QString &)
+void AppendFile::closeRemovingIfUnused(const OpenFolder &folder, const QString &name)
 {
+    BY_HANDLE_FILE_INFORMATION open{};
+    const bool unused = m_fd != noHandle && m_created && folder.handle() != noHandle
+        && !nameError(name) && GetFileInformationByHandle(toHandle(m_fd), &open)
+        && open.nFileSizeHigh == 0 && open.nFileSizeLow == 0;
     close();
+    if (!unused)
+        return;
+    // No open of the log lets anyone delete it, this one included: it is opened again to be
+    // removed, shared with no one, so that no other run holds it meanwhile, and removed through
+    // that open only while it is still the file this one made and still empty.
+    HANDLE file = CreateFileW(wide(win32LiteralPath(folder.m_path, name)),
+                              DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    BY_HANDLE_FILE_INFORMATION named{};
+    FILE_DISPOSITION_INFO removed{};
+    removed.DeleteFile = TRUE;
+    if (GetFileInformationByHandle(file, &named)
+        && named.dwVolumeSerialNumber == open.dwVolumeSerialNumber
+        && named.nFileIndexHigh == open.nFileIndexHigh
+        && named.nFileIndexLow == open.nFileIndexLow && named.nFileSizeHigh == 0
+        && named.nFileSizeLow == 0)
+        SetFileInformationByHandle(file, FileDispositionInfo, &removed, sizeof removed);
+    CloseHandle(file);
 }
 
 void AppendFile::close()

@@ -16,12 +16,17 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(NoReplaceMethod)
 Q_DECLARE_METATYPE(RenameResult)
+
+// What becomes of a log between its open and its close, besides the run's own writes.
+enum class Meanwhile { Nothing, HeldByAnotherProgram, ReplacedByName };
+Q_DECLARE_METATYPE(Meanwhile)
 
 namespace {
 
@@ -79,6 +84,8 @@ private slots:
     void appendFileRefusesSymlink();
     void appendFileRefusesFolderAndMissingFolder();
     void appendFileRefusesAFifo();
+    void unusedAppendFileRemovedOnlyWhenMadeByThisOpen_data();
+    void unusedAppendFileRemovedOnlyWhenMadeByThisOpen();
     void probeTellsWithoutTouching();
     void replacingFileReplacesLinkItself();
     void replacingFileDiscardedLeavesOldFile();
@@ -411,6 +418,63 @@ void TestFiles::appendFileAppendsAndCreates()
         QCOMPARE(file->append("lost").error(), EBADF);
     }
     QCOMPARE(readFile(dir.filePath("日志.txt")), QByteArray("one\r\ntwo\r\nthree\r\n"));
+}
+
+// A log a run made and could not write to goes again when it is closed; one that was there, one
+// that took a line, one another program holds open and one whose name another file took stay.
+void TestFiles::unusedAppendFileRemovedOnlyWhenMadeByThisOpen_data()
+{
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<Meanwhile>("meanwhile");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("made, nothing written: removed")
+        << false << QByteArray() << Meanwhile::Nothing << false;
+    QTest::newRow("there before, empty: kept") << true << QByteArray() << Meanwhile::Nothing << true;
+    QTest::newRow("made, a line written: kept")
+        << false << QByteArray("one\r\n") << Meanwhile::Nothing << true;
+#ifdef Q_OS_WIN
+    // Windows keeps another file from taking an open log's name, but not a reader from it.
+    QTest::newRow("made, held open by another program: kept")
+        << false << QByteArray() << Meanwhile::HeldByAnotherProgram << true;
+#else
+    QTest::newRow("made, its name then another file's: that one kept")
+        << false << QByteArray() << Meanwhile::ReplacedByName << true;
+#endif
+}
+
+void TestFiles::unusedAppendFileRemovedOnlyWhenMadeByThisOpen()
+{
+    QFETCH(bool, before);
+    QFETCH(QByteArray, line);
+    QFETCH(Meanwhile, meanwhile);
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    const QString path = dir.filePath(u"日志.txt"_s);
+    if (before)
+        writeFile(path, {});
+    auto folder = OpenFolder::open(dir.path());
+    QVERIFY(folder.has_value());
+    auto file = AppendFile::open(*folder, u"日志.txt"_s);
+    QVERIFY(file.has_value());
+    if (!line.isEmpty())
+        QVERIFY(file->append(line).has_value());
+    QFile other(path);
+    if (meanwhile == Meanwhile::HeldByAnotherProgram)
+        QVERIFY(other.open(QIODevice::ReadOnly));
+    if (meanwhile == Meanwhile::ReplacedByName) {
+        writeFile(dir.filePath(u"other.txt"_s), {});
+        QCOMPARE(std::rename(QFile::encodeName(dir.filePath(u"other.txt"_s)).constData(),
+                             QFile::encodeName(path).constData()),
+                 0);
+    }
+    file->closeRemovingIfUnused(*folder, u"日志.txt"_s);
+    other.close();
+    QCOMPARE(QFile::exists(path), kept);
+    if (kept)
+        QCOMPARE(readFile(path), line);
+    QCOMPARE(file->append("late").error(), EBADF); // closed either way
 }
 
 void TestFiles::appendGoesOutWholeOrNotAtAll_data()

@@ -15,10 +15,15 @@ QStringList commandLineArguments(int argc, char **argv);
 bool argumentIsReadable(const char *argument);
 
 // The language the user reads the program's own texts in, as a locale name ("zh_CN", "en_US",
-// "C"): on POSIX, as gettext takes it, the locale of messages (LC_ALL, LC_MESSAGES, LANG), or
-// where that is not the C locale the first of LANGUAGE's languages; on Windows the user's
-// display language. Needs the user's locale set (QCoreApplication does that).
+// "C"), as gettext takes it: the locale of messages (LC_ALL, LC_MESSAGES, LANG; on Windows,
+// where none of them is set, as in cmd.exe and Explorer, the user's display language), or where
+// that is not the C locale the first of LANGUAGE's languages. Needs the user's locale set
+// (QCoreApplication does that).
 QString userLanguage();
+
+// userLanguage() for the given locale of messages ("zh_CN.UTF-8", "C", "zh-CN"), the one rule
+// of both systems.
+QString languageOfMessages(const QString &messages);
 
 // From here on, writing to an output whose reader has gone (a pipe closed early, as by
 // "| head -1") is a failed write, not the end of the process.

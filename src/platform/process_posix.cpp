@@ -26,11 +26,7 @@ bool argumentIsReadable(const char *argument)
 
 QString userLanguage()
 {
-    const QString messages = QString::fromLatin1(std::setlocale(LC_MESSAGES, nullptr));
-    if (messages == u"C" || messages == u"POSIX" || messages.startsWith(u"C."))
-        return QStringLiteral("C");
-    const QString preferred = qEnvironmentVariable("LANGUAGE").section(u':', 0, 0);
-    return preferred.isEmpty() ? messages.section(u'.', 0, 0) : preferred;
+    return languageOfMessages(QString::fromLatin1(std::setlocale(LC_MESSAGES, nullptr)));
 }
 
 void keepRunningWhenOutputCloses()

@@ -33,7 +33,14 @@ bool argumentIsReadable(const char *)
 
 QString userLanguage()
 {
-    return QLocale::system().uiLanguages().value(0);
+    // A locale set in the environment speaks first, as for the programs of Git for Windows and
+    // MSYS2, whose shells set LANG; cmd.exe, PowerShell and Explorer set none.
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString messages = qEnvironmentVariable(name);
+        if (!messages.isEmpty())
+            return languageOfMessages(messages);
+    }
+    return languageOfMessages(QLocale::system().uiLanguages().value(0));
 }
 
 // Windows ends no process for writing to a closed pipe: the write fails, and that is all.

@@ -87,13 +87,18 @@ Result quillmark(const QStringList &arguments, const QString &workingFolder = QS
 }
 
 // The program under locale (LC_ALL); LANGUAGE, the languages gettext and Qt prefer, set to
-// language.
+// language. An empty locale: none of LC_ALL, LC_MESSAGES and LANG is set.
 Result quillmarkUnder(const QString &locale, const QStringList &arguments,
                       const QString &language = QString())
 {
     return quillmark(arguments, QString(), QStringList(), [&](QProcess &process) {
         QProcessEnvironment env = process.processEnvironment();
-        env.insert(u"LC_ALL"_s, locale);
+        if (locale.isEmpty()) {
+            for (const QString &name : {u"LC_ALL"_s, u"LC_MESSAGES"_s, u"LANG"_s})
+                env.remove(name);
+        } else {
+            env.insert(u"LC_ALL"_s, locale);
+        }
         env.insert(u"LANGUAGE"_s, language);
         process.setProcessEnvironment(env);
     });
@@ -454,7 +459,9 @@ private Q_SLOTS:
 
     // The command line's own texts follow the user's language: Chinese under a Chinese locale,
     // each line in one language and within 80 columns; English otherwise, under the C locale
-    // whatever LANGUAGE asks for (as gettext). The runs' messages are Chinese in every locale.
+    // whatever LANGUAGE asks for (as gettext); with no locale in the environment, POSIX is in
+    // the C locale and Windows speaks the display language. The runs' messages are Chinese in
+    // every locale.
     void ownTextsFollowTheLocale_data() { addOwnTextLanguageRows(); }
     void ownTextsFollowTheLocale()
     {

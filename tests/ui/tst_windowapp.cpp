@@ -147,8 +147,10 @@ void TestWindowApp::noDisplayLineInTheUsersLanguage()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString &name : displayVariables)
         environment.remove(name);
-    environment.remove(u"LANGUAGE"_s);
-    environment.insert(u"LC_ALL"_s, locale);
+    for (const QString &name : {u"LANGUAGE"_s, u"LC_ALL"_s, u"LC_MESSAGES"_s, u"LANG"_s})
+        environment.remove(name);
+    if (!locale.isEmpty())
+        environment.insert(u"LC_ALL"_s, locale);
     if (!language.isEmpty())
         environment.insert(u"LANGUAGE"_s, language);
     QProcess process;

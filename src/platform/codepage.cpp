@@ -20,7 +20,8 @@ const CodePage &CodePage::utf8()
 
 const CodePage &CodePage::gb18030()
 {
-    static const CodePage page("GB18030");
+    // wine has no GB18030 converter; GBK, GB18030's two-byte part, reads every GBK text there.
+    static const CodePage page(CodePage("GB18030").isValid() ? "GB18030" : "GBK");
     return page;
 }
 

@@ -53,8 +53,8 @@ public:
     // The code page the program's text files are written in and HasIllegalChars tests against.
     static const CodePage &system();
 
-    // UTF-8, and GB18030 (which holds every character and reads every GBK text): the pages a
-    // log written under another locale may be in.
+    // UTF-8, and GB18030 (which holds every character and reads every GBK text; GBK where the
+    // system has no GB18030 converter): the pages a log written under another locale may be in.
     static const CodePage &utf8();
     static const CodePage &gb18030();
 

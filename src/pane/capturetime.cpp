@@ -3,10 +3,10 @@
 #include "pane/capturetimemodule.h"
 #include "pane/exiftime.h"
 #include "platform/modules.h"
+#include "platform/terminal.h"
 
 #include <QDir>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -19,12 +19,14 @@ CaptureTimeModuleEntry captureTimeModule()
     static const CaptureTimeModuleEntry entry = [] {
         const ModuleEntry module =
             loadModuleEntry(QStringLiteral(QUILLMARK_CAPTURE_MODULE), captureTimeModuleEntryName);
+        // As the command line writes every line: one line end, the path whole in a console.
         if (!module.entry)
-            std::fprintf(stderr,
-                         "quillmark: capture times are read from JPEG and TIFF files alone: %s; "
-                         "the other files go by their last change; the installation is "
-                         "incomplete\n",
-                         qPrintable(QDir::toNativeSeparators(module.failure)));
+            writeText(StandardStream::Error,
+                      QStringLiteral("quillmark: capture times are read from JPEG and TIFF files "
+                                     "alone: ")
+                          + QDir::toNativeSeparators(module.failure)
+                          + QStringLiteral("; the other files go by their last change; the "
+                                           "installation is incomplete\n"));
         return reinterpret_cast<CaptureTimeModuleEntry>(module.entry);
     }();
     return entry;

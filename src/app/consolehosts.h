@@ -8,8 +8,9 @@
 #include "list/listhost.h"
 #include "pane/filesnapshot.h"
 
-// What every headless run shows: its messages (on standard error) and progress on the console,
-// each message on a line of its own even where a name in it holds a line end.
+// What every headless run shows: its messages and each file that failed (on standard error) and
+// progress on the console, each message on a line of its own even where a name in it holds a
+// line end.
 template <typename Base>
 class ConsoleOutput : public Base
 {
@@ -17,6 +18,7 @@ public:
     explicit ConsoleOutput(Console &console) : m_console(console) {}
 
     void showMessage(const QString &text) override { m_console.errorLine(asOneLine(text)); }
+    void showFailure(const QString &text) override { showMessage(text); }
     void setProgress(float value) override { m_console.progress(int(value)); }
     void setBusy(bool busy) override
     {

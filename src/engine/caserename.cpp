@@ -4,6 +4,8 @@
 
 #include <QRandomGenerator>
 
+#include <cerrno>
+
 namespace {
 
 // Visible on purpose: should the program end between the two steps, the user finds the file.
@@ -22,24 +24,26 @@ bool differsInCaseOnly(const QString &first, const QString &second)
 
 RenameDone renameSeeingCase(RunFiles &files, const QString &from, const QString &to)
 {
-    const RenameResult direct = files.rename(from, to);
+    SystemError why = 0;
+    const RenameResult direct = files.rename(from, to, &why);
     if (direct != RenameResult::Exists || !differsInCaseOnly(from, to)
         || !files.isSameEntry(from, to))
-        return {direct, direct == RenameResult::Renamed ? to : from};
+        return {direct, direct == RenameResult::Renamed ? to : from, why};
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString temporary = temporaryName();
-        const RenameResult first = files.rename(from, temporary);
+        const RenameResult first = files.rename(from, temporary, &why);
         if (first == RenameResult::Exists)
             continue;
         if (first == RenameResult::Failed)
-            return {RenameResult::Failed, from};
-        const RenameResult second = files.rename(temporary, to);
+            return {RenameResult::Failed, from, why};
+        const RenameResult second = files.rename(temporary, to, &why);
         if (second == RenameResult::Renamed)
             return {RenameResult::Renamed, to};
         // Another file took the new name meanwhile: the file goes back to its old name.
+        const SystemError secondWhy = why;
         if (files.rename(temporary, from) == RenameResult::Renamed)
-            return {second, from};
-        return {RenameResult::Failed, temporary};
+            return {second, from, secondWhy};
+        return {RenameResult::Failed, temporary, secondWhy};
     }
-    return {RenameResult::Failed, from};
+    return {RenameResult::Failed, from, EEXIST};
 }

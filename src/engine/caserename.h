@@ -15,6 +15,8 @@ struct RenameDone
     // The file's name afterwards: the new name when renamed, else the old one; a temporary name
     // only when the second step failed and the file could not be given its old name back.
     QString standsUnder;
+    // Failed: why, as the files tell it (0 where they do not).
+    SystemError error = 0;
 };
 
 RenameDone renameSeeingCase(RunFiles &files, const QString &from, const QString &to);

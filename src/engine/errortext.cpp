@@ -166,10 +166,33 @@ QString lostEntryMessage(const QString &folder, const QString &oldName, const QS
         + QStringLiteral(" 改名为 ") + newName + QStringLiteral(" 未记入日志，已停止改名。");
 }
 
-QString failuresMessage(qsizetype failed)
+QString failureMessage(const QString &oldName, const QString &newName, SystemError error)
 {
-    return QString::number(failed) + QStringLiteral(" 个文件因出错未改名，详见改名日志 ")
-        + renameLogName.toString() + QStringLiteral("。");
+    QString text = oldName + QStringLiteral(" 改名为 ") + newName + QStringLiteral(" 未执行");
+    if (error != 0)
+        text += QStringLiteral("（") + describeSystemError(error) + QStringLiteral("）");
+    return text + QStringLiteral("。");
+}
+
+QString failuresMessage(qsizetype failed, const QList<SystemError> &reasons)
+{
+    // A few reasons say why; a run whose files failed for many reasons names the first.
+    constexpr qsizetype named = 3;
+    QStringList said;
+    for (const SystemError error : reasons) {
+        if (error != 0 && said.size() <= named)
+            said.append(describeSystemError(error));
+    }
+    QString why;
+    if (!said.isEmpty()) {
+        const bool more = said.size() > named;
+        if (more)
+            said.removeLast();
+        why = QStringLiteral("（") + said.join(QStringLiteral("；"))
+            + (more ? QStringLiteral(" 等") : QString()) + QStringLiteral("）");
+    }
+    return QString::number(failed) + QStringLiteral(" 个文件因出错未改名") + why
+        + QStringLiteral("，详见改名日志 ") + renameLogName.toString() + QStringLiteral("。");
 }
 
 QString interruptedMessage(const QString &folder)

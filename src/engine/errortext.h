@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 
+#include <QList>
 #include <QString>
 
 // A short Chinese reason for a system error ("没有写入权限", "磁盘空间不足", ...).
@@ -39,9 +40,13 @@ QString logUnavailableMessage(const QString &folder, SystemError error);
 QString lostEntryMessage(const QString &folder, const QString &oldName, const QString &newName,
                          SystemError error);
 
+// A file the system would not rename, and why (no reason where error is 0).
+QString failureMessage(const QString &oldName, const QString &newName, SystemError error);
+
 // A run that went to its end with files that failed for a reason of the system (their failed
-// entries) says how many, once, at its end.
-QString failuresMessage(qsizetype failed);
+// entries) says how many, once, at its end, and why: the reasons, each once, in the order
+// given (the first few; 0 stands for none).
+QString failuresMessage(qsizetype failed, const QList<SystemError> &reasons = {});
 
 // A run stopped because the process was asked to end: what it renamed is all in the log.
 QString interruptedMessage(const QString &folder);

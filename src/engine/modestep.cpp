@@ -13,6 +13,14 @@ void showRefusal(RunHost &host, const QString &text, bool &silenced)
         silenced = host.showRefusal(text);
 }
 
+// The run's end message gives each reason once.
+void countFailure(RenameOutcome &outcome, SystemError error)
+{
+    ++outcome.failed;
+    if (!outcome.failureReasons.contains(error))
+        outcome.failureReasons.append(error);
+}
+
 } // namespace
 
 void showRefusal(ModeContext &context, const QString &text)
@@ -28,7 +36,7 @@ namespace {
 {
     showRefusal(context, undecodableNameMessage(oldName));
     context.log.appendUndecodable(oldName, newName);
-    ++context.outcome.failed;
+    countFailure(context.outcome, undecodableNameError);
 }
 
 } // namespace
@@ -73,7 +81,8 @@ void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutco
             log.appendRenamed(oldName, done.standsUnder);
         else
             log.appendFailed(oldName, newName);
-        ++outcome.failed;
+        host.showFailure(failureMessage(oldName, newName, done.error));
+        countFailure(outcome, done.error);
         return;
     }
 }
@@ -105,7 +114,7 @@ bool stopsAtLostEntry(RunHost &host, const RenameLog &log, const QString &folder
 void reportFailures(RunHost &host, const RenameOutcome &outcome)
 {
     if (outcome.end == RenameOutcome::End::Finished && outcome.failed > 0)
-        host.showMessage(failuresMessage(outcome.failed));
+        host.showMessage(failuresMessage(outcome.failed, outcome.failureReasons));
 }
 
 bool reportInterruption(RunHost &host, const QString &folder, int signalNumber,

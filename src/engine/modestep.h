@@ -33,8 +33,8 @@ void showRefusal(ModeContext &context, const QString &text);
 // the log could not hold on one line, is refused next, with its refusal message and the
 // illegal entry. A newName the system would hide (it would vanish from the list and from every
 // later run) is refused then, with the illegal entry and no message. The rename itself is the collision test: an existing newName shows the
-// collision message and writes the duplicate entry; any other failure shows nothing and writes
-// the failed entry.
+// collision message and writes the duplicate entry; any other failure writes the failed entry
+// and shows the failure (RunHost::showFailure) with its reason.
 void renameAndRecord(ModeContext &context, const QString &oldName, const QString &newName);
 // The same for a run without a mode (the undo), with its own record of whether the user asked
 // to see no more refusal messages in this run.
@@ -52,7 +52,7 @@ bool stopsAtLostEntry(RunHost &host, const RenameLog &log, const QString &folder
                       RenameOutcome &outcome);
 
 // At the end of a run that went through all its files: when some failed for a reason of the
-// system, the one message that says how many.
+// system, the one message that says how many and why.
 void reportFailures(RunHost &host, const RenameOutcome &outcome);
 
 // After each file of a run, and once after its last: when the process was asked to end

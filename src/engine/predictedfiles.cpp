@@ -3,6 +3,8 @@
 #include "engine/caserename.h"
 #include "engine/renamelog.h"
 
+#include <cerrno>
+
 void PredictedFiles::useFolder(const QString &folder)
 {
     if (folder == m_folder && m_predictor)
@@ -46,16 +48,19 @@ LockResult PredictedFiles::lockLog()
 
 std::expected<void, SystemError> PredictedFiles::appendLog(const QByteArray &) { return {}; }
 
-RenameResult PredictedFiles::rename(const QString &from, const QString &to)
+RenameResult PredictedFiles::rename(const QString &from, const QString &to, SystemError *why)
 {
-    if (!m_predictor)
+    if (!m_predictor) {
+        if (why)
+            *why = EBADF;
         return RenameResult::Failed; // no log opened, so no folder
+    }
     // On a file system that ignores case, a new name in another case alone names the file
     // itself: the real run renames it (in two steps), so the prediction sees no collision.
     const bool toIsFromItself = differsInCaseOnly(from, to) && !m_changed.contains(from)
         && !m_changed.contains(to) && ::isSameEntry(m_folder, from, to);
     const RenameResult result =
-        m_predictor->predict(from, to, isPresent(from), isPresent(to) && !toIsFromItself);
+        m_predictor->predict(from, to, isPresent(from), isPresent(to) && !toIsFromItself, why);
     if (result == RenameResult::Renamed) {
         m_changed.insert(from, false);
         m_changed.insert(to, true);

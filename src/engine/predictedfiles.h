@@ -20,7 +20,8 @@ public:
     LockResult lockLog() override;
     std::expected<void, SystemError> appendLog(const QByteArray &bytes) override;
     void closeLog() override {}
-    RenameResult rename(const QString &from, const QString &to) override;
+    RenameResult rename(const QString &from, const QString &to,
+                        SystemError *why = nullptr) override;
 
 private:
     void useFolder(const QString &folder);

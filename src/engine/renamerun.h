@@ -6,6 +6,7 @@
 #include "engine/runhost.h"
 #include "platform/codepage.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -29,6 +30,8 @@ struct RenameOutcome
     qsizetype renamed = 0; // renamed entries written
     qsizetype refused = 0; // empty-name and collision refusals
     qsizetype failed = 0;  // renames that failed for another reason
+    // Why they failed: each reason once, in the order first met (0 where the files could not tell).
+    QList<SystemError> failureReasons;
 };
 
 // The system's code page and clock over the given files (the disk's, or a dry run's).

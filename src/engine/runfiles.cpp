@@ -85,9 +85,14 @@ public:
 
     int stopRequest() override { return m_stops ? HeldStopRequests::pending() : 0; }
 
-    RenameResult rename(const QString &from, const QString &to) override
+    RenameResult rename(const QString &from, const QString &to,
+                        SystemError *why = nullptr) override
     {
-        return m_folder ? m_folder->rename(from, to) : RenameResult::Failed;
+        if (m_folder)
+            return m_folder->rename(from, to, why);
+        if (why)
+            *why = EBADF;
+        return RenameResult::Failed;
     }
 
     bool isSameEntry(const QString &first, const QString &second) override

@@ -57,7 +57,9 @@ public:
     virtual std::expected<FolderEntries, SystemError> listEntries(const QString &folder);
 
     // OpenFolder::rename's contract, in the folder openLog opened; Failed while no log is open.
-    virtual RenameResult rename(const QString &from, const QString &to) = 0;
+    // why, when given, takes the reason of a Failed; files that cannot tell leave it alone.
+    virtual RenameResult rename(const QString &from, const QString &to,
+                                SystemError *why = nullptr) = 0;
     // isSameEntry's contract, in the folder openLog opened; false while no log is open. Files
     // that cannot tell answer false.
     virtual bool isSameEntry(const QString &first, const QString &second)

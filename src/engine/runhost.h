@@ -46,6 +46,10 @@ public:
         showMessage(text);
         return false;
     }
+    // A file the system would not rename (its failed entry is in the log), text saying which and
+    // why. The window shows none, the run's end message giving the reasons; the command line
+    // writes each as a line.
+    virtual void showFailure(const QString &text) { Q_UNUSED(text); }
     // The run stopped because the process was asked to end (signalNumber: a signal, the
     // console closing, the session ending), every rename recorded; text says so. Shown as a
     // message by default; the window writes it out and ends, since no one is left to close a

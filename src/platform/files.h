@@ -93,8 +93,10 @@ public:
     // the folder does not let this process make the change (no write or search permission, a
     // read-only file system, or a folder with the sticky bit whose owner is not this process
     // and whose file is not either); else Renamed.
+    // why, when given, takes the reason of a Failed as the rename would tell it (EINVAL,
+    // ENAMETOOLONG, ENOENT, EACCES, EPERM).
     RenameResult predict(const QString &from, const QString &to, bool fromPresent,
-                         bool toPresent) const;
+                         bool toPresent, SystemError *why = nullptr) const;
 
     // Whether the folder's file system tells names apart by every character, case included,
     // so that a name a listing of the folder lacks is a name it does not hold. False where it
@@ -129,8 +131,9 @@ public:
     // for every other failure. A name that cannot stand in a folder (empty, ".", "..", holding
     // "/" or NUL; on Windows also "\", ":", a character the system refuses, a trailing "." or
     // space, which the system would trim, or a device name such as CON) fails without touching
-    // anything.
-    RenameResult rename(const QString &from, const QString &to) const;
+    // anything. why, when given, takes the system's reason of a Failed (EINVAL or ENAMETOOLONG
+    // for such a name).
+    RenameResult rename(const QString &from, const QString &to, SystemError *why = nullptr) const;
     // isSameEntry's contract, within this folder.
     bool isSameEntry(const QString &first, const QString &second) const;
 

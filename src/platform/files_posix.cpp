@@ -264,10 +264,10 @@ RenameResult renameBy(NoReplaceMethod method, int dirFd, const char *from, const
     return RenameResult::Failed;
 }
 
-// Each way in turn, the next only where the file system lacks the one before.
-RenameResult renameNoReplace(int dirFd, const char *from, const char *to)
+// Each way in turn, the next only where the file system lacks the one before; error takes the
+// last one's reason.
+RenameResult renameNoReplace(int dirFd, const char *from, const char *to, int &error)
 {
-    int error = 0;
     RenameResult result = renameAtomic(dirFd, from, to, error);
     if (result != RenameResult::Failed || !noAtomicNoReplace(error))
         return result;
@@ -563,25 +563,30 @@ RenamePredictor::RenamePredictor(const QString &folder) : m_folder(folder)
 }
 
 RenameResult RenamePredictor::predict(const QString &from, const QString &to, bool fromPresent,
-                                      bool toPresent) const
+                                      bool toPresent, SystemError *why) const
 {
+    const auto failed = [why](SystemError error) {
+        if (why)
+            *why = error;
+        return RenameResult::Failed;
+    };
     if (!isBareName(from) || !isBareName(to))
-        return RenameResult::Failed;
+        return failed(EINVAL);
     if (m_nameMax > 0 && QFile::encodeName(to).size() > m_nameMax)
-        return RenameResult::Failed;
+        return failed(ENAMETOOLONG);
     if (!fromPresent)
-        return RenameResult::Failed;
+        return failed(ENOENT);
     if (toPresent)
         return RenameResult::Exists;
     if (!m_changeable)
-        return RenameResult::Failed;
+        return failed(EACCES);
     if (m_sticky) {
         struct stat fileStat;
         if (lstat(encodedPath(m_folder, from).constData(), &fileStat) != 0)
-            return RenameResult::Failed;
+            return failed(errno);
         const uid_t self = geteuid();
         if (fileStat.st_uid != self && m_owner != self && !mayActOnOthersFiles())
-            return RenameResult::Failed;
+            return failed(EPERM);
     }
     return RenameResult::Renamed;
 }
@@ -619,12 +624,20 @@ OpenFolder::~OpenFolder()
         ::close(int(m_handle));
 }
 
-RenameResult OpenFolder::rename(const QString &from, const QString &to) const
+RenameResult OpenFolder::rename(const QString &from, const QString &to, SystemError *why) const
 {
-    if (m_handle < 0 || !isBareName(from) || !isBareName(to))
-        return RenameResult::Failed;
-    return renameNoReplace(int(m_handle), EncodedName(from).constData(),
-                           EncodedName(to).constData());
+    int error = 0;
+    RenameResult result = RenameResult::Failed;
+    if (m_handle < 0)
+        error = EBADF;
+    else if (!isBareName(from) || !isBareName(to))
+        error = EINVAL;
+    else
+        result = renameNoReplace(int(m_handle), EncodedName(from).constData(),
+                                 EncodedName(to).constData(), error);
+    if (why && result == RenameResult::Failed)
+        *why = error;
+    return result;
 }
 
 RenameResult renameInFolderBy(NoReplaceMethod method, const OpenFolder &folder, const QString &from,

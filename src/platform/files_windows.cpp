@@ -241,13 +241,17 @@ bool moveOnce(const QString &fromPath, const QString &toPath)
     return MoveFileExW(wide(fromPath), wide(toPath), 0);
 }
 
-// Renames folder\from to folder\to, names already checked to be bare names.
-RenameResult moveNoReplace(const QString &folder, const QString &from, const QString &to)
+// Renames folder\from to folder\to, names already checked to be bare names; why takes the
+// reason of a failure.
+RenameResult moveNoReplace(const QString &folder, const QString &from, const QString &to,
+                           SystemError &why)
 {
     const QString fromPath = win32LiteralPath(folder, from);
     const QString toPath = win32LiteralPath(folder, to);
-    if (fromPath.isEmpty())
+    if (fromPath.isEmpty()) {
+        why = EINVAL;
         return RenameResult::Failed;
+    }
     // Another program holding the file open (Explorer making a thumbnail, a viewer, a virus
     // scan, a sync client) lets go within moments: the move is tried again for about half a
     // second before it counts as failed.
@@ -259,8 +263,10 @@ RenameResult moveNoReplace(const QString &folder, const QString &from, const QSt
         Sleep(DWORD(pause));
     }
     const DWORD error = GetLastError();
-    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? RenameResult::Exists
-                                                                       : RenameResult::Failed;
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+        return RenameResult::Exists;
+    why = systemErrorFromWin32(error);
+    return RenameResult::Failed;
 }
 
 // An exclusive lock without waiting. Windows locks keep every other handle from the bytes they
@@ -450,13 +456,22 @@ RenamePredictor::RenamePredictor(const QString &folder) : m_folder(folder)
 }
 
 RenameResult RenamePredictor::predict(const QString &from, const QString &to, bool fromPresent,
-                                      bool toPresent) const
+                                      bool toPresent, SystemError *why) const
 {
-    if (!isBareName(from) || !isBareName(to) || !fromPresent)
-        return RenameResult::Failed;
-    if (toPresent)
+    SystemError error = nameError(from);
+    if (!error)
+        error = nameError(to);
+    if (!error && !fromPresent)
+        error = ENOENT;
+    if (!error && toPresent)
         return RenameResult::Exists;
-    return m_changeable ? RenameResult::Renamed : RenameResult::Failed;
+    if (!error && !m_changeable)
+        error = EACCES;
+    if (!error)
+        return RenameResult::Renamed;
+    if (why)
+        *why = error;
+    return RenameResult::Failed;
 }
 
 // --- OpenFolder ---
@@ -512,11 +527,16 @@ OpenFolder::~OpenFolder()
         CloseHandle(toHandle(m_handle));
 }
 
-RenameResult OpenFolder::rename(const QString &from, const QString &to) const
+RenameResult OpenFolder::rename(const QString &from, const QString &to, SystemError *why) const
 {
-    if (m_handle == noHandle || !isBareName(from) || !isBareName(to))
-        return RenameResult::Failed;
-    return moveNoReplace(m_path, from, to);
+    SystemError error = m_handle == noHandle ? EBADF : nameError(from);
+    if (!error)
+        error = nameError(to);
+    const RenameResult result =
+        error ? RenameResult::Failed : moveNoReplace(m_path, from, to, error);
+    if (why && result == RenameResult::Failed)
+        *why = error;
+    return result;
 }
 
 RenameResult renameInFolderBy(NoReplaceMethod, const OpenFolder &folder, const QString &from,

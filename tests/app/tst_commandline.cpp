@@ -866,8 +866,9 @@ private Q_SLOTS:
         const Result dry = quillmark(args + QStringList{u"--dry-run"_s});
         QCOMPARE(dry.status, 3);
         QCOMPARE(dry.out, QStringList{u"b.JPG -> n0.JPG"_s});
-        // The failures' count ends the run, as for any file that failed.
-        const QString failures = u"1 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"_s;
+        // The failures' count ends the run, as for any file that failed, with the reason.
+        const QString failures =
+            u"1 个文件因出错未改名（文件名含有无法识别的字符），详见改名日志 QuillmarkLog.txt。"_s;
         QCOMPARE(dry.messages, (QStringList{refused, failures}));
         const Result real = quillmark(args);
         QCOMPARE(real.status, 3);
@@ -1084,22 +1085,28 @@ private Q_SLOTS:
 
     // Files that failed for a reason of the system are told of in one message at the end, for
     // the run and its dry run alike; the status says the run is incomplete.
+    // Each failed file is told on standard error with the system's reason as it fails, and
+    // the count with the reasons ends the run; the log keeps its failed entries as they were.
     void failuresToldAtTheEnd()
     {
         QTemporaryDir dir;
         QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
         makeFiles(dir.path(), {u"a1.JPG"_s, u"a2.JPG"_s, u"b.JPG"_s});
         // A name longer than any file system takes: both "a" files fail; b.JPG is left alone.
-        const QStringList args{u"rename"_s, dir.path(), u"--replace"_s, u"a"_s,
-                               QString(300, u'x')};
-        const QString told = u"2 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"_s;
+        const QString tooLong(300, u'x');
+        const QStringList args{u"rename"_s, dir.path(), u"--replace"_s, u"a"_s, tooLong};
+        const QStringList told{
+            u"a1.JPG 改名为 "_s + tooLong + u"1.JPG 未执行（文件名太长）。"_s,
+            u"a2.JPG 改名为 "_s + tooLong + u"2.JPG 未执行（文件名太长）。"_s,
+            u"2 个文件因出错未改名（文件名太长），详见改名日志 QuillmarkLog.txt。"_s};
         for (const bool dry : {true, false}) {
             const Result r = quillmark(dry ? args + QStringList{u"--dry-run"_s} : args);
             QCOMPARE(r.status, 3);
-            const QStringList said = r.err.split(u'\n', Qt::SkipEmptyParts);
-            QCOMPARE(said, QStringList{told});
+            QCOMPARE(r.messages, told);
         }
-        QCOMPARE(lastBlockEntries(dir.path()).size(), 2);
+        QCOMPARE(lastBlockEntries(dir.path()),
+                 (QStringList{u"a1.JPG改名为"_s + tooLong + u"1.JPG，因出错未执行！"_s,
+                              u"a2.JPG改名为"_s + tooLong + u"2.JPG，因出错未执行！"_s}));
     }
 
     // Under zh_CN.GBK a file whose name the log cannot write (an emoji) is asked about before

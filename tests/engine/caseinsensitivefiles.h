@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QStringList>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -33,15 +34,19 @@ public:
     }
     void closeLog() override { m_disk->closeLog(); }
 
-    RenameResult rename(const QString &from, const QString &to) override
+    RenameResult rename(const QString &from, const QString &to,
+                        SystemError *why = nullptr) override
     {
         renames.append(from + u'>' + to);
         const QString entry = entryNamed(from);
-        if (entry.isEmpty() || (refuse && refuse(from, to)))
+        if (entry.isEmpty() || (refuse && refuse(from, to))) {
+            if (why)
+                *why = entry.isEmpty() ? ENOENT : EACCES;
             return RenameResult::Failed;
+        }
         if (!entryNamed(to).isEmpty())
             return RenameResult::Exists;
-        return m_disk->rename(entry, to);
+        return m_disk->rename(entry, to, why);
     }
 
     bool isSameEntry(const QString &first, const QString &second) override

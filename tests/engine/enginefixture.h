@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QHash>
+
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -115,8 +117,8 @@ private:
 // "rename:<from>><to>", and an undo's reads "list" and "read", also into mirror (as
 // "files:<call>") where a test sets one. Where a test sets them, it refuses to open the log,
 // answers the lock as given (a file system without locks, another run holding it), fails
-// appends from a given one on, renames to particular names, or does something of its own just
-// before the log is opened (another run finishing meanwhile).
+// appends from a given one on, renames to particular names (for a given reason), or does
+// something of its own just before the log is opened (another run finishing meanwhile).
 class RecordingFiles : public RunFiles
 {
 public:
@@ -127,6 +129,8 @@ public:
     std::optional<LockResult> lockAnswer;
     qsizetype failAppendsFrom = -1; // the index of the first append to fail
     QStringList failRenamesTo;
+    SystemError failRenamesWith = fileInUseError; // why they fail, unless
+    QHash<QString, SystemError> failureReasons;   // names a reason for that new name
     std::function<void()> beforeOpen; // called once
 
     std::expected<void, SystemError> openLog(const QString &folder) override
@@ -169,12 +173,16 @@ public:
         record(QStringLiteral("list"));
         return m_disk->listEntries(folder);
     }
-    RenameResult rename(const QString &from, const QString &to) override
+    RenameResult rename(const QString &from, const QString &to,
+                        SystemError *why = nullptr) override
     {
         record(QStringLiteral("rename:") + from + u'>' + to);
-        if (failRenamesTo.contains(to))
+        if (failRenamesTo.contains(to)) {
+            if (why)
+                *why = failureReasons.value(to, failRenamesWith);
             return RenameResult::Failed;
-        return m_disk->rename(from, to);
+        }
+        return m_disk->rename(from, to, why);
     }
 
 private:

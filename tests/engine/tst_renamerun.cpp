@@ -6,7 +6,11 @@
 #include "enginefixture.h"
 #include "fullfilesystem.h"
 #include "systemfixtures.h"
+#include "engine/errortext.h"
 #include "platform/files.h"
+#ifdef Q_OS_WIN
+#include "platform/win32_windows.h"
+#endif
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -75,6 +79,11 @@ private slots:
     void caseInsensitiveFileSystem_data();
     void caseInsensitiveFileSystem();
     void outcomeCounts();
+    void failuresSayWhy_data();
+    void failuresSayWhy();
+#ifdef Q_OS_WIN
+    void fileHeldOpenThroughoutSaysWhy();
+#endif
     void namesTheLogCannotHold_data();
     void namesTheLogCannotHold();
     void refusalMessagesSilenced_data();
@@ -946,14 +955,97 @@ void TestRenameRun::outcomeCounts()
     QCOMPARE(outcome.renamed, qsizetype(1));
     QCOMPARE(outcome.refused, qsizetype(2));
     QCOMPARE(outcome.failed, qsizetype(1));
-    // The failed file is told of once, at the end.
+    // The failed file is told of with its reason as it fails, and counted at the end.
     QCOMPARE(host.messages, (QStringList{"1.txt改名后为空名,故保留原名!",
                                          "x1.txt改名后与x.txt同名,故保留原名!",
-                                         "1 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"}));
+                                         "1 个文件因出错未改名（文件正被其他程序使用），详见改名日志 QuillmarkLog.txt。"}));
+    QCOMPARE(host.failures,
+             QStringList{"z1.txt 改名为 z.txt 未执行（文件正被其他程序使用）。"});
     QCOMPARE(folder.log(), utf8Lines({header(), "1.txt改名为.txt，因非法未执行！",
                                       "x1.txt改名为x.txt，因重名未执行！", "y1.txt改名为y.txt！",
                                       "z1.txt改名为z.txt，因出错未执行！"}));
 }
+
+// Each failed file is told with its reason as it fails (the command line writes it, the window
+// shows none); the end message gives each reason once, in the order met, the first three of
+// them. The log keeps its failed entry as every version reads it.
+void TestRenameRun::failuresSayWhy_data()
+{
+    QTest::addColumn<QList<SystemError>>("errors"); // of a.txt, b.txt, ... in turn
+    QTest::addColumn<QString>("why");               // the end message's reasons
+    QTest::newRow("one reason") << QList<SystemError>{fileInUseError, fileInUseError}
+                                << "（文件正被其他程序使用）";
+    QTest::newRow("two reasons, in the order met")
+        << QList<SystemError>{EACCES, fileInUseError, EACCES} << "（没有权限；文件正被其他程序使用）";
+    QTest::newRow("more reasons than are named")
+        << QList<SystemError>{networkPathGoneError, EACCES, ENOSPC, EROFS}
+        << "（网络路径不可用；没有权限；磁盘空间不足 等）";
+    QTest::newRow("files that cannot tell") << QList<SystemError>{0} << "";
+}
+
+void TestRenameRun::failuresSayWhy()
+{
+    QFETCH(QList<SystemError>, errors);
+    QFETCH(QString, why);
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QStringList names, failures, entries;
+    RecordingFiles files;
+    for (qsizetype i = 0; i < errors.size(); ++i) {
+        const QString name = QChar(char16_t(u'a' + i)) + QStringLiteral(".txt");
+        const QString newName = QStringLiteral("新") + QString::number(i) + QStringLiteral(".txt");
+        names.append(name);
+        files.failRenamesTo.append(newName);
+        files.failureReasons.insert(newName, errors[i]);
+        failures.append(name + " 改名为 " + newName + " 未执行"
+                        + (errors[i] ? "（" + describeSystemError(errors[i]) + "）" : QString())
+                        + "。");
+        entries.append(name + "改名为" + newName + "，因出错未执行！");
+    }
+    QVERIFY(folder.create(names));
+    RecordingRenameHost host;
+    pointAt(host, folder, names);
+    host.mode = RenameMode::Numbering;
+    host.prefix = "新";
+
+    const RenameOutcome outcome = runWith(host, files);
+
+    QCOMPARE(outcome.end, RenameOutcome::End::Finished);
+    QCOMPARE(outcome.failed, errors.size());
+    QCOMPARE(host.failures, failures);
+    QCOMPARE(host.messages, QStringList{QString::number(errors.size()) + " 个文件因出错未改名" + why
+                                        + "，详见改名日志 QuillmarkLog.txt。"});
+    QCOMPARE(folder.log(), utf8Lines(QStringList{header()} + entries));
+    QCOMPARE(folder.files(), names);
+}
+
+#ifdef Q_OS_WIN
+// Another program holds a file open through every try (the retry's seam refuses them): the run
+// tells that file with the system's reason, and the end message says it.
+void TestRenameRun::fileHeldOpenThroughoutSaysWhy()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"a.txt", "b.txt"}));
+    RecordingRenameHost host;
+    pointAt(host, folder, {"a.txt", "b.txt"});
+    host.mode = RenameMode::Replace;
+    host.search = ".txt";
+    host.replacement = ".jpg";
+    refuseRenamesForTests(6); // every try of the first file
+    const RenameOutcome outcome = runOnDisk(host);
+    refuseRenamesForTests(0);
+
+    QCOMPARE(outcome.failed, qsizetype(1));
+    QCOMPARE(outcome.renamed, qsizetype(1));
+    QCOMPARE(host.failures, QStringList{"a.txt 改名为 a.jpg 未执行（文件正被其他程序使用）。"});
+    QCOMPARE(host.messages,
+             QStringList{"1 个文件因出错未改名（文件正被其他程序使用），详见改名日志 QuillmarkLog.txt。"});
+    QCOMPARE(folder.log(), utf8Lines({header(), "a.txt改名为a.jpg，因出错未执行！",
+                                      "b.txt改名为b.jpg！"}));
+    QCOMPARE(folder.files(), (QStringList{"a.txt", "b.jpg"}));
+}
+#endif
 
 void TestRenameRun::namesTheLogCannotHold_data()
 {

@@ -285,7 +285,9 @@ void TestFiles::openFolderRefusesNamesThatCannotStand()
     const auto folder = OpenFolder::open(dir.path());
     QVERIFY(folder.has_value());
 
-    QCOMPARE(folder->rename(from, to), RenameResult::Failed);
+    SystemError why = 0;
+    QCOMPARE(folder->rename(from, to, &why), RenameResult::Failed);
+    QCOMPARE(why, EINVAL);
     QCOMPARE(entries(dir.path()), before);
     QCOMPARE(entries(dir.filePath("sub")), QStringList{"inner.txt"});
 }
@@ -311,7 +313,9 @@ void TestFiles::openFolderFailsForTooLongName()
     writeFile(dir.filePath("a.txt"), "a");
     const auto folder = OpenFolder::open(dir.path());
     QVERIFY(folder.has_value());
-    QCOMPARE(folder->rename("a.txt", tooLong), RenameResult::Failed);
+    SystemError why = 0;
+    QCOMPARE(folder->rename("a.txt", tooLong, &why), RenameResult::Failed);
+    QCOMPARE(why, ENAMETOOLONG);
     QCOMPARE(entries(dir.path()), QStringList{"a.txt"});
 }
 
@@ -390,7 +394,9 @@ void TestFiles::renameMissingSourceFails()
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     const auto folder = OpenFolder::open(dir.path());
     QVERIFY(folder.has_value());
-    QCOMPARE(folder->rename("absent.txt", "b.txt"), RenameResult::Failed);
+    SystemError why = 0;
+    QCOMPARE(folder->rename("absent.txt", "b.txt", &why), RenameResult::Failed);
+    QCOMPARE(why, ENOENT);
     // A folder that is not there cannot be opened to rename in.
     const auto missing = OpenFolder::open(dir.filePath("no such folder"));
     QVERIFY(!missing.has_value());
@@ -972,9 +978,12 @@ void TestFiles::renameHeldUpByAnotherProgram()
     const auto folder = OpenFolder::open(dir.path());
     QVERIFY(folder.has_value());
     refuseRenamesForTests(refusals);
-    const RenameResult renamed = folder->rename("a.JPG", "b.JPG");
+    SystemError why = 0;
+    const RenameResult renamed = folder->rename("a.JPG", "b.JPG", &why);
     refuseRenamesForTests(0);
     QCOMPARE(renamed, result);
+    // The reason of a file held open through every try.
+    QCOMPARE(why, result == RenameResult::Failed ? fileInUseError : 0);
     QCOMPARE(entries(dir.path()),
              QStringList{result == RenameResult::Renamed ? "b.JPG" : "a.JPG"});
 }

@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <QVector>
 
-// One service call as it happened: "message:<text>", "question:<text>", "progress:<value>",
-// "busy", "idle", "yield", "refresh".
+// One service call as it happened: "message:<text>", "failure:<text>", "question:<text>",
+// "progress:<value>", "busy", "idle", "yield", "refresh".
 using CallLog = QStringList;
 
 template <typename Base>
@@ -20,6 +20,7 @@ public:
     QStringList names;
     CallLog calls;
     QStringList messages;
+    QStringList failures; // showFailure's texts
     QVector<float> progress;
     int refreshes = 0;
     bool busy = false;
@@ -38,6 +39,11 @@ public:
     {
         showMessage(text);
         return silenceRefusals;
+    }
+    void showFailure(const QString &text) override
+    {
+        failures.append(text);
+        calls.append(QStringLiteral("failure:") + text);
     }
     void setProgress(float value) override
     {

@@ -33,6 +33,10 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <tlhelp32.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -344,12 +348,21 @@ QStringList makeManyFiles(const QString &folder)
     return names;
 }
 
-#ifdef Q_OS_UNIX
-// The real executable on a folder, held still (SIGSTOP) at the first change it makes there,
-// wherever it is then: a rename made and its entry not yet written included.
+// The real executable on a folder, held still at the first change it makes there, wherever it
+// is then (a rename made and its entry not yet written included): on POSIX by SIGSTOP, on
+// Windows with every thread of it suspended. On Windows it runs in a console of its own, which
+// the test attaches to only to send that console's events.
 class HeldRun
 {
 public:
+    // A run a failed check left held goes no further.
+    ~HeldRun()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
     // True once it is held.
     bool start(const QString &folder, const QStringList &arguments)
     {
@@ -359,14 +372,45 @@ public:
         env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
+#ifdef Q_OS_WIN
+        m_process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *args) {
+            args->flags = (args->flags & ~DWORD(CREATE_NO_WINDOW)) | CREATE_NEW_CONSOLE;
+        });
+#endif
         m_process.start(qEnvironmentVariable("QUILLMARK_EXECUTABLE"), arguments);
-        return m_process.waitForStarted() && changed.wait(30000) && send(SIGSTOP);
+        return m_process.waitForStarted() && changed.wait(30000) && holdStill(true);
     }
+#ifdef Q_OS_UNIX
     bool send(int signalNumber) { return ::kill(pid_t(m_process.processId()), signalNumber) == 0; }
+#else
+    // The console event (CTRL_C_EVENT, CTRL_BREAK_EVENT) sent to every process of the run's
+    // console: 0, or the system's error. From then on this process ignores Ctrl+C itself: the
+    // event may reach it after it has left that console again.
+    DWORD sendConsoleEvent(DWORD event)
+    {
+        FreeConsole();
+        if (!AttachConsole(DWORD(m_process.processId())))
+            return GetLastError();
+        SetConsoleCtrlHandler(nullptr, TRUE);
+        const DWORD error = GenerateConsoleCtrlEvent(event, 0) ? 0 : GetLastError();
+        FreeConsole();
+        return error;
+    }
+    // The run's console window closed, as by its close button.
+    bool closeConsole()
+    {
+        FreeConsole();
+        if (!AttachConsole(DWORD(m_process.processId())))
+            return false;
+        const HWND window = GetConsoleWindow();
+        FreeConsole();
+        return window && PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+#endif
     // Lets it go on to its end: its exit status (-1 when a signal ended it), its output lines.
     int finish(QStringList &output)
     {
-        send(SIGCONT);
+        holdStill(false);
         if (!m_process.waitForFinished(60000) || m_process.exitStatus() != QProcess::NormalExit)
             return -1;
         output = outputText(m_process.readAll()).split(u'\n', Qt::SkipEmptyParts);
@@ -374,9 +418,60 @@ public:
     }
 
 private:
+    bool holdStill(bool still)
+    {
+#ifdef Q_OS_UNIX
+        return send(still ? SIGSTOP : SIGCONT);
+#else
+        const DWORD process = DWORD(m_process.processId());
+        const HANDLE threads = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+        if (threads == INVALID_HANDLE_VALUE)
+            return false;
+        int held = 0;
+        THREADENTRY32 thread{};
+        thread.dwSize = sizeof thread;
+        for (BOOL more = Thread32First(threads, &thread); more;
+             more = Thread32Next(threads, &thread)) {
+            if (thread.th32OwnerProcessID != process)
+                continue;
+            if (const HANDLE handle = OpenThread(THREAD_SUSPEND_RESUME, FALSE, thread.th32ThreadID)) {
+                held += (still ? SuspendThread(handle) : ResumeThread(handle)) != DWORD(-1);
+                CloseHandle(handle);
+            }
+        }
+        CloseHandle(threads);
+        return held > 0;
+#endif
+    }
+
     QProcess m_process;
 };
-#endif
+
+// The entries of the log's last block, which a stopped run must have written whole: each a
+// rename's, told done ("！" and no refusal), without its "！".
+QSet<QString> loggedRenames(const QString &folder)
+{
+    QSet<QString> logged;
+    for (const QString &entry : lastBlockEntries(folder)) {
+        if (!entry.endsWith(u"！"_s) || entry.contains(u'，'))
+            return {u"not a rename: "_s + entry};
+        logged.insert(entry.chopped(1));
+    }
+    return logged;
+}
+
+// The renames a numbering run to "img" made in folder, as its entries would say them (each
+// file holds its first name).
+QSet<QString> numberedFiles(const QString &folder)
+{
+    QSet<QString> renamed;
+    for (const QString &name : entries(folder))
+        if (name.startsWith(u"img"_s))
+            renamed.insert(contentOf(folder + u'/' + name) + u"改名为"_s + name);
+    return renamed;
+}
+
+const QString interruptedMessage = u"改名已被中断，文件夹 %1 中已改名的文件都已记入改名日志 QuillmarkLog.txt，其余文件未改名。"_s;
 
 } // namespace
 
@@ -1195,22 +1290,15 @@ private Q_SLOTS:
         QStringList output;
         QCOMPARE(run.finish(output), 128 + signalNumber);
 
-        QCOMPARE(output, QStringList{u"改名已被中断，文件夹 "_s + dir.path()
-                                     + u" 中已改名的文件都已记入改名日志 QuillmarkLog.txt，其余文件未改名。"_s});
-        QSet<QString> logged;
-        for (const QString &entry : lastBlockEntries(dir.path())) {
-            QVERIFY2(entry.endsWith(u"！"_s) && !entry.contains(u'，'), qPrintable(entry));
-            logged.insert(entry.chopped(1));
-        }
+        QCOMPARE(output, QStringList{interruptedMessage.arg(dir.path())});
         QSet<QString> renamed; // by this run, as its entries would say
+        if (!undo)
+            renamed = numberedFiles(dir.path());
         for (const QString &name : entries(dir.path())) {
-            const QString first = contentOf(dir.path() + u'/' + name);
-            if (!undo && name.startsWith(u"img"_s))
-                renamed.insert(first + u"改名为"_s + name);
-            if (undo && name.startsWith(u"p"_s) && name == first)
-                renamed.insert(numbered.value(first) + u"改名为"_s + name);
+            if (undo && name.startsWith(u"p"_s) && name == contentOf(dir.path() + u'/' + name))
+                renamed.insert(numbered.value(name) + u"改名为"_s + name);
         }
-        QCOMPARE(logged, renamed);
+        QCOMPARE(loggedRenames(dir.path()), renamed);
         QVERIFY2(renamed.size() >= loggedWhenHeld && renamed.size() < names.size(),
                  qPrintable(u"%1 of %2 renamed"_s.arg(renamed.size()).arg(names.size())));
     }
@@ -1264,6 +1352,95 @@ private Q_SLOTS:
         renamed.removeIf([](const QString &name) { return !name.startsWith(u"img"_s); });
         QVERIFY2(!renamed.isEmpty() && renamed.size() < names.size(),
                  qPrintable(QString::number(renamed.size())));
+    }
+#endif
+
+#ifdef Q_OS_WIN
+    // Ctrl+C, Ctrl+Break and the console closed never fall between a rename and its entry: the
+    // run finishes the file at hand, records it, says once that it was interrupted and exits
+    // with 128 + the number the event counts as; every file under a new name has its entry.
+    void consoleEventStopsTheRunAfterTheFileAtHand_data()
+    {
+        QTest::addColumn<int>("event"); // CTRL_CLOSE_EVENT: the console window closed
+        QTest::addColumn<int>("status");
+        QTest::newRow("Ctrl+C") << int(CTRL_C_EVENT) << 130;
+        QTest::newRow("Ctrl+Break") << int(CTRL_BREAK_EVENT) << 149;
+        QTest::newRow("console closed") << int(CTRL_CLOSE_EVENT) << 129;
+    }
+
+    void consoleEventStopsTheRunAfterTheFileAtHand()
+    {
+        QFETCH(int, event);
+        QFETCH(int, status);
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        const QStringList names = makeManyFiles(dir.path());
+
+        HeldRun run;
+        QVERIFY(run.start(dir.path(), {u"rename"_s, dir.path(), u"--number"_s, u"img"_s}));
+        const qsizetype loggedWhenHeld = lastBlockEntries(dir.path()).size();
+        if (event == CTRL_CLOSE_EVENT) {
+            QVERIFY(run.closeConsole());
+        } else {
+            const DWORD error = run.sendConsoleEvent(DWORD(event));
+            QVERIFY2(error == 0, qPrintable(u"GenerateConsoleCtrlEvent: error %1"_s.arg(error)));
+        }
+        QStringList output;
+        QCOMPARE(run.finish(output), status);
+
+        QCOMPARE(output, QStringList{interruptedMessage.arg(toFolderPath(dir.path()))});
+        const QSet<QString> renamed = numberedFiles(dir.path());
+        QCOMPARE(loggedRenames(dir.path()), renamed);
+        QVERIFY2(renamed.size() >= loggedWhenHeld && renamed.size() < names.size(),
+                 qPrintable(u"%1 of %2 renamed"_s.arg(renamed.size()).arg(names.size())));
+    }
+
+    // While a run writes its log, no other program can delete it, move it away or put another
+    // file in its place (it is open to others for reading and writing only): each is refused,
+    // and the run goes on to its end with every rename in the log.
+    void logStaysInPlaceWhileARunWrites_data()
+    {
+        QTest::addColumn<QString>("attempt");
+        QTest::newRow("deleted") << u"delete"_s;
+        QTest::newRow("moved away") << u"move"_s;
+        QTest::newRow("replaced by a move") << u"replace"_s;
+    }
+
+    void logStaysInPlaceWhileARunWrites()
+    {
+        QFETCH(QString, attempt);
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        const QStringList names = makeManyFiles(dir.path());
+        // The log is there before the run: the folder's first change is the first rename.
+        makeFiles(dir.path(), {u"QuillmarkLog.txt"_s, u"other.txt"_s});
+        const QString log = QDir::toNativeSeparators(dir.path() + u"/QuillmarkLog.txt"_s);
+        const QString other = QDir::toNativeSeparators(dir.path() + u"/other.txt"_s);
+        const QString away = QDir::toNativeSeparators(dir.path() + u"/away.txt"_s);
+        const auto wide = [](const QString &path) {
+            return reinterpret_cast<const wchar_t *>(path.utf16());
+        };
+
+        HeldRun run;
+        QVERIFY(run.start(dir.path(), {u"rename"_s, dir.path(), u"--number"_s, u"img"_s}));
+        const BOOL done = attempt == u"delete"_s ? DeleteFileW(wide(log))
+            : attempt == u"move"_s             ? MoveFileExW(wide(log), wide(away), 0)
+                                               : MoveFileExW(wide(other), wide(log),
+                                                             MOVEFILE_REPLACE_EXISTING);
+        const DWORD error = GetLastError();
+        QStringList output;
+        const int status = run.finish(output);
+        QVERIFY2(!done, "the log left its place while the run held it");
+        QVERIFY2(error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED,
+                 qPrintable(QString::number(error)));
+
+        QCOMPARE(status, 0);
+        QCOMPARE(output, QStringList());
+        QCOMPARE(contentOf(dir.path() + u"/other.txt"_s), u"other.txt"_s);
+        QVERIFY(!QFile::exists(dir.path() + u"/away.txt"_s));
+        const QSet<QString> renamed = numberedFiles(dir.path());
+        QCOMPARE(renamed.size(), names.size());
+        QCOMPARE(loggedRenames(dir.path()), renamed);
     }
 #endif
 

@@ -50,6 +50,7 @@ public:
         m_files.readName(position, name);
     }
     bool isListNameExact(qsizetype position) const override { return m_files.isExact(position); }
+    bool isListNameAscii(qsizetype position) const override { return m_files.isAscii(position); }
 
 protected:
     FileSnapshot &m_files;

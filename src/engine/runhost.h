@@ -33,6 +33,13 @@ public:
         Q_UNUSED(position);
         return true;
     }
+    // Whether the name at position is ASCII all through, as a host that keeps the names' bytes
+    // tells without making the text; false where it cannot tell.
+    virtual bool isListNameAscii(qsizetype position) const
+    {
+        Q_UNUSED(position);
+        return false;
+    }
 
     // A modal message (information icon, one OK button, the application title); returns when
     // the user has closed it.

@@ -42,7 +42,11 @@ UnloggableNames unloggableNames(const RenameHost &host, const CodePage &codePage
     const QString ownName = host.ownName();
     QList<QString> unwritable;
     QString name;
+    // Most names are ASCII, which the page holds: those are not read at all.
+    const bool asciiHeld = codePage.writesAsciiAsItself();
     for (qsizetype position = 0; position < listCount; ++position) {
+        if (asciiHeld && host.isListNameAscii(position))
+            continue;
         host.readListName(position, name);
         if (!isExcludedFile(name, ownName) && !codePage.holdsWhole(name))
             unwritable.append(name);

@@ -58,6 +58,12 @@ public:
             || !std::binary_search(m_inexact.begin(), m_inexact.end(), nameIndex(position));
     }
 
+    // Whether the name at position is ASCII all through (false outside the list).
+    bool isAscii(qsizetype position) const
+    {
+        return position >= 0 && position < count() && m_names[size_t(nameIndex(position))].ascii;
+    }
+
     // Puts the list in order, the folder not read again. The times an order needs are read once
     // for the snapshot and kept, also through a refresh: a file is read again only when its
     // size or last change differ, so switching orders back and forth reads nothing twice.

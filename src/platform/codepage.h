@@ -70,6 +70,8 @@ public:
     // code page wrote was a "?" in the text; elsewhere it may stand for any character it cannot
     // hold.
     bool writesEveryCharacter() const { return m_everyCharacter; }
+    // Whether ASCII text is written as its own bytes, so that the page holds it whole.
+    bool writesAsciiAsItself() const { return m_asciiAsItself; }
 
     // The bytes of text. Every UTF-16 unit that cannot be represented, each half of a surrogate
     // pair the code page cannot hold included, becomes one "?".

@@ -6,6 +6,8 @@
 #include "manyfiles.h"
 #include "systemfixtures.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -52,6 +54,7 @@ private slots:
     void fileInPlaceOfFolderGivesAnEmptyList();
     void countsBeyond16Bits();
     void tellsNamesThatAreNotExact();
+    void tellsAsciiNames();
 };
 
 void TestFileSnapshot::cleanup()
@@ -351,6 +354,36 @@ void TestFileSnapshot::tellsNamesThatAreNotExact()
                  (QStringList{u"b\uFFFD.JPG"_s, u"d\uFFFD\uFFFD\uFFFD.JPG"_s, u"f.JPG"_s}));
         QVERIFY(snapshot.isExact(snapshot.count())); // outside the list: nothing to refuse
     }
+}
+
+// Which names are ASCII all through, by position, in the order by name and in another.
+void TestFileSnapshot::tellsAsciiNames()
+{
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    makeFiles(dir.path(), {u"IMG_0001.JPG"_s, u"照片.JPG"_s, u"a b~.JPG"_s, u"é.JPG"_s,
+                           u"z-1.JPG"_s, u"x😀.JPG"_s, u"longer_than_eight_bytes.JPG"_s});
+    FileSnapshot snapshot;
+    snapshot.setPattern(u"*.JPG"_s);
+    snapshot.setFolder(dir.path());
+    QCOMPARE(snapshot.count(), 7);
+    for (const FileOrder order : {FileOrder::Name, FileOrder::Modified}) {
+        snapshot.setOrder(order);
+        QStringList ascii;
+        for (qsizetype i = 0; i < snapshot.count(); ++i) {
+            const QString name = snapshot.name(i);
+            const bool allAscii = std::all_of(name.cbegin(), name.cend(),
+                                              [](QChar c) { return c.unicode() < 0x80; });
+            QCOMPARE(snapshot.isAscii(i), allAscii);
+            if (allAscii)
+                ascii.append(name);
+        }
+        ascii.sort();
+        QCOMPARE(ascii, (QStringList{u"IMG_0001.JPG"_s, u"a b~.JPG"_s,
+                                     u"longer_than_eight_bytes.JPG"_s, u"z-1.JPG"_s}));
+    }
+    QVERIFY(!snapshot.isAscii(-1));
+    QVERIFY(!snapshot.isAscii(snapshot.count()));
 }
 
 QTEST_GUILESS_MAIN(TestFileSnapshot)

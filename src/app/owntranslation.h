@@ -1,6 +1,6 @@
 #pragma once
-// The program's own texts (the command line's, and the lines saying why the window cannot
-// open) in the user's language where the program has it: Chinese.
+// The program's own texts (the command line's, and the line saying there is no display for the
+// window) in the user's language where the program has it: Chinese.
 
 class QTranslator;
 

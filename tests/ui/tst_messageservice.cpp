@@ -3,6 +3,10 @@
 
 #include "ui/messageservice.h"
 
+#include "engine/errortext.h"
+#include "platform/codepage.h"
+#include "platform/terminal.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,7 +15,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QTemporaryFile>
+
 #include <algorithm>
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +39,59 @@ void pressInModalBox(Qt::Key key)
             QTest::keyClick(box, key);
     });
 }
+
+// Standard error sent to a temporary file while one lives (the C library's and the system's
+// handle alike); take() gives it back and returns what was written.
+class CapturedStandardError
+{
+public:
+    CapturedStandardError()
+    {
+        if (!m_file.open())
+            return;
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        if (m_saved >= 0 && ::dup2(m_file.handle(), 2) < 0) {
+            ::close(m_saved);
+            m_saved = -1;
+        }
+        followDescriptor();
+    }
+    ~CapturedStandardError() { restore(); }
+    CapturedStandardError(const CapturedStandardError &) = delete;
+    CapturedStandardError &operator=(const CapturedStandardError &) = delete;
+
+    bool isValid() const { return m_saved >= 0; }
+
+    QByteArray take()
+    {
+        restore();
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    static void followDescriptor()
+    {
+#ifdef Q_OS_WIN
+        SetStdHandle(STD_ERROR_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(2)));
+#endif
+    }
+
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+        m_saved = -1;
+        followDescriptor();
+    }
+
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
 
 } // namespace
 
@@ -48,6 +115,7 @@ private slots:
     void showRefusal();
     void heldKeyNeverAnswersABox_data();
     void heldKeyNeverAnswersABox();
+    void endProgramSaysWhyOnStandardError();
 };
 
 void TestMessageService::cleanup()
@@ -196,6 +264,22 @@ void TestMessageService::showRefusal()
         QTest::keyClick(box, Qt::Key_Return);
     });
     QCOMPARE(service.showRefusal(nullptr, u"cad.JPG改名后为空名,故保留原名!"_s), check);
+}
+
+// The window's end when a signal or the session ending stopped a run: no box (no one is left to
+// close it), the message as one line on standard error, and the application's event loop ended
+// with the exit status, which the program returns.
+void TestMessageService::endProgramSaysWhyOnStandardError()
+{
+    const QString text = interruptedMessage(u"/照片/二〇二六"_s);
+    MessageBoxService service;
+    CapturedStandardError captured;
+    QVERIFY(captured.isValid());
+    QTimer::singleShot(0, [&] { service.endProgram(text, 143); });
+    const int status = QApplication::exec();
+    const QByteArray written = captured.take();
+    QCOMPARE(status, 143);
+    QCOMPARE(written, pipedTextCodePage().encode(text + u'\n'));
 }
 
 QTEST_MAIN(TestMessageService)

@@ -1597,6 +1597,12 @@ void TestMainWindow::requestToEndStopsTheRunAfterTheFileAtHand_data()
 void TestMainWindow::requestToEndStopsTheRunAfterTheFileAtHand()
 {
     QFETCH(bool, sessionEnds);
+#ifdef Q_OS_WIN
+    // A window on Windows is asked to end by its session alone: the C library's SIGTERM is no
+    // request of the system's, and raising it ends the process there.
+    if (!sessionEnds)
+        QSKIP("Windows sends a window no signals: the session ending is its request to end");
+#endif
     auto *sessionManager = qApp->findChild<QSessionManager *>();
     QVERIFY2(sessionManager || !sessionEnds, "the application has no session manager");
     Fixture f;
@@ -1636,9 +1642,8 @@ void TestMainWindow::requestToEndStopsTheRunAfterTheFileAtHand()
              QStringList{u"改名已被中断，文件夹 "_s + f.work()
                          + u" 中已改名的文件都已记入改名日志 QuillmarkLog.txt，其余文件未改名。"_s});
     QVERIFY(f.window->isEnabled());
-    QFile log(f.work() + u"/QuillmarkLog.txt"_s);
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    QStringList entries = QString::fromUtf8(log.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    QStringList entries = logText(f.work()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    QVERIFY(!entries.isEmpty());
     QVERIFY(entries.takeFirst().endsWith(u" Quillmark Log:"_s));
     QStringList renamed;
     for (const QString &name : QDir(f.work()).entryList({u"n*"_s}, QDir::Files, QDir::Name)) {

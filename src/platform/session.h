@@ -11,8 +11,9 @@ bool windowSystemAvailable();
 // While one lives, a request to end the process is held rather than obeyed, so that a run can
 // finish the file at hand, record it and stop by itself: on POSIX SIGINT, SIGTERM, SIGHUP and
 // SIGQUIT; on Windows Ctrl+C, Ctrl+Break, the console closing, the user logging off and the
-// system shutting down, as SIGINT, SIGBREAK (21), SIGHUP, SIGTERM and SIGTERM. Scopes may nest;
-// outside them the requests do what they always do.
+// system shutting down, as SIGINT, SIGBREAK (21), SIGHUP, SIGTERM and SIGTERM. A signal the
+// process was started with ignored (nohup) stays ignored. Scopes may nest; outside them the
+// requests do what they always do.
 class HeldStopRequests
 {
 public:

@@ -38,8 +38,12 @@ HeldStopRequests::HeldStopRequests()
     // The run's own system calls go on as if nothing had come.
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
+    // A signal the program was started with ignored (nohup, a job a shell put in the background)
+    // stays ignored: whoever started it asked that the run go on.
     for (std::size_t i = 0; i < stopSignals.size(); ++i)
-        sigaction(stopSignals[i], &action, &previous[i]);
+        if (sigaction(stopSignals[i], nullptr, &previous[i]) == 0
+            && previous[i].sa_handler != SIG_IGN)
+            sigaction(stopSignals[i], &action, nullptr);
 }
 
 HeldStopRequests::~HeldStopRequests()

@@ -363,8 +363,9 @@ public:
             m_process.waitForFinished();
         }
     }
-    // True once it is held.
-    bool start(const QString &folder, const QStringList &arguments)
+    // True once it is held. prepare, when given, sets the process up further before it starts.
+    bool start(const QString &folder, const QStringList &arguments,
+               const std::function<void(QProcess &)> &prepare = {})
     {
         QFileSystemWatcher watcher({folder});
         QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
@@ -377,6 +378,8 @@ public:
             args->flags = (args->flags & ~DWORD(CREATE_NO_WINDOW)) | CREATE_NEW_CONSOLE;
         });
 #endif
+        if (prepare)
+            prepare(m_process);
         m_process.start(qEnvironmentVariable("QUILLMARK_EXECUTABLE"), arguments);
         return m_process.waitForStarted() && changed.wait(30000) && holdStill(true);
     }
@@ -1301,6 +1304,38 @@ private Q_SLOTS:
         QCOMPARE(loggedRenames(dir.path()), renamed);
         QVERIFY2(renamed.size() >= loggedWhenHeld && renamed.size() < names.size(),
                  qPrintable(u"%1 of %2 renamed"_s.arg(renamed.size()).arg(names.size())));
+    }
+
+    // A signal the program was started with ignored (nohup for SIGHUP; a shell's background job
+    // for SIGINT and SIGQUIT) stays ignored during a run: the run goes on to its end.
+    void ignoredSignalLeavesTheRunAlone_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGHUP, as under nohup") << int(SIGHUP);
+        QTest::newRow("SIGINT, as in a background job") << int(SIGINT);
+    }
+
+    void ignoredSignalLeavesTheRunAlone()
+    {
+        QFETCH(int, signalNumber);
+        QTemporaryDir dir;
+        QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+        const QStringList names = makeManyFiles(dir.path());
+
+        HeldRun run;
+        QVERIFY(run.start(dir.path(), {u"rename"_s, dir.path(), u"--number"_s, u"img"_s},
+                          [signalNumber](QProcess &process) {
+                              process.setChildProcessModifier(
+                                  [signalNumber] { std::signal(signalNumber, SIG_IGN); });
+                          }));
+        QVERIFY(run.send(signalNumber));
+        QStringList output;
+        QCOMPARE(run.finish(output), 0);
+
+        QCOMPARE(output, QStringList());
+        const QSet<QString> renamed = numberedFiles(dir.path());
+        QCOMPARE(renamed.size(), names.size());
+        QCOMPARE(loggedRenames(dir.path()), renamed);
     }
 
     // The log deleted or replaced while a run goes on: the run notices at its next entry,

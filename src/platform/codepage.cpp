@@ -1,8 +1,6 @@
 #include "platform/codepage.h"
 #include "platform/utf8_text.h"
 
-#include <QStringDecoder>
-
 #include <algorithm>
 #include <cstring>
 
@@ -43,15 +41,12 @@ bool CodePage::holdsWhole(QStringView text) const
     return encode(text).count('?') == text.count(u'?');
 }
 
-QString CodePage::decode(const QByteArray &bytes, bool *whole) const
+QString CodePage::decode(QByteArrayView bytes, bool *whole) const
 {
     if (m_utf8) {
-        if (!whole)
-            return QString::fromUtf8(bytes);
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        QString text = decoder(bytes);
-        *whole = !decoder.hasError();
-        return text;
+        if (whole)
+            *whole = bytes.isValidUtf8();
+        return QString::fromUtf8(bytes);
     }
     if (!isValid()) {
         if (whole)
@@ -59,6 +54,15 @@ QString CodePage::decode(const QByteArray &bytes, bool *whole) const
         return QString(bytes.size(), QChar::ReplacementCharacter);
     }
     return decodeConverted(bytes, whole);
+}
+
+bool CodePage::decodesWhole(QByteArrayView bytes) const
+{
+    if (m_utf8)
+        return bytes.isValidUtf8();
+    if (!isValid())
+        return bytes.isEmpty();
+    return decodesWholeConverted(bytes);
 }
 
 FixedText::FixedText(QStringView text, const CodePage &page) : m_text(text)

@@ -85,7 +85,9 @@ public:
                        QByteArrayView after = {}) const;
     // Text from bytes; bytes that do not decode become U+FFFD. With whole, whether every byte
     // decoded.
-    QString decode(const QByteArray &bytes, bool *whole = nullptr) const;
+    QString decode(QByteArrayView bytes, bool *whole = nullptr) const;
+    // Whether every byte decodes, without the text being made.
+    bool decodesWhole(QByteArrayView bytes) const;
 
     // The character code of one UTF-16 unit taken on its own: its byte (0 to 255) when the code
     // page holds it as one byte; the first two bytes read as a 16-bit signed integer, lead byte
@@ -105,7 +107,8 @@ private:
     // encode(), decode() and writeStandalone() for a valid code page other than UTF-8, each
     // system by its own converter.
     QByteArray encodeConverted(QStringView text) const;
-    QString decodeConverted(const QByteArray &bytes, bool *whole) const;
+    QString decodeConverted(QByteArrayView bytes, bool *whole) const;
+    bool decodesWholeConverted(QByteArrayView bytes) const;
     bool writeStandaloneConverted(char *&at, QStringView text) const;
 
     struct Converter;

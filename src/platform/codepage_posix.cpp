@@ -6,6 +6,7 @@
 #include <clocale>
 #include <iconv.h>
 #include <langinfo.h>
+#include <string>
 #include <unordered_map>
 
 // One iconv descriptor, reset before every conversion. The program converts on one thread only.
@@ -14,6 +15,14 @@ struct CodePage::Converter
     iconv_t cd = reinterpret_cast<iconv_t>(-1);
     // Whether every ASCII unit becomes its own single byte, as in GBK and most code pages.
     bool asciiAsItself = false;
+    // Whether, reading bytes, a byte below 0x80 right after another is always that ASCII
+    // character: the code pages without state whose characters of several bytes start with a
+    // byte of 0x80 and above (their later bytes may be ASCII's). Runs of ASCII then go
+    // straight into the text, and iconv sees only the bytes around the others.
+    bool asciiRunsAsThemselves = false;
+    // The text of each such run of other bytes once iconv has given it whole: a log's lines
+    // hold the same few words again and again. Emptied when it grows past a few thousand.
+    mutable std::unordered_map<std::string, std::u16string> runTexts;
     // Each other unit's bytes once iconv has given them, where they may be joined to others as
     // they are: one to four bytes of 0x80 and above, or the "?" of a unit it cannot represent (a
     // stateful code page's escapes are not, and surrogates go to iconv in pairs). Empty when
@@ -125,6 +134,17 @@ QByteArray localeCodeset()
     return name;
 }
 
+// The code pages known to keep no state and to start every character of several bytes with a
+// byte of 0x80 and above (GB18030's four-byte ones hold ASCII digits only after such a byte).
+bool leadsAboveAscii(const QByteArray &name)
+{
+    static const QByteArray pages[] = {"GBK",     "GB2312", "EUC-CN", "GB18030", "CP936",
+                                       "BIG5",    "BIG-5",  "BIG5-HKSCS", "EUC-TW", "SHIFT_JIS",
+                                       "SJIS",    "CP932",  "EUC-JP",  "EUC-KR",  "CP949", "UHC"};
+    const QByteArray upper = name.toUpper();
+    return std::find(std::begin(pages), std::end(pages), upper) != std::end(pages);
+}
+
 } // namespace
 
 const CodePage &CodePage::system()
@@ -157,6 +177,7 @@ CodePage::CodePage(const QByteArray &name)
     }
     // Joined bytes carry no state (writeStandaloneConverted).
     m_asciiAsItself = m_valid && m_toBytes->asciiAsItself;
+    m_toText->asciiRunsAsThemselves = m_asciiAsItself && leadsAboveAscii(name);
 }
 
 CodePage::~CodePage() = default;
@@ -183,19 +204,22 @@ bool CodePage::writeStandaloneConverted(char *&at, QStringView text) const
     return m_toBytes->asciiAsItself && m_toBytes->writeJoined(text, at);
 }
 
-QString CodePage::decodeConverted(const QByteArray &bytes, bool *whole) const
+namespace {
+
+// Writes the text of bytes by the converter (the code page to UTF-16) into out from its unit
+// written on, moving written past it and growing out where it must: U+FFFD for each byte that
+// starts no character, and whole false when there was one.
+void decodeInto(iconv_t cd, QByteArrayView bytes, QString &out, qsizetype &written, bool *whole)
 {
-    if (whole)
-        *whole = true;
-    m_toText->reset();
-    QString out;
-    out.resize(bytes.size() + 16);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (out.size() - written < bytes.size() + 16)
+        out.resize(written + bytes.size() + 16);
     char *in = const_cast<char *>(bytes.constData());
     size_t inLeft = size_t(bytes.size());
-    char *dst = reinterpret_cast<char *>(out.data());
-    size_t outLeft = size_t(out.size()) * 2;
+    char *dst = reinterpret_cast<char *>(out.data() + written);
+    size_t outLeft = size_t(out.size() - written) * 2;
     while (inLeft > 0) {
-        if (iconv(m_toText->cd, &in, &inLeft, &dst, &outLeft) != size_t(-1))
+        if (iconv(cd, &in, &inLeft, &dst, &outLeft) != size_t(-1))
             break;
         if (errno == E2BIG || outLeft < 2) {
             const qsizetype used = (dst - reinterpret_cast<char *>(out.data()));
@@ -211,8 +235,91 @@ QString CodePage::decodeConverted(const QByteArray &bytes, bool *whole) const
         outLeft -= 2;
         ++in;
         --inLeft;
-        m_toText->reset();
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    out.resize((dst - reinterpret_cast<char *>(out.data())) / 2);
+    written = (dst - reinterpret_cast<char *>(out.data())) / 2;
+}
+
+bool isAscii(char byte) { return static_cast<unsigned char>(byte) < 0x80; }
+
+} // namespace
+
+QString CodePage::decodeConverted(QByteArrayView bytes, bool *whole) const
+{
+    if (whole)
+        *whole = true;
+    // These code pages take at least one byte a unit.
+    QString out(bytes.size() + 16, Qt::Uninitialized);
+    qsizetype written = 0;
+    if (!m_toText->asciiRunsAsThemselves) {
+        decodeInto(m_toText->cd, bytes, out, written, whole);
+        out.truncate(written);
+        return out;
+    }
+    const qsizetype n = bytes.size();
+    for (qsizetype at = 0; at < n;) {
+        qsizetype ascii = at;
+        char16_t *units = reinterpret_cast<char16_t *>(out.data());
+        while (ascii < n && isAscii(bytes[ascii]))
+            units[written++] = char16_t(bytes[ascii++]);
+        if (ascii == n)
+            break;
+        // The other bytes, up to the second of two ASCII bytes in a row: a character's start.
+        qsizetype end = ascii + 1;
+        while (end < n && !(isAscii(bytes[end]) && isAscii(bytes[end - 1])))
+            ++end;
+        const QByteArrayView run = bytes.sliced(ascii, end - ascii);
+        std::string key(run.constData(), size_t(run.size()));
+        auto known = m_toText->runTexts.find(key);
+        if (known != m_toText->runTexts.end()) {
+            std::copy(known->second.begin(), known->second.end(),
+                      reinterpret_cast<char16_t *>(out.data()) + written);
+            written += qsizetype(known->second.size());
+        } else {
+            const qsizetype from = written;
+            bool runWhole = true;
+            decodeInto(m_toText->cd, run, out, written, &runWhole);
+            if (runWhole) {
+                if (m_toText->runTexts.size() > 4096)
+                    m_toText->runTexts.clear();
+                const char16_t *text = reinterpret_cast<const char16_t *>(out.constData()) + from;
+                m_toText->runTexts.emplace(std::move(key), std::u16string(text, size_t(written - from)));
+            } else if (whole) {
+                *whole = false;
+            }
+        }
+        at = end;
+    }
+    out.truncate(written);
     return out;
+}
+
+bool CodePage::decodesWholeConverted(QByteArrayView bytes) const
+{
+    if (!m_toText->asciiRunsAsThemselves) {
+        bool whole = true;
+        decodeConverted(bytes, &whole);
+        return whole;
+    }
+    // As decodeConverted reads them, the text of the runs of other bytes only looked up, or
+    // made for iconv's answer.
+    const qsizetype n = bytes.size();
+    for (qsizetype at = 0; at < n;) {
+        while (at < n && isAscii(bytes[at]))
+            ++at;
+        if (at == n)
+            break;
+        qsizetype end = at + 1;
+        while (end < n && !(isAscii(bytes[end]) && isAscii(bytes[end - 1])))
+            ++end;
+        const QByteArrayView run = bytes.sliced(at, end - at);
+        if (!m_toText->runTexts.contains(std::string(run.constData(), size_t(run.size())))) {
+            bool whole = true;
+            decodeConverted(run, &whole);
+            if (!whole)
+                return false;
+        }
+        at = end;
+    }
+    return true;
 }

@@ -149,7 +149,7 @@ bool CodePage::writeStandaloneConverted(char *&, QStringView) const
     return false;
 }
 
-QString CodePage::decodeConverted(const QByteArray &bytes, bool *whole) const
+QString CodePage::decodeConverted(QByteArrayView bytes, bool *whole) const
 {
     QString out;
     const bool exact = bytes.isEmpty()
@@ -180,4 +180,12 @@ QString CodePage::decodeConverted(const QByteArray &bytes, bool *whole) const
         }
     }
     return out;
+}
+
+bool CodePage::decodesWholeConverted(QByteArrayView bytes) const
+{
+    return bytes.isEmpty()
+        || MultiByteToWideChar(m_toText->page, MB_ERR_INVALID_CHARS, bytes.constData(),
+                               int(bytes.size()), nullptr, 0)
+        > 0;
 }

@@ -178,6 +178,14 @@ void TestCodePage::decodeRoundTrip_data()
     QTest::newRow("UTF-8 emoji") << QByteArray("UTF-8") << "照片😀.jpg";
     // Long enough that the converter's first output guess is too small.
     QTest::newRow("GBK long") << QByteArray("GBK") << QString(40000, QChar(u'名'));
+    // Characters whose later byte is an ASCII one ("丂" is 81 40), beside ASCII.
+    QTest::newRow("GBK later bytes in ASCII's range")
+        << QByteArray("GBK") << u"丂a丂ab丂@@x丂"_qs;
+    // Four-byte characters hold ASCII digits as their second and fourth bytes.
+    QTest::newRow("GB18030 four bytes beside digits")
+        << QByteArray("GB18030") << u"é1😀23é45€6"_qs;
+    QTest::newRow("Shift_JIS later bytes in ASCII's range")
+        << QByteArray("SHIFT_JIS") << u"ソa表b能"_qs;
 }
 
 void TestCodePage::decodeRoundTrip()
@@ -185,7 +193,19 @@ void TestCodePage::decodeRoundTrip()
     QFETCH(QByteArray, codePage);
     QFETCH(QString, text);
     const CodePage page(codePage);
-    QCOMPARE(page.decode(page.encode(text)), text);
+    QVERIFY(page.isValid());
+    bool whole = false;
+    QCOMPARE(page.decode(page.encode(text), &whole), text);
+    QVERIFY(whole);
+    // Bytes that start no character become U+FFFD and are told of, the rest read as before.
+    QCOMPARE(page.decode(page.encode(text) + "\xff" + page.encode(text), &whole),
+             text + QChar::ReplacementCharacter + text);
+    QVERIFY(!whole);
+    // The same answer without the text, the first time and once the words are known.
+    for (int time = 0; time < 2; ++time) {
+        QVERIFY(page.decodesWhole(page.encode(text)));
+        QVERIFY(!page.decodesWhole(page.encode(text) + "\xff" + page.encode(text)));
+    }
 }
 
 void TestCodePage::charCodes_data()

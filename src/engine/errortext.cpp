@@ -245,3 +245,9 @@ QString unclearEntryMessage(const QString &line)
 {
     return QStringLiteral("无法从日志确定") + asOneLine(line) + QStringLiteral("的原名,未恢复!");
 }
+
+QString damagedLineMessage(const QString &start)
+{
+    return QStringLiteral("改名日志中的一行过长，已损坏（") + asOneLine(start)
+        + QStringLiteral("…）,未恢复!");
+}

@@ -66,3 +66,5 @@ QString nothingToUndoMessage();
 // whose names it cannot tell (shown as one line).
 QString missingFileMessage(const QString &current, const QString &original);
 QString unclearEntryMessage(const QString &line);
+// A line of the log too long for any entry, by its first characters.
+QString damagedLineMessage(const QString &start);

@@ -3,62 +3,40 @@
 #include "engine/renamelog.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
-
-// A line's bytes less its line end: CR LF as written, a bare LF as an editor may leave it.
-QByteArrayView lineBefore(const QByteArray &log, qsizetype start, qsizetype end)
-{
-    QByteArrayView line(log.constData() + start, end - start);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return line;
-}
 
 // The header's ending is ASCII in every code page a log is read in.
 constexpr QByteArrayView headerEnding = " Quillmark Log:";
 
-// The block from its header line's first byte to end, in the first code page that decodes it
-// whole: every line of it, the header included, as one run wrote them.
-LogBlock readBlock(const QByteArray &log, qsizetype start, qsizetype end,
-                   const CodePage &codePage)
+// How much of the log is read at once: more than the longest line, so that a line up to that
+// length is always in one part.
+constexpr qint64 partSize = 4 * longestLogLine;
+
+// Of a line too long to hold, its first bytes: enough for the 200 characters a message quotes.
+constexpr qsizetype tooLongKept = 1024;
+
+
+// How many of the first n bytes come before the line feed nearest their end (0 when there is
+// none): eight bytes a step, since most lines are a few dozen bytes and Qt's search is made for
+// long texts.
+qsizetype lineFeedBefore(const char *bytes, qsizetype n)
 {
-    const QByteArray bytes = log.mid(start, end - start);
-    LogBlock block;
-    QString text;
-    for (const CodePage *page : {&CodePage::utf8(), &codePage, &CodePage::gb18030()}) {
-        bool whole = false;
-        text = page->decode(bytes, &whole);
-        if (whole) {
-            block.page = page;
+    constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    constexpr std::uint64_t lineFeeds = ones * '\n';
+    while (n >= 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, bytes + n - 8, sizeof eight);
+        const std::uint64_t x = eight ^ lineFeeds;
+        if (((x - ones) & ~x & highs) != 0)
             break;
-        }
+        n -= 8;
     }
-    if (!block.page) {
-        text = codePage.decode(bytes);
-        block.page = &codePage;
-        block.readWhole = false;
-    }
-    const QList<QStringView> lines = QStringView(text).split(u'\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QStringView line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (i == 0)
-            block.dateAndTime = line.chopped(qMin(line.size(), headerEnding.size())).toString();
-        else if (!line.isEmpty())
-            block.entryLines.append(line.toString());
-    }
-    const QString mark = undoMarkLine();
-    if (!block.entryLines.isEmpty() && block.entryLines.first() == mark) {
-        block.undo = true;
-        block.entryLines.removeFirst();
-        if (!block.entryLines.isEmpty() && block.entryLines.last() == mark) {
-            block.undoFinished = true;
-            block.entryLines.removeLast();
-        }
-    }
-    return block;
+    while (n > 0 && bytes[n - 1] != '\n')
+        --n;
+    return n;
 }
 
 // Whether two names are one as the log wrote them: a "?" or U+FFFD of either may stand for
@@ -100,104 +78,259 @@ bool takesBack(QStringView undoLine, QStringView runLine)
     return false;
 }
 
-// The lines of a run older than the last one that the undo's lines took back, newest first as
-// the undo went; none when some undo line takes back none of them.
-std::optional<QStringList> linesLeftToUndo(const QStringList &run, const QStringList &undone)
+// The blocks from (the older end) to to (the newer) as one run: the first's header, the
+// entry lines of each.
+RunToUndo joined(LogReader &log, qsizetype from, qsizetype to)
 {
-    qsizetype at = run.size();
-    for (const QString &line : undone) {
-        do
-            --at;
-        while (at >= 0 && !takesBack(line, run[at]));
-        if (at < 0)
-            return std::nullopt;
+    RunToUndo run;
+    for (qsizetype k = from; k >= to; --k) {
+        const LogBlock block = *log.blockAt(k);
+        if (k == from)
+            run.dateAndTime = block.dateAndTime;
+        run.stretches.append({block.start, block.end, block.page});
+        run.readWhole = run.readWhole && block.readWhole;
     }
-    return run.first(at);
-}
-
-// The blocks from (the older end) to to (the newer) as one: the first's header, every line in
-// the order written.
-LogBlock joined(const std::function<std::optional<LogBlock>(qsizetype)> &blockAt, qsizetype from,
-                qsizetype to)
-{
-    LogBlock whole = *blockAt(from);
-    for (qsizetype k = from - 1; k >= to; --k) {
-        const LogBlock part = *blockAt(k);
-        whole.entryLines += part.entryLines;
-        whole.readWhole = whole.readWhole && part.readWhole;
-        if (whole.page != part.page)
-            whole.page = &CodePage::utf8();
-        whole.undoFinished = part.undoFinished;
-    }
-    return whole;
+    return run;
 }
 
 // The oldest block of the undo whose last block is at: each undo block before it that stopped
 // was gone on with by the one after it.
-qsizetype undoStart(const std::function<std::optional<LogBlock>(qsizetype)> &blockAt,
-                    qsizetype at)
+qsizetype undoStart(LogReader &log, qsizetype at)
 {
     for (;;) {
-        const std::optional<LogBlock> before = blockAt(at + 1);
+        const std::optional<LogBlock> before = log.blockAt(at + 1);
         if (!before || !before->undo || before->undoFinished)
             return at;
         ++at;
     }
 }
 
+// The run less its lines from `from` on.
+RunToUndo cutAt(RunToUndo run, qint64 from)
+{
+    run.stretches.removeIf([&](const LogStretch &stretch) { return stretch.start >= from; });
+    for (LogStretch &stretch : run.stretches)
+        stretch.end = std::min(stretch.end, from);
+    return run;
+}
+
 } // namespace
 
-QList<LogBlock> lastLogBlocks(const QByteArray &log, const CodePage &codePage, qsizetype count,
-                              bool fromLineStart)
+LogReader::LogReader(ReadPart read, const CodePage &codePage)
+    : m_read(std::move(read)), m_codePage(codePage)
 {
-    // Headers are found in the bytes, so that only the last blocks are decoded however long
-    // the log has grown. Their ending is ASCII, and a line end byte is never part of a
-    // character of several bytes, so a match is a whole line's end.
-    QList<LogBlock> blocks;
-    qsizetype end = log.size();
-    qsizetype blockEnd = log.size();
-    while (end > 0 && blocks.size() < count) {
-        const qsizetype newline = log.lastIndexOf('\n', end - 1);
-        const qsizetype start = newline + 1;
-        // An unended last line (a run killed while writing it) is a line like any other.
-        if (start == 0 && !fromLineStart)
-            break;
-        if (lineBefore(log, start, end).endsWith(headerEnding)) {
-            blocks.append(readBlock(log, start, blockEnd, codePage));
-            blockEnd = start;
-        }
-        end = newline < 0 ? 0 : newline;
+}
+
+bool LogReader::load(qint64 end)
+{
+    if (m_error)
+        return false;
+    auto part = m_read(end, partSize);
+    if (!part) {
+        if (part.error() != ENOENT)
+            m_error = part.error();
+        m_part = FilePart{};
+        m_sized = true;
+        return false;
     }
-    return blocks;
+    // The size as first read stands: lines a run appends meanwhile are not this reading's.
+    if (m_sized && part->start + part->bytes.size() < end)
+        return false;
+    const qint64 size = m_sized ? m_part.size : part->size;
+    m_part = std::move(*part);
+    m_part.size = size;
+    m_sized = true;
+    return true;
 }
 
-std::optional<LogBlock> lastLogBlock(const QByteArray &log, const CodePage &codePage,
-                                     bool fromLineStart)
+qint64 LogReader::size()
 {
-    QList<LogBlock> blocks = lastLogBlocks(log, codePage, 1, fromLineStart);
-    if (blocks.isEmpty())
+    if (!m_sized)
+        load(-1);
+    return m_part.size;
+}
+
+std::optional<LogReader::LineView> LogReader::lineViewBefore(qint64 at)
+{
+    at = std::min(at, size());
+    if (at <= 0)
         return std::nullopt;
-    return blocks.takeFirst();
+    const auto covers = [&](qint64 from, qint64 to) {
+        return m_part.start <= from && to <= m_part.start + m_part.bytes.size();
+    };
+    if (!covers(at - 1, at) && !load(at))
+        return std::nullopt;
+    qint64 end = at;
+    if (m_part.bytes[qsizetype(end - 1 - m_part.start)] == '\n')
+        --end;
+    // The line's start: after the line feed before it, searched a part at a time.
+    qint64 start = 0;
+    for (qint64 before = end; before > 0;) {
+        if (!covers(before - 1, before) && !load(before))
+            return std::nullopt;
+        const char *bytes = m_part.bytes.constData();
+        const qsizetype found = lineFeedBefore(bytes, qsizetype(before - m_part.start));
+        if (found > 0) {
+            start = m_part.start + found;
+            break;
+        }
+        before = m_part.start;
+    }
+    LineView line;
+    line.start = start;
+    line.tooLong = end - start > longestLogLine;
+    const qint64 kept = line.tooLong ? start + tooLongKept : end;
+    if (!covers(start, kept) && !load(kept))
+        return std::nullopt;
+    line.bytes = QByteArrayView(m_part.bytes.constData() + (start - m_part.start), kept - start);
+    if (!line.tooLong && line.bytes.endsWith('\r'))
+        line.bytes.chop(1);
+    return line;
 }
 
-std::optional<LogBlock>
-runToUndo(const std::function<std::optional<LogBlock>(qsizetype)> &blockAt)
+std::optional<LogBlock> LogReader::blockEndingAt(qint64 end)
 {
-    const std::optional<LogBlock> last = blockAt(0);
-    if (!last || !last->undo)
-        return last;
-    const qsizetype start = undoStart(blockAt, 0);
-    LogBlock undo = joined(blockAt, start, 0);
-    const std::optional<LogBlock> before = blockAt(start + 1);
+    // Every line back to the header, each tried in UTF-8 as it passes; only a block that is not
+    // UTF-8 is read again, in the system's code page and then in GB18030.
+    std::optional<QByteArray> header;
+    qint64 start = end, headerStart = 0;
+    bool utf8 = true;
+    std::optional<qint64> first, last; // where the first and last lines not empty end
+    for (qint64 at = end;;) {
+        const std::optional<LineView> line = lineViewBefore(at);
+        if (!line)
+            break;
+        const qint64 lineEnd = at;
+        at = line->start;
+        if (!line->tooLong && line->bytes.endsWith(headerEnding)) {
+            header = line->bytes.toByteArray();
+            headerStart = line->start;
+            break;
+        }
+        start = line->start;
+        utf8 = utf8 && (line->tooLong || line->bytes.isValidUtf8());
+        if (!line->bytes.isEmpty()) {
+            if (!last)
+                last = lineEnd;
+            first = lineEnd;
+        }
+    }
+    if (!header)
+        return std::nullopt;
+    LogBlock block;
+    block.headerStart = headerStart;
+    block.start = start;
+    block.end = end;
+    const auto decodesWhole = [&](const CodePage &page) {
+        bool whole = page.decodesWhole(*header);
+        for (qint64 at = end; whole && at > start;) {
+            const std::optional<LineView> line = lineViewBefore(at);
+            if (!line)
+                break;
+            whole = line->tooLong || page.decodesWhole(line->bytes);
+            at = line->start;
+        }
+        return whole;
+    };
+    if (utf8 && header->isValidUtf8())
+        block.page = &CodePage::utf8();
+    else if (decodesWhole(m_codePage))
+        block.page = &m_codePage;
+    else if (decodesWhole(CodePage::gb18030()))
+        block.page = &CodePage::gb18030();
+    else {
+        block.page = &m_codePage;
+        block.readWhole = false;
+    }
+    const QString dateAndTime = block.page->decode(*header);
+    block.dateAndTime = dateAndTime.chopped(qMin(dateAndTime.size(), headerEnding.size()));
+    // The marks: the block's first line, and its last.
+    const QString mark = undoMarkLine();
+    const auto isMark = [&](qint64 lineEnd) {
+        const std::optional<LineView> line = lineViewBefore(lineEnd);
+        return line && !line->tooLong && block.page->decode(line->bytes) == mark;
+    };
+    block.undo = first && isMark(*first);
+    block.undoFinished = block.undo && *last != *first && isMark(*last);
+    return block;
+}
+
+std::optional<LogBlock> LogReader::blockAt(qsizetype k)
+{
+    while (k >= m_blocks.size() && !m_allBlocks) {
+        // The block before ends where the header of the one after starts.
+        std::optional<LogBlock> block =
+            blockEndingAt(m_blocks.isEmpty() ? size() : m_blocks.last().headerStart);
+        if (!block) {
+            m_allBlocks = true;
+            break;
+        }
+        m_blocks.append(std::move(*block));
+    }
+    if (k >= m_blocks.size())
+        return std::nullopt;
+    return m_blocks[k];
+}
+
+UndoLines::UndoLines(LogReader &log, const RunToUndo &run)
+    : m_log(log), m_stretches(run.stretches), m_at(run.stretches.isEmpty() ? 0 : run.stretches.last().end)
+{
+}
+
+std::optional<UndoLines::Line> UndoLines::next()
+{
+    static const QString mark = undoMarkLine();
+    while (!m_stretches.isEmpty()) {
+        const LogStretch &stretch = m_stretches.last();
+        if (m_at <= stretch.start) {
+            m_stretches.removeLast();
+            if (!m_stretches.isEmpty())
+                m_at = m_stretches.last().end;
+            continue;
+        }
+        const std::optional<LogReader::LineView> line = m_log.lineViewBefore(m_at);
+        if (!line)
+            return std::nullopt;
+        m_at = line->start;
+        if (line->bytes.isEmpty())
+            continue;
+        Line read{stretch.page->decode(line->bytes), line->tooLong, stretch.page, line->start};
+        if (!read.tooLong && read.text == mark)
+            continue;
+        return read;
+    }
+    return std::nullopt;
+}
+
+std::optional<RunToUndo> runToUndo(LogReader &log)
+{
+    const std::optional<LogBlock> last = log.blockAt(0);
+    if (!last)
+        return std::nullopt;
+    if (!last->undo)
+        return joined(log, 0, 0);
+    const qsizetype start = undoStart(log, 0);
+    const RunToUndo undo = joined(log, start, 0);
+    const std::optional<LogBlock> before = log.blockAt(start + 1);
     if (last->undoFinished || !before)
         return undo;
-    const qsizetype runStart = before->undo ? undoStart(blockAt, start + 1) : start + 1;
-    LogBlock run = joined(blockAt, runStart, start + 1);
-    std::optional<QStringList> left = linesLeftToUndo(run.entryLines, undo.entryLines);
-    if (!left || left->isEmpty())
-        return undo;
-    run.entryLines = *left;
-    return run;
+    const qsizetype runStart = before->undo ? undoStart(log, start + 1) : start + 1;
+    const RunToUndo run = joined(log, runStart, start + 1);
+    // The undo took the run back newest first: the rest lies before the line its last line
+    // took back.
+    const std::optional<UndoLines::Line> lastUndone = UndoLines(log, undo).next();
+    if (!lastUndone)
+        return run;
+    UndoLines lines(log, run);
+    for (auto line = lines.next(); line; line = lines.next()) {
+        if (line->tooLong || !takesBack(lastUndone->text, line->text))
+            continue;
+        RunToUndo rest = cutAt(run, line->start);
+        if (!UndoLines(log, rest).next())
+            return undo;
+        return rest;
+    }
+    return undo;
 }
 
 ReadEntry readEntryLine(QStringView line)

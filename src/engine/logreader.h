@@ -1,7 +1,8 @@
 #pragma once
-// Reading the rename log back: its last blocks, each in the code page it was written in, what
-// an entry line of it says, by the same line forms the log is written in, and which lines an
-// undo takes back.
+// Reading the rename log back from its end, a part at a time, so that however long it has grown
+// only the lines at hand are held: its last blocks, each in the code page it was written in,
+// what an entry line of it says, by the same line forms the log is written in, and which lines
+// an undo takes back.
 
 #include "engine/runfiles.h"
 #include "platform/codepage.h"
@@ -9,48 +10,114 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 #include <functional>
 #include <optional>
 #include <utility>
 
-// One run's lines: its header's date and time and the entry lines after it.
+// A line longer than this holds no entry (a name takes at most 255 units) and no header: it is
+// never held whole, only its first bytes.
+inline constexpr qsizetype longestLogLine = 64 * 1024;
+
+// One run's block: its header's date and time, where its entry lines lie, and how they read.
 struct LogBlock
 {
     QString dateAndTime;    // the header less " Quillmark Log:"
-    QStringList entryLines; // without their line ends, in the order written, empty lines and
-                            // the undo's mark lines left out
-    // The code page the block was read in; none for the run's own.
+    qint64 headerStart = 0; // its header line's first byte
+    qint64 start = 0;       // its first entry line's first byte
+    qint64 end = 0;         // the byte after its last line
+    // The code page it was read in: the first of UTF-8, the system's and GB18030 that decodes
+    // every line of it; the system's, readWhole false, when none does.
     const CodePage *page = nullptr;
+    bool readWhole = true;
     bool undo = false;         // an undo's block: its first entry line is the undo mark
     bool undoFinished = false; // an undo's block that went through every file: it ends so too
-    bool readWhole = true;     // every byte of it decoded in page
 
     bool operator==(const LogBlock &) const = default;
 };
 
-// The blocks after the last count header lines of a log's bytes, newest first, each decoded
-// in the code page it decodes in whole: UTF-8, else codePage (the system's), else GB18030;
-// one that decodes in none is read in codePage, readWhole false. For the end of a log
-// (fromLineStart false) the first line may be the end of a longer one and is never taken for a
-// header.
-QList<LogBlock> lastLogBlocks(const QByteArray &log, const CodePage &codePage, qsizetype count,
-                              bool fromLineStart = true);
-// The last of them; none when the log holds no header line.
-std::optional<LogBlock> lastLogBlock(const QByteArray &log, const CodePage &codePage,
-                                     bool fromLineStart = true);
+// The log, read a part at a time from its end (RunFiles::readLogPart's contract).
+class LogReader
+{
+public:
+    using ReadPart = std::function<std::expected<FilePart, SystemError>(qint64 end, qint64 maxBytes)>;
+    LogReader(ReadPart read, const CodePage &codePage);
 
-// What the next undo takes back, from the log's blocks: blockAt(k) gives the k-th from the
-// log's end (0 the last), none past the first. Most often the last block. After an undo that
-// did not go through every file (its block lacks the closing mark), the rest of the run that
-// undo was taking back: the run's header and its lines older than the last one the undo (and
-// any undo that went on with it) took back. After an undo that went through every file, that
-// undo's lines, its stopped parts included, under its first header: the redo. An undo whose
-// lines are none of its run's is taken back itself. page is the blocks' when they share one,
-// else UTF-8 (every name then taken as it stands); readWhole when each of them was.
-std::optional<LogBlock>
-runToUndo(const std::function<std::optional<LogBlock>(qsizetype)> &blockAt);
+    // The line that ends right before offset at (at its next line's start): where it starts,
+    // and its bytes less its line end (CR LF, or a bare LF as an editor may leave it), valid
+    // until the next call; of a line longer than longestLogLine only its first bytes. None at
+    // the log's start, where there is no log, or when it cannot be read (error()).
+    struct LineView
+    {
+        qint64 start = 0;
+        QByteArrayView bytes;
+        bool tooLong = false;
+    };
+    std::optional<LineView> lineViewBefore(qint64 at);
+    // The log's size, as first read; 0 when there is none.
+    qint64 size();
+    // The k-th block from the log's end (0 the last); none past its first header.
+    std::optional<LogBlock> blockAt(qsizetype k);
+    // Why the log could not be read; 0 when it could, or there is none.
+    SystemError error() const { return m_error; }
+
+private:
+    bool load(qint64 end);
+    std::optional<LogBlock> blockEndingAt(qint64 end);
+
+    ReadPart m_read;
+    const CodePage &m_codePage;
+    FilePart m_part; // the bytes read last
+    bool m_sized = false;
+    SystemError m_error = 0;
+    QList<LogBlock> m_blocks;
+    bool m_allBlocks = false;
+};
+
+// A stretch of the log's entry lines that an undo takes back, with the code page it is read
+// in; the undo marks in it are passed over.
+struct LogStretch
+{
+    qint64 start = 0, end = 0;
+    const CodePage *page = nullptr;
+    bool operator==(const LogStretch &) const = default;
+};
+
+struct RunToUndo
+{
+    QString dateAndTime;         // of the run taken back
+    QList<LogStretch> stretches; // oldest first
+    bool readWhole = true;       // every block of it was read in its code page whole
+    bool operator==(const RunToUndo &) const = default;
+};
+
+// What the next undo takes back. Most often the last block. After an undo that did not go
+// through every file (its block lacks the closing mark), the rest of the run that undo was
+// taking back: the run's header and its lines older than the last one the undo (and any undo
+// that went on with it) took back. After an undo that went through every file, that undo's
+// lines, its stopped parts included, under its first header: the redo. An undo whose last line
+// is none of its run's is taken back itself. None when the log holds no header.
+std::optional<RunToUndo> runToUndo(LogReader &log);
+
+// The lines of a run to undo, newest first, with the code page each is read in.
+class UndoLines
+{
+public:
+    UndoLines(LogReader &log, const RunToUndo &run);
+    struct Line
+    {
+        QString text; // of a line too long to hold, its first bytes' text
+        bool tooLong = false;
+        const CodePage *page = nullptr;
+        qint64 start = 0;
+    };
+    std::optional<Line> next();
+
+private:
+    LogReader &m_log;
+    QList<LogStretch> m_stretches;
+    qint64 m_at = 0;
+};
 
 // What one entry line says: its kind by its ending, and the line less that ending (the old
 // name, "改名为" and the new name). No kind when the line has none of the entry forms.

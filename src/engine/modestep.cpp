@@ -5,6 +5,8 @@
 #include "engine/namehelpers.h"
 #include "platform/files.h"
 
+#include <functional>
+
 namespace {
 
 void showRefusal(RunHost &host, const QString &text, bool &silenced)
@@ -49,42 +51,65 @@ void renameAndRecord(ModeContext &context, const QString &oldName, const QString
                     context.refusalsSilenced);
 }
 
-void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome &outcome,
-                     const QString &oldName, const QString &newName, bool &refusalsSilenced)
+namespace {
+
+// renameAndRecord, and false with nothing done where absent() says the failed rename found no
+// oldName.
+bool renameAndRecordUnless(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome &outcome,
+                           const QString &oldName, const QString &newName,
+                           bool &refusalsSilenced, const std::function<bool()> &absent)
 {
     // Renaming it would leave an entry the undo could not read back.
     if (holdsLineEnd(oldName) || holdsLineEnd(newName)) {
         showRefusal(host, lineBreakMessage(oldName), refusalsSilenced);
         log.appendIllegal(oldName, newName);
         ++outcome.refused;
-        return;
+        return true;
     }
     if (isHiddenName(newName)) {
         log.appendHidden(oldName, newName);
         ++outcome.refused;
-        return;
+        return true;
     }
     const RenameDone done = renameSeeingCase(files, oldName, newName);
     switch (done.result) {
     case RenameResult::Renamed:
         log.appendRenamed(oldName, newName);
         ++outcome.renamed;
-        return;
+        return true;
     case RenameResult::Exists:
         showRefusal(host, collisionMessage(oldName, newName), refusalsSilenced);
         log.appendDuplicate(oldName, newName);
         ++outcome.refused;
-        return;
+        return true;
     case RenameResult::Failed:
         // A file left under a temporary name is a rename all the same, and the log says so.
         if (done.standsUnder != oldName)
             log.appendRenamed(oldName, done.standsUnder);
+        else if (absent && absent())
+            return false;
         else
             log.appendFailed(oldName, newName);
         host.showFailure(failureMessage(oldName, newName, done.error));
         countFailure(outcome, done.error);
-        return;
+        return true;
     }
+    return true;
+}
+
+} // namespace
+
+void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome &outcome,
+                     const QString &oldName, const QString &newName, bool &refusalsSilenced)
+{
+    renameAndRecordUnless(host, files, log, outcome, oldName, newName, refusalsSilenced, {});
+}
+
+bool renameBackAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome &outcome,
+                         const QString &oldName, const QString &newName, bool &refusalsSilenced)
+{
+    return renameAndRecordUnless(host, files, log, outcome, oldName, newName, refusalsSilenced,
+                                 [&] { return files.holdsFile(oldName) == false; });
 }
 
 void reportLogRefusal(RunHost &host, const QString &folder, const LogRefusal &refusal,

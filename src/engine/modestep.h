@@ -41,6 +41,12 @@ void renameAndRecord(ModeContext &context, const QString &oldName, const QString
 void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome &outcome,
                      const QString &oldName, const QString &newName, bool &refusalsSilenced);
 
+// The undo's: renameAndRecord, save that where the rename fails and the folder holds nothing
+// under oldName any more, nothing is shown or logged and the answer is false: the file is gone.
+// The folder is asked only then, so a file taken back costs its rename and its line alone.
+bool renameBackAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome &outcome,
+                         const QString &oldName, const QString &newName, bool &refusalsSilenced);
+
 // A run whose log would not open (RenameLog::open) says why and ends its outcome there:
 // FolderBusy or LogUnavailable.
 void reportLogRefusal(RunHost &host, const QString &folder, const LogRefusal &refusal,

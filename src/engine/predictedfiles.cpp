@@ -15,9 +15,13 @@ void PredictedFiles::useFolder(const QString &folder)
     // otherwise ask the system several times for every file.
     m_predictor.emplace(folder);
     m_listed.reset();
+    m_notFiles.clear();
     if (m_predictor->comparesNamesExactly()) {
-        if (const auto entries = listAllEntries(folder))
+        if (const auto entries = listAllEntries(folder)) {
             m_listed.emplace(entries->names.cbegin(), entries->names.cend());
+            m_notFiles = QSet<QString>(entries->notRegularFiles.cbegin(),
+                                       entries->notRegularFiles.cend());
+        }
     }
 }
 
@@ -27,6 +31,17 @@ bool PredictedFiles::isPresent(const QString &name) const
     if (changed != m_changed.cend())
         return *changed;
     return m_listed ? m_listed->contains(name) : entryExists(m_folder, name);
+}
+
+std::optional<bool> PredictedFiles::holdsFile(const QString &name)
+{
+    if (!m_listed)
+        return std::nullopt;
+    // What the run would put under a name is a file it renamed: a regular file.
+    const auto changed = m_changed.constFind(name);
+    if (changed != m_changed.cend())
+        return *changed;
+    return m_listed->contains(name) && !m_notFiles.contains(name);
 }
 
 std::expected<void, SystemError> PredictedFiles::openLog(const QString &folder)

@@ -22,6 +22,8 @@ public:
     void closeLog() override {}
     RenameResult rename(const QString &from, const QString &to,
                         SystemError *why = nullptr) override;
+    std::optional<bool> holdsFile(const QString &name) override;
+    bool comparesNamesExactly() override { return m_listed.has_value(); }
 
 private:
     void useFolder(const QString &folder);
@@ -32,6 +34,7 @@ private:
     // The folder's entries as the run starts, where its file system compares names exactly;
     // elsewhere each name is asked of the file system as the run reaches it.
     std::optional<QSet<QString>> m_listed;
+    QSet<QString> m_notFiles; // those of them that are no regular file: few
     // The names the run would have changed so far: true where it would have put an entry
     // (the log, a new name), false where it would have freed one. Every other name is as the
     // folder holds it now.

@@ -12,15 +12,20 @@ bool RunFiles::isLogHeldElsewhere(const QString &folder)
     return isLockHeldElsewhere(folder, renameLogName.toString());
 }
 
-std::expected<QByteArray, SystemError> RunFiles::readLogEnd(const QString &folder,
-                                                            qint64 maxBytes)
+std::expected<FilePart, SystemError> RunFiles::readLogPart(const QString &folder, qint64 end,
+                                                           qint64 maxBytes)
 {
-    return readFileEnd(folder, renameLogName.toString(), maxBytes);
+    return readFilePart(folder, renameLogName.toString(), end, maxBytes);
 }
 
 std::expected<FolderEntries, SystemError> RunFiles::listEntries(const QString &folder)
 {
     return listAllEntries(folder);
+}
+
+std::expected<QStringList, SystemError> RunFiles::listNotRegularFiles(const QString &folder)
+{
+    return ::listNotRegularFiles(folder);
 }
 
 namespace {
@@ -47,6 +52,8 @@ public:
         m_folder.emplace(std::move(*openFolder));
         m_log.emplace(std::move(*opened));
         m_logName.emplace(*m_folder, m_log->handle(), renameLogName.toString());
+        m_path = folder;
+        m_exactNames.reset();
         return {};
     }
 
@@ -100,6 +107,22 @@ public:
         return m_folder && m_folder->isSameEntry(first, second);
     }
 
+    std::optional<bool> holdsFile(const QString &name) override
+    {
+        if (!comparesNamesExactly())
+            return std::nullopt;
+        return m_folder->holdsFile(name);
+    }
+
+    bool comparesNamesExactly() override
+    {
+        if (!m_folder)
+            return false;
+        if (!m_exactNames)
+            m_exactNames = RenamePredictor(m_path).comparesNamesExactly();
+        return *m_exactNames;
+    }
+
 private:
     [[gnu::noinline]] std::expected<void, SystemError> appendAfterLook(const QByteArray &bytes)
     {
@@ -112,6 +135,8 @@ private:
     std::optional<OpenFolder> m_folder;
     std::optional<AppendFile> m_log;
     std::optional<NameWatch> m_logName; // whether the log still stands under its name
+    QString m_path;
+    std::optional<bool> m_exactNames; // asked once, at the first holdsFile()
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QString>
 #include <expected>
 #include <memory>
+#include <optional>
 
 // The kinds of entry line of the rename log. Hidden is written as the illegal entry: a new name
 // the system would hide, refused without a message. Undecodable is written as the failed entry:
@@ -49,12 +50,25 @@ public:
     // one, 0 while there is none. Files that change nothing (a dry run) hold none: 0.
     virtual int stopRequest() { return 0; }
 
-    // The last maxBytes bytes of the folder's rename log as it stands (readFileEnd's contract;
-    // ENOENT when there is none) and the folder's entries (listAllEntries): what an undo reads
-    // before it renames anything. The disk and a dry run both read the real folder.
-    virtual std::expected<QByteArray, SystemError> readLogEnd(const QString &folder,
-                                                              qint64 maxBytes);
+    // The at most maxBytes bytes of the folder's rename log before the offset end, as it
+    // stands (readFilePart's contract; ENOENT when there is none), and the folder's entries
+    // (listAllEntries) or those of them that are no regular file (listNotRegularFiles): what
+    // an undo reads. The disk and a dry run both read the real folder.
+    virtual std::expected<FilePart, SystemError> readLogPart(const QString &folder, qint64 end,
+                                                             qint64 maxBytes);
     virtual std::expected<FolderEntries, SystemError> listEntries(const QString &folder);
+    virtual std::expected<QStringList, SystemError> listNotRegularFiles(const QString &folder);
+    // Whether the folder openLog opened holds a regular file of exactly that name, as things
+    // stand in the run; none where that cannot be told without listing the folder (a file
+    // system that folds case, no folder open).
+    virtual std::optional<bool> holdsFile(const QString &name)
+    {
+        Q_UNUSED(name);
+        return std::nullopt;
+    }
+    // Whether the open folder's file system tells names apart by every character, so that a
+    // rename from a name the folder lacks fails rather than takes another spelling's file.
+    virtual bool comparesNamesExactly() { return false; }
 
     // OpenFolder::rename's contract, in the folder openLog opened; Failed while no log is open.
     // why, when given, takes the reason of a Failed; files that cannot tell leave it alone.

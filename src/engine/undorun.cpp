@@ -12,73 +12,23 @@
 
 namespace {
 
-// The log's blocks from its end, read as far back as they are asked for. The log is never
-// trimmed, so it is read from its end, further back only until the blocks asked for are whole.
-class LogEnd
+LogReader logOf(RunFiles &files, const QString &folder, const CodePage &codePage)
 {
-public:
-    LogEnd(RunFiles &files, const QString &folder, const CodePage &codePage)
-        : m_files(files), m_folder(folder), m_codePage(codePage)
-    {
-    }
+    return LogReader([&files, folder](qint64 end, qint64 maxBytes) {
+        return files.readLogPart(folder, end, maxBytes);
+    },
+                     codePage);
+}
 
-    // The k-th block from the end; none past the first, or when the log cannot be read (error).
-    std::optional<LogBlock> blockAt(qsizetype k)
-    {
-        if (k >= m_blocks.size() && k >= m_parsed && !m_error)
-            read(k + 1);
-        if (k >= m_blocks.size())
-            return std::nullopt;
-        return m_blocks[k];
-    }
-
-    SystemError error() const { return m_error; }
-
-private:
-    // The last count blocks, or as many as the log holds.
-    void read(qsizetype count)
-    {
-        for (;;) {
-            if (!m_whole) {
-                m_wanted *= 8;
-                auto end = m_files.readLogEnd(m_folder, m_wanted);
-                if (!end) {
-                    if (end.error() != ENOENT)
-                        m_error = end.error();
-                    m_whole = true;
-                    return;
-                }
-                m_whole = end->size() < m_wanted;
-                m_end = std::move(*end);
-            }
-            m_blocks = lastLogBlocks(m_end, m_codePage, count, m_whole);
-            m_parsed = count;
-            if (m_blocks.size() >= count || m_whole)
-                return;
-        }
-    }
-
-    RunFiles &m_files;
-    const QString &m_folder;
-    const CodePage &m_codePage;
-    qint64 m_wanted = qint64(1) << 13; // 64 KiB at the first read
-    bool m_whole = false;
-    SystemError m_error = 0;
-    QByteArray m_end;
-    QList<LogBlock> m_blocks;
-    qsizetype m_parsed = 0; // how many blocks m_blocks was asked for
-};
-
-// The lines the next undo takes back (runToUndo); none when there is no log or no header in
-// it.
-std::expected<std::optional<LogBlock>, SystemError>
-readRunToUndo(RunFiles &files, const QString &folder, const CodePage &codePage)
+// How many steps an undo of the run takes, the folder as it stands.
+qsizetype countSteps(LogReader &log, const RunToUndo &run, UndoFolder &folder,
+                     QStringView ownName)
 {
-    LogEnd log(files, folder, codePage);
-    std::optional<LogBlock> run = runToUndo([&](qsizetype k) { return log.blockAt(k); });
-    if (log.error())
-        return std::unexpected(log.error());
-    return run;
+    qsizetype count = 0;
+    UndoLines lines(log, run);
+    for (auto line = lines.next(); line; line = lines.next())
+        count += takesStep(*line, folder, ownName) ? 1 : 0;
+    return count;
 }
 
 } // namespace
@@ -86,20 +36,16 @@ readRunToUndo(RunFiles &files, const QString &folder, const CodePage &codePage)
 std::optional<LastRun> lastRunToUndo(RunFiles &files, const QString &folder,
                                      const CodePage &codePage, QStringView ownName)
 {
-    const auto block = readRunToUndo(files, folder, codePage);
-    if (!block || !*block)
+    LogReader log = logOf(files, folder, codePage);
+    const std::optional<RunToUndo> run = runToUndo(log);
+    if (!run || log.error())
         return std::nullopt;
-    qsizetype count = undoableEntries(**block, ownName);
-    // Where the log alone does not tell (a line that reads as a refusal too), the folder does;
-    // a run that cannot be read is offered all the same, so that the undo says why.
-    if (count == 0 && (*block)->readWhole) {
-        const auto entries = files.listEntries(folder);
-        if (entries)
-            count = planUndo(**block, *entries, codePage, ownName).size();
-    }
-    if (count == 0 && (*block)->readWhole)
+    UndoFolder names(files, folder);
+    const qsizetype count = countSteps(log, *run, names, ownName);
+    // A run that cannot be read is offered all the same, so that the undo says why.
+    if (count == 0 && run->readWhole)
         return std::nullopt;
-    return LastRun{(*block)->dateAndTime, count};
+    return LastRun{run->dateAndTime, count};
 }
 
 RenameOutcome UndoLastRun(UndoHost &host)
@@ -110,51 +56,53 @@ RenameOutcome UndoLastRun(UndoHost &host)
 
 namespace {
 
-// The plan of an undo over the lines it takes back (runToUndo) as the folder now holds them;
+// The run an undo takes back (runToUndo) and the count of its steps, the folder as it stands;
 // none where a message has ended the undo (the folder or the log cannot be read, nothing to
-// undo).
-struct Planned
+// undo). A run equal to known is not counted again: its count is known's.
+struct Counted
 {
-    std::optional<LogBlock> block;
-    QList<UndoStep> steps;
+    RunToUndo run;
+    qsizetype count = 0;
 };
 
-std::optional<Planned> planFromFolder(UndoHost &host, const RunEnvironment &environment,
-                                      const QString &folder, const QString &ownName,
-                                      RenameOutcome &outcome)
+std::optional<Counted> countRun(UndoHost &host, const RunEnvironment &environment,
+                                const QString &folder, const QString &ownName,
+                                const std::optional<Counted> &known, RenameOutcome &outcome)
 {
     // The folder first: a folder that is not there has no log either, and must say so.
-    const auto entries = environment.files.listEntries(folder);
-    if (!entries) {
-        host.showMessage(folderUnreadableMessage(folder, entries.error()));
+    if (const auto opened = OpenFolder::open(folder); !opened) {
+        host.showMessage(folderUnreadableMessage(folder, opened.error()));
         outcome.end = RenameOutcome::End::LogUnavailable;
         return std::nullopt;
     }
-    auto block = readRunToUndo(environment.files, folder, environment.codePage);
-    if (!block) {
-        host.showMessage(logUnreadableMessage(folder, block.error()));
+    LogReader log = logOf(environment.files, folder, environment.codePage);
+    const std::optional<RunToUndo> run = runToUndo(log);
+    if (log.error()) {
+        host.showMessage(logUnreadableMessage(folder, log.error()));
         outcome.end = RenameOutcome::End::LogUnavailable;
         return std::nullopt;
     }
-    Planned planned{std::move(*block), {}};
-    if (planned.block)
-        planned.steps = planUndo(*planned.block, *entries, environment.codePage, ownName);
-    if (planned.steps.isEmpty() && planned.block && !planned.block->readWhole) {
+    // Every run starts a block of its own: the same run, and no run came in between.
+    if (known && run == known->run)
+        return known;
+    UndoFolder names(environment.files, folder);
+    const qsizetype count = run ? countSteps(log, *run, names, ownName) : 0;
+    if (count == 0 && run && !run->readWhole) {
         host.showMessage(logUndecodableMessage(folder));
         outcome.end = RenameOutcome::End::LogUnavailable;
         return std::nullopt;
     }
-    if (planned.steps.isEmpty()) {
+    if (count == 0) {
         host.showMessage(nothingToUndoMessage());
         outcome.end = RenameOutcome::End::StoppedAtCheck;
         return std::nullopt;
     }
-    return planned;
+    return Counted{*run, count};
 }
 
-bool askAbout(UndoHost &host, const Planned &planned, RenameOutcome &outcome)
+bool askAbout(UndoHost &host, const Counted &counted, RenameOutcome &outcome)
 {
-    if (host.askYesNo(undoQuestion(planned.block->dateAndTime, planned.steps.size())))
+    if (host.askYesNo(undoQuestion(counted.run.dateAndTime, counted.count)))
         return true;
     outcome.end = RenameOutcome::End::StoppedAtCheck;
     return false;
@@ -175,16 +123,17 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
         outcome.end = RenameOutcome::End::FolderBusy;
         return outcome;
     }
-    // The user answers about one block of the log, with the folder free meanwhile: another
+    // The user answers about one run of the log, with the folder free meanwhile: another
     // window or command may finish a run in it while the question is up.
-    std::optional<Planned> planned = planFromFolder(host, environment, folder, ownName, outcome);
-    if (!planned || !askAbout(host, *planned, outcome))
+    const std::optional<Counted> answered =
+        countRun(host, environment, folder, ownName, std::nullopt, outcome);
+    if (!answered || !askAbout(host, *answered, outcome))
         return outcome;
 
-    // From here on the log is locked: the log and the folder are read again and the undo
-    // planned anew under the lock, so that what it renames is what the log's last block says
-    // now. A run that finished after the answer has a block of its own, which is asked about
-    // instead; the lock keeps any other from coming in after that.
+    // From here on the log is locked: the log is read again under the lock, so that what the
+    // undo takes back is what the log's last block says now. A run that finished after the
+    // answer has a block of its own, which is asked about instead; the lock keeps any other
+    // from coming in after that.
     beginBusy(host);
     RenameLog log(files, environment.codePage);
     const auto stop = [&] {
@@ -196,35 +145,60 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
         reportLogRefusal(host, folder, opened.error(), outcome);
         return stop();
     }
-    const std::optional<LogBlock> answered = std::move(planned->block);
-    planned = planFromFolder(host, environment, folder, ownName, outcome);
-    if (!planned || (planned->block != answered && !askAbout(host, *planned, outcome)))
+    const std::optional<Counted> counted =
+        countRun(host, environment, folder, ownName, answered, outcome);
+    if (!counted || (counted->run != answered->run && !askAbout(host, *counted, outcome)))
         return stop();
     if (auto started = log.writeHeader(environment.dateAndTime(), true); !started) {
         reportLogRefusal(host, folder, started.error(), outcome);
         return stop();
     }
-    const QList<UndoStep> &steps = planned->steps;
+    const qsizetype count = counted->count;
+    // The lines are read again as the undo goes, newest first, each step taken against the
+    // folder as the steps before it left it: nothing of the run is held but the line at hand.
+    LogReader logLines = logOf(files, folder, environment.codePage);
+    UndoLines lines(logLines, counted->run);
+    UndoFolder names(files, folder);
     // As in a rename run, the user may ask to see no more collision messages; the files still
     // go in the log. A file missing or unclear has no entry, so its message always shows.
     bool refusalsSilenced = false;
     bool stopped = false;
-    for (qsizetype position = 0; position < steps.size(); ++position) {
-        showProgress(host, position, steps.size());
-        const UndoStep &step = steps[position];
-        if (position == steps.size() - 1)
+    qsizetype position = 0;
+    std::optional<UndoLines::Line> line = lines.next();
+    while (line) {
+        std::optional<UndoLines::Line> older = lines.next();
+        const std::optional<UndoStep> step = undoStep(*line, older, names, ownName);
+        line = std::move(older);
+        if (!step)
+            continue;
+        showProgress(host, position, count);
+        if (++position == count)
             log.markUndoEndWithNextEntry();
-        switch (step.kind) {
-        case UndoStep::Kind::Restore:
-            renameAndRecord(host, files, log, outcome, step.current, step.original,
-                            refusalsSilenced);
+        switch (step->kind) {
+        case UndoStep::Kind::Restore: {
+            const qsizetype renamed = outcome.renamed;
+            if (!step->unchecked) {
+                renameAndRecord(host, files, log, outcome, step->current, step->original,
+                                refusalsSilenced);
+            } else if (!renameBackAndRecord(host, files, log, outcome, step->current,
+                                            step->original, refusalsSilenced)) {
+                host.showMessage(missingFileMessage(step->current, step->original));
+                ++outcome.refused;
+            }
+            if (outcome.renamed > renamed)
+                names.renamed(step->current, step->original);
             break;
+        }
         case UndoStep::Kind::Missing:
-            host.showMessage(missingFileMessage(step.current, step.original));
+            host.showMessage(missingFileMessage(step->current, step->original));
             ++outcome.refused;
             break;
         case UndoStep::Kind::Unclear:
-            host.showMessage(unclearEntryMessage(step.line));
+            host.showMessage(unclearEntryMessage(step->line));
+            ++outcome.refused;
+            break;
+        case UndoStep::Kind::Damaged:
+            host.showMessage(damagedLineMessage(step->line));
             ++outcome.refused;
             break;
         }
@@ -233,12 +207,16 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
             break;
         }
         // After the last file, a request is answered once the block is finished.
-        if (position + 1 < steps.size() && stopsAtRequest(host, files, folder, outcome)) {
+        if (position < count && stopsAtRequest(host, files, folder, outcome)) {
             stopped = true;
             break;
         }
     }
     if (!stopped) {
+        // Where the folder changed since the count (a line that reads as a refusal too, whose
+        // file came or went), the closing mark goes out on its own after the last step.
+        if (position != count)
+            log.markUndoEndWithNextEntry();
         log.finishUndoBlock();
         // A request after the last file still ends the process, and says so.
         stopsAtRequest(host, files, folder, outcome);

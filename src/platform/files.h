@@ -45,13 +45,24 @@ struct FolderEntries
     QStringList notRegularFiles;
 };
 std::expected<FolderEntries, SystemError> listAllEntries(const QString &folder);
+// listAllEntries' notRegularFiles alone: no regular file's name is made, for a run that asks
+// the folder name by name (most folders hold none or a few such entries).
+std::expected<QStringList, SystemError> listNotRegularFiles(const QString &folder);
 
-// The last maxBytes bytes of folder/name, all of it when it is shorter (so fewer bytes than
-// asked for are the whole file), never read through a symbolic link: ENOENT when the folder
-// holds no such entry, ELOOP for a link, EISDIR for a folder, notRegularFileError for another
-// kind of entry, EINVAL for a name that cannot stand in a folder.
-std::expected<QByteArray, SystemError> readFileEnd(const QString &folder, const QString &name,
-                                                   qint64 maxBytes);
+// Part of a file: its bytes from start, and the file's size when they were read.
+struct FilePart
+{
+    QByteArray bytes;
+    qint64 start = 0;
+    qint64 size = 0;
+};
+
+// The at most maxBytes bytes of folder/name before the offset end (end < 0 or past the file's
+// end: its end), never read through a symbolic link: ENOENT when the folder holds no such
+// entry, ELOOP for a link, EISDIR for a folder, notRegularFileError for another kind of entry,
+// EINVAL for a name that cannot stand in a folder.
+std::expected<FilePart, SystemError> readFilePart(const QString &folder, const QString &name,
+                                                  qint64 end, qint64 maxBytes);
 
 // Whether the folder can be opened and read.
 bool canReadFolder(const QString &folder);
@@ -136,6 +147,9 @@ public:
     RenameResult rename(const QString &from, const QString &to, SystemError *why = nullptr) const;
     // isSameEntry's contract, within this folder.
     bool isSameEntry(const QString &first, const QString &second) const;
+    // Whether the folder holds a regular file of that name (not through a link), as its file
+    // system compares names.
+    bool holdsFile(const QString &name) const;
 
     NativeHandle handle() const { return m_handle; }
 

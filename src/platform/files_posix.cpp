@@ -398,25 +398,44 @@ std::expected<void, SystemError> writeAll(int fd, const char *data, qsizetype si
     return {};
 }
 
-std::expected<FolderEntries, SystemError> listAllEntries(const QString &folder)
+namespace {
+
+// listAllEntries, its regular files' names made only where wanted.
+std::expected<void, SystemError> listEntries(const QString &folder, FolderEntries &entries,
+                                             bool regularFilesToo)
 {
-    FolderEntries entries;
-    const auto read = forEachEntry(folder, [&](int dirFd, const dirent *entry) {
-        if (!isExactUtf8(entry->d_name))
-            return;
-        const QString name = QFile::decodeName(entry->d_name);
-        entries.names.append(name);
+    return forEachEntry(folder, [&](int dirFd, const dirent *entry) {
         struct stat st;
         const bool regular = entry->d_type == DT_REG
             || (entry->d_type == DT_UNKNOWN
                 && fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
                 && S_ISREG(st.st_mode));
-        if (!regular)
-            entries.notRegularFiles.append(name);
+        if ((!regular || regularFilesToo) && isExactUtf8(entry->d_name)) {
+            const QString name = QFile::decodeName(entry->d_name);
+            if (regularFilesToo)
+                entries.names.append(name);
+            if (!regular)
+                entries.notRegularFiles.append(name);
+        }
     });
-    if (!read)
+}
+
+} // namespace
+
+std::expected<FolderEntries, SystemError> listAllEntries(const QString &folder)
+{
+    FolderEntries entries;
+    if (const auto read = listEntries(folder, entries, true); !read)
         return std::unexpected(read.error());
     return entries;
+}
+
+std::expected<QStringList, SystemError> listNotRegularFiles(const QString &folder)
+{
+    FolderEntries entries;
+    if (const auto read = listEntries(folder, entries, false); !read)
+        return std::unexpected(read.error());
+    return std::move(entries.notRegularFiles);
 }
 
 std::expected<FolderListing, SystemError> readFolder(const QString &folder)
@@ -454,8 +473,8 @@ std::expected<FolderListing, SystemError> readFolder(const QString &folder)
     return listing;
 }
 
-std::expected<QByteArray, SystemError> readFileEnd(const QString &folder, const QString &name,
-                                                   qint64 maxBytes)
+std::expected<FilePart, SystemError> readFilePart(const QString &folder, const QString &name,
+                                                  qint64 end, qint64 maxBytes)
 {
     if (!isBareName(name) || maxBytes < 0)
         return std::unexpected(EINVAL);
@@ -470,18 +489,16 @@ std::expected<QByteArray, SystemError> readFileEnd(const QString &folder, const 
         ::close(fd);
         return std::unexpected(*error);
     }
-    const qint64 start = std::max<qint64>(0, qint64(st.st_size) - maxBytes);
-    if (start > 0 && lseek(fd, off_t(start), SEEK_SET) < 0) {
-        const int error = errno;
-        ::close(fd);
-        return std::unexpected(error);
-    }
-    QByteArray bytes;
-    bytes.reserve(qsizetype(qint64(st.st_size) - start));
-    char buffer[65536];
-    while (bytes.size() < maxBytes) {
-        const size_t wanted = size_t(std::min<qint64>(qint64(sizeof buffer), maxBytes - bytes.size()));
-        const ssize_t n = ::read(fd, buffer, wanted);
+    FilePart part;
+    part.size = qint64(st.st_size);
+    if (end < 0 || end > part.size)
+        end = part.size;
+    part.start = std::max<qint64>(0, end - maxBytes);
+    part.bytes.resize(qsizetype(end - part.start));
+    qsizetype got = 0;
+    while (got < part.bytes.size()) {
+        const ssize_t n = ::pread(fd, part.bytes.data() + got, size_t(part.bytes.size() - got),
+                                  off_t(part.start + got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -491,10 +508,11 @@ std::expected<QByteArray, SystemError> readFileEnd(const QString &folder, const 
         }
         if (n == 0)
             break;
-        bytes.append(buffer, qsizetype(n));
+        got += n;
     }
+    part.bytes.truncate(got);
     ::close(fd);
-    return bytes;
+    return part;
 }
 
 bool canReadFolder(const QString &folder)
@@ -648,6 +666,14 @@ RenameResult renameInFolderBy(NoReplaceMethod method, const OpenFolder &folder, 
     int error = 0;
     return renameBy(method, int(folder.handle()), EncodedName(from).constData(),
                     EncodedName(to).constData(), error);
+}
+
+bool OpenFolder::holdsFile(const QString &name) const
+{
+    struct stat st;
+    return m_handle >= 0 && isBareName(name)
+        && fstatat(int(m_handle), EncodedName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISREG(st.st_mode);
 }
 
 bool OpenFolder::isSameEntry(const QString &first, const QString &second) const

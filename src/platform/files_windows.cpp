@@ -291,20 +291,43 @@ void refuseRenamesForTests(int count) { refusalsForTests = count; }
 
 // --- the file system interface ---
 
+namespace {
+
+// Whether an entry of these attributes is no regular file: a link or junction is a reparse
+// point, whatever it leads to.
+bool isNotRegularFile(DWORD attributes)
+{
+    return attributes
+        & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE);
+}
+
+} // namespace
+
 std::expected<FolderEntries, SystemError> listAllEntries(const QString &folder)
 {
     FolderEntries entries;
     auto read = forEachEntry(folder, [&](const QString &, const QString &name,
                                          const WIN32_FIND_DATAW &entry) {
         entries.names.append(name);
-        // A link or junction is a reparse point, whatever it leads to.
-        if (entry.dwFileAttributes
-            & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))
+        if (isNotRegularFile(entry.dwFileAttributes))
             entries.notRegularFiles.append(name);
     });
     if (!read)
         return std::unexpected(read.error());
     return entries;
+}
+
+std::expected<QStringList, SystemError> listNotRegularFiles(const QString &folder)
+{
+    QStringList names;
+    auto read = forEachEntry(folder, [&](const QString &, const QString &name,
+                                         const WIN32_FIND_DATAW &entry) {
+        if (isNotRegularFile(entry.dwFileAttributes))
+            names.append(name);
+    });
+    if (!read)
+        return std::unexpected(read.error());
+    return names;
 }
 
 std::expected<FolderListing, SystemError> readFolder(const QString &folder)
@@ -333,8 +356,8 @@ std::expected<FolderListing, SystemError> readFolder(const QString &folder)
     return listing;
 }
 
-std::expected<QByteArray, SystemError> readFileEnd(const QString &folder, const QString &name,
-                                                   qint64 maxBytes)
+std::expected<FilePart, SystemError> readFilePart(const QString &folder, const QString &name,
+                                                  qint64 end, qint64 maxBytes)
 {
     if (const SystemError refused = nameError(name))
         return std::unexpected(refused);
@@ -360,18 +383,23 @@ std::expected<QByteArray, SystemError> readFileEnd(const QString &folder, const 
         CloseHandle(file);
         return std::unexpected(error);
     }
+    FilePart part;
+    part.size = size.QuadPart;
+    if (end < 0 || end > part.size)
+        end = part.size;
+    part.start = std::max<qint64>(0, end - maxBytes);
     LARGE_INTEGER start{};
-    start.QuadPart = std::max<qint64>(0, size.QuadPart - maxBytes);
+    start.QuadPart = part.start;
     if (start.QuadPart > 0 && !SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) {
         const SystemError error = lastSystemError();
         CloseHandle(file);
         return std::unexpected(error);
     }
-    QByteArray bytes;
-    bytes.reserve(qsizetype(size.QuadPart - start.QuadPart));
+    part.bytes.reserve(qsizetype(end - part.start));
     char buffer[65536];
-    while (bytes.size() < maxBytes) {
-        const DWORD wanted = DWORD(std::min<qint64>(qint64(sizeof buffer), maxBytes - bytes.size()));
+    while (part.bytes.size() < end - part.start) {
+        const DWORD wanted =
+            DWORD(std::min<qint64>(qint64(sizeof buffer), end - part.start - part.bytes.size()));
         DWORD n = 0;
         if (!ReadFile(file, buffer, wanted, &n, nullptr)) {
             const SystemError error = lastSystemError();
@@ -380,10 +408,10 @@ std::expected<QByteArray, SystemError> readFileEnd(const QString &folder, const 
         }
         if (n == 0)
             break;
-        bytes.append(buffer, qsizetype(n));
+        part.bytes.append(buffer, qsizetype(n));
     }
     CloseHandle(file);
-    return bytes;
+    return part;
 }
 
 // Windows hides by attribute, never by name: a leading "." is an ordinary name there.
@@ -543,6 +571,18 @@ RenameResult renameInFolderBy(NoReplaceMethod, const OpenFolder &folder, const Q
                               const QString &to)
 {
     return folder.rename(from, to);
+}
+
+bool OpenFolder::holdsFile(const QString &name) const
+{
+    if (m_handle == noHandle || nameError(name))
+        return false;
+    const QString folder = finalPath(toHandle(m_handle));
+    const QString path = folder.isEmpty() ? QString() : win32LiteralPath(folder, name);
+    if (path.isEmpty())
+        return false;
+    const DWORD attributes = attributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !isNotRegularFile(attributes);
 }
 
 bool OpenFolder::isSameEntry(const QString &first, const QString &second) const

@@ -162,17 +162,24 @@ public:
         record(QStringLiteral("close"));
         m_disk->closeLog();
     }
-    std::expected<QByteArray, SystemError> readLogEnd(const QString &folder,
-                                                      qint64 maxBytes) override
+    std::expected<FilePart, SystemError> readLogPart(const QString &folder, qint64 end,
+                                                     qint64 maxBytes) override
     {
         record(QStringLiteral("read"));
-        return m_disk->readLogEnd(folder, maxBytes);
+        return m_disk->readLogPart(folder, end, maxBytes);
     }
     std::expected<FolderEntries, SystemError> listEntries(const QString &folder) override
     {
         record(QStringLiteral("list"));
         return m_disk->listEntries(folder);
     }
+    std::expected<QStringList, SystemError> listNotRegularFiles(const QString &folder) override
+    {
+        record(QStringLiteral("list others"));
+        return m_disk->listNotRegularFiles(folder);
+    }
+    std::optional<bool> holdsFile(const QString &name) override { return m_disk->holdsFile(name); }
+    bool comparesNamesExactly() override { return m_disk->comparesNamesExactly(); }
     RenameResult rename(const QString &from, const QString &to,
                         SystemError *why = nullptr) override
     {

@@ -10,6 +10,36 @@ Q_DECLARE_METATYPE(std::optional<LogEntry>)
 
 using Readings = QList<std::pair<QString, QString>>;
 
+namespace {
+
+// The log's bytes, read as an undo reads them: a part at a time, from the end; the largest part
+// asked for kept in largestRead.
+LogReader readerOf(const QByteArray &bytes, const CodePage &page, qint64 *largestRead = nullptr)
+{
+    return LogReader([bytes, largestRead](qint64 end, qint64 maxBytes) {
+        if (largestRead)
+            *largestRead = std::max(*largestRead, maxBytes);
+        if (end < 0 || end > bytes.size())
+            end = bytes.size();
+        const qint64 start = std::max<qint64>(0, end - maxBytes);
+        return std::expected<FilePart, SystemError>(
+            FilePart{bytes.mid(start, end - start), start, bytes.size()});
+    },
+                     page);
+}
+
+// A block's entry lines, oldest first, as an undo reads them.
+QStringList entryLinesOf(LogReader &log, const LogBlock &block)
+{
+    QStringList lines;
+    UndoLines read(log, RunToUndo{block.dateAndTime, {{block.start, block.end, block.page}}, true});
+    for (auto line = read.next(); line; line = read.next())
+        lines.prepend(line->text);
+    return lines;
+}
+
+} // namespace
+
 class TestLogReader : public QObject
 {
     Q_OBJECT
@@ -18,7 +48,7 @@ private slots:
     void lastBlock_data();
     void lastBlock();
     void lastBlockInGbk();
-    void endOfALogNeverStartsWithAHeader();
+    void readInParts();
     void eachBlockInItsOwnCodePage_data();
     void eachBlockInItsOwnCodePage();
     void undoMarks();
@@ -73,12 +103,13 @@ void TestLogReader::lastBlock()
     QFETCH(bool, found);
     QFETCH(QString, dateAndTime);
     QFETCH(QStringList, entries);
-    const std::optional<LogBlock> block = lastLogBlock(log, utf8Page());
+    LogReader reader = readerOf(log, utf8Page());
+    const std::optional<LogBlock> block = reader.blockAt(0);
     QCOMPARE(block.has_value(), found);
     if (!found)
         return;
     QCOMPARE(block->dateAndTime, dateAndTime);
-    QCOMPARE(block->entryLines, entries);
+    QCOMPARE(entryLinesOf(reader, *block), entries);
 }
 
 void TestLogReader::lastBlockInGbk()
@@ -92,25 +123,41 @@ void TestLogReader::lastBlockInGbk()
                                 renamedEntryLine("a.jpg", "😀.jpg")})
         log += gbkPage().encode(line + "\r\n");
     QVERIFY(!log.contains("\xe7\x85\xa7")); // not UTF-8
-    const std::optional<LogBlock> block = lastLogBlock(log, gbkPage());
+    LogReader reader = readerOf(log, gbkPage());
+    const std::optional<LogBlock> block = reader.blockAt(0);
     QVERIFY(block);
     QCOMPARE(block->dateAndTime, "2024-05-07 09:10");
-    QCOMPARE(block->entryLines, (QStringList{"照片.jpg改名为相片.jpg！", "a.jpg改名为??.jpg！"}));
+    QCOMPARE(entryLinesOf(reader, *block), (QStringList{"照片.jpg改名为相片.jpg！", "a.jpg改名为??.jpg！"}));
 }
 
-void TestLogReader::endOfALogNeverStartsWithAHeader()
+// The log is read a part at a time, never more than a few times the longest line at once; a
+// line longer than that is never held whole, only its first bytes, and is no header.
+void TestLogReader::readInParts()
 {
-    // The end of a log may begin inside a header line: what is there is not the whole header.
-    const QByteArray end = utf8Lines({"7:08:09 Quillmark Log:", "a.txt改名为b.txt！"});
-    QVERIFY(!lastLogBlock(end, utf8Page(), false));
-    const auto block = lastLogBlock(end, utf8Page(), true);
+    QStringList lines{header()};
+    for (int i = 0; i < 30000; ++i)
+        lines.append(QStringLiteral("照片%1.txt改名为img%1.txt！").arg(i));
+    const QByteArray longLine = QByteArray(200000, 'x') + " Quillmark Log:";
+    const QByteArray log = utf8Lines(lines) + longLine + "\r\n" + utf8Lines({"a改名为b！"});
+    qint64 largestRead = 0;
+    LogReader reader = readerOf(log, utf8Page(), &largestRead);
+    const std::optional<LogBlock> block = reader.blockAt(0);
     QVERIFY(block);
-    QCOMPARE(block->dateAndTime, "7:08:09");
-    // A later header in the same end is whole.
-    const auto later = lastLogBlock(end + utf8Lines({header(), "c.txt改名为d.txt！"}), utf8Page(),
-                                    false);
-    QVERIFY(later);
-    QCOMPARE(later->entryLines, QStringList{"c.txt改名为d.txt！"});
+    QCOMPARE(block->dateAndTime, fixedDateAndTime);
+    QVERIFY(!reader.blockAt(1));
+    UndoLines read(reader, RunToUndo{block->dateAndTime, {{block->start, block->end, block->page}}, true});
+    QCOMPARE(read.next()->text, "a改名为b！");
+    const auto tooLong = read.next();
+    QVERIFY(tooLong->tooLong);
+    QCOMPARE(tooLong->text, QString(1024, u'x'));
+    qsizetype entries = 0;
+    for (auto line = read.next(); line; line = read.next()) {
+        QCOMPARE(line->text, lines[lines.size() - 1 - entries]);
+        ++entries;
+    }
+    QCOMPARE(entries, 30000);
+    QVERIFY(largestRead <= 4 * longestLogLine);
+    QVERIFY(log.size() > 4 * largestRead);
 }
 
 // Each block is read in the first of UTF-8, the system's code page and GB18030 that decodes
@@ -129,15 +176,16 @@ void TestLogReader::eachBlockInItsOwnCodePage()
     const QByteArray log = gbkPage().encode(logHeaderLine("1") + "\r\n" + renamedEntryLine("甲.txt", "乙.txt") + "\r\n")
         + utf8Lines({logHeaderLine("2"), renamedEntryLine("丙.txt", "丁.txt")})
         + utf8Lines({logHeaderLine("3")}) + "\xff\xfe" + gbkPage().encode(u"改名为x！\r\n");
-    const QList<LogBlock> blocks = lastLogBlocks(log, system, 5);
-    QCOMPARE(blocks.size(), 3);
+    LogReader reader = readerOf(log, system);
+    QVERIFY(!reader.blockAt(3));
+    const QList<LogBlock> blocks{*reader.blockAt(0), *reader.blockAt(1), *reader.blockAt(2)};
     QCOMPARE(blocks[0].dateAndTime, "3");
     QVERIFY(!blocks[0].readWhole);
     QCOMPARE(blocks[0].page, &system);
-    QCOMPARE(blocks[1].entryLines, QStringList{"丙.txt改名为丁.txt！"});
+    QCOMPARE(entryLinesOf(reader, blocks[1]), QStringList{"丙.txt改名为丁.txt！"});
     QCOMPARE(blocks[1].page, &CodePage::utf8());
     QVERIFY(blocks[1].readWhole);
-    QCOMPARE(blocks[2].entryLines, QStringList{"甲.txt改名为乙.txt！"});
+    QCOMPARE(entryLinesOf(reader, blocks[2]), QStringList{"甲.txt改名为乙.txt！"});
     QCOMPARE(blocks[2].page, systemInGbk ? &gbkPage() : &CodePage::gb18030());
     QVERIFY(blocks[2].readWhole);
 }
@@ -145,14 +193,15 @@ void TestLogReader::eachBlockInItsOwnCodePage()
 void TestLogReader::undoMarks()
 {
     const QString mark = "QuillmarkLog.txt改名为QuillmarkLog.txt！";
-    const QList<LogBlock> blocks =
-        lastLogBlocks(utf8Lines({logHeaderLine("1"), "a改名为b！", logHeaderLine("2"), mark,
-                                 "b改名为a！", mark, logHeaderLine("3"), mark}),
-                      utf8Page(), 3);
-    QCOMPARE(blocks.size(), 3);
-    QVERIFY(blocks[0].undo && !blocks[0].undoFinished && blocks[0].entryLines.isEmpty());
+    LogReader reader =
+        readerOf(utf8Lines({logHeaderLine("1"), "a改名为b！", logHeaderLine("2"), mark,
+                            "b改名为a！", mark, logHeaderLine("3"), mark}),
+                 utf8Page());
+    const QList<LogBlock> blocks{*reader.blockAt(0), *reader.blockAt(1), *reader.blockAt(2)};
+    QVERIFY(blocks[0].undo && !blocks[0].undoFinished);
+    QVERIFY(entryLinesOf(reader, blocks[0]).isEmpty());
     QVERIFY(blocks[1].undo && blocks[1].undoFinished);
-    QCOMPARE(blocks[1].entryLines, QStringList{"b改名为a！"});
+    QCOMPARE(entryLinesOf(reader, blocks[1]), QStringList{"b改名为a！"});
     QVERIFY(!blocks[2].undo && !blocks[2].undoFinished);
 }
 

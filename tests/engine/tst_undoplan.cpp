@@ -37,13 +37,22 @@ FolderEntries entriesOf(const QStringList &folder)
     return entries;
 }
 
+// How many steps the undo asks about for lines (oldest first) over the folder.
+qsizetype stepsCounted(const QStringList &lines, const FolderEntries &folder, const CodePage &page)
+{
+    UndoFolder names(folder);
+    return std::count_if(lines.begin(), lines.end(), [&](const QString &line) {
+        return takesStep(UndoLines::Line{line, false, &page, 0}, names, u"Quillmark");
+    });
+}
+
 } // namespace
 
 namespace QTest {
 template <>
 char *toString(const UndoStep &step)
 {
-    const char *kinds[] = {"restore", "missing", "unclear"};
+    const char *kinds[] = {"restore", "missing", "unclear", "damaged"};
     return qstrdup(qPrintable(QString::fromLatin1(kinds[int(step.kind)]) + u' ' + step.current
                               + u'>' + step.original + u' ' + step.line));
 }
@@ -127,13 +136,12 @@ void TestUndoPlan::plan()
     QFETCH(QStringList, entries);
     QFETCH(QStringList, folder);
     QFETCH(Steps, steps);
-    const LogBlock block{"2024/5/6 7:08:09", entries};
-    QCOMPARE(planUndo(block, entriesOf(folder), utf8Page(), u"Quillmark"), steps);
-    QCOMPARE(undoableEntries(block, u"Quillmark"), steps.size());
+    QCOMPARE(planUndo(entries, entriesOf(folder), utf8Page(), u"Quillmark"), steps);
+    QCOMPARE(stepsCounted(entries, entriesOf(folder), utf8Page()), steps.size());
 }
 
 // A renamed entry whose new name ends like a refusal reads as that refusal too: the folder
-// tells, by a file of exactly that new name, and the count without the folder takes none.
+// tells, by a file of exactly that new name.
 void TestUndoPlan::lineReadingAsARefusalToo_data()
 {
     QTest::addColumn<QStringList>("entries");
@@ -144,6 +152,8 @@ void TestUndoPlan::lineReadingAsARefusalToo_data()
         << Steps{restore("b，因重名未执行", "a")};
     QTest::newRow("no such file: the refusal")
         << QStringList{"a改名为b，因非法未执行！"} << QStringList{"a", "b"} << Steps{};
+    QTest::newRow("a subfolder of that name: the refusal")
+        << QStringList{"a改名为b，因重名未执行！"} << QStringList{"b，因重名未执行/", "b"} << Steps{};
     QTest::newRow("no such file, beside a renamed entry")
         << QStringList{"a改名为b，因出错未执行！", "c改名为d！"} << QStringList{"a", "b", "d"}
         << Steps{restore("d", "c")};
@@ -154,9 +164,8 @@ void TestUndoPlan::lineReadingAsARefusalToo()
     QFETCH(QStringList, entries);
     QFETCH(QStringList, folder);
     QFETCH(Steps, steps);
-    const LogBlock block{"2024/5/6 7:08:09", entries};
-    QCOMPARE(planUndo(block, entriesOf(folder), utf8Page(), u"Quillmark"), steps);
-    QCOMPARE(undoableEntries(block, u"Quillmark"), entries.size() - 1);
+    QCOMPARE(planUndo(entries, entriesOf(folder), utf8Page(), u"Quillmark"), steps);
+    QCOMPARE(stepsCounted(entries, entriesOf(folder), utf8Page()), steps.size());
 }
 
 // GBK writes what it cannot hold as "?": such a new name fits the folder names GBK writes the
@@ -198,8 +207,7 @@ void TestUndoPlan::planInGbk()
     QFETCH(Steps, steps);
     // The line as the log holds it: written in GBK, read back.
     const QString line = gbkPage().decode(gbkPage().encode(entry));
-    const LogBlock block{"2024/5/6 7:08:09", {line}};
-    QCOMPARE(planUndo(block, entriesOf(folder), gbkPage(), u"Quillmark"), steps);
+    QCOMPARE(planUndo({line}, entriesOf(folder), gbkPage(), u"Quillmark"), steps);
 }
 
 QTEST_GUILESS_MAIN(TestUndoPlan)

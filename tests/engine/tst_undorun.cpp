@@ -59,6 +59,8 @@ private slots:
     void answerNoChangesNothing();
     void aRunFinishedAfterTheAnswerIsAskedAboutUnderTheLock_data();
     void aRunFinishedAfterTheAnswerIsAskedAboutUnderTheLock();
+    void theFolderChangedAfterTheAnswerTheUndoStillEndsFinished_data();
+    void theFolderChangedAfterTheAnswerTheUndoStillEndsFinished();
     void anotherRunAtWorkRefusesAtOnce_data();
     void anotherRunAtWorkRefusesAtOnce();
     void aRunFinishedWhileAskingIsAskedAbout();
@@ -92,6 +94,7 @@ private slots:
     void blocksReadInTheCodePageTheyWereWrittenIn();
     void lastRunInNoCodePage();
     void newNameMatchedWithItsLetterCase();
+    void lineTooLongForAnyEntry();
 };
 
 void TestUndoRun::restoresAfterEachMode_data()
@@ -195,10 +198,9 @@ void TestUndoRun::questionFirstThenARun()
     undoWith(host, files);
 
     QCOMPARE(host.calls,
-             (QStringList{"files:list", "files:read",
-                          "question:撤销 2024/5/6 7:08:09 的改名（3 个文件）？", "busy",
-                          "progress:0", "yield", "files:open", "files:lock", "files:list",
-                          "files:read", "files:append", "progress:0",
+             (QStringList{"files:read", "question:撤销 2024/5/6 7:08:09 的改名（3 个文件）？",
+                          "busy", "progress:0", "yield", "files:open", "files:lock", "files:read",
+                          "files:append", "files:read", "files:list others", "progress:0",
                           "files:rename:z.txt>c.txt", "files:append", "progress:50",
                           "files:rename:y.txt>b.txt", "files:append", "progress:100",
                           "files:rename:x.txt>a.txt", "files:append", "files:close", "refresh",
@@ -222,7 +224,7 @@ void TestUndoRun::answerNoChangesNothing()
 
     QCOMPARE(outcome.end, RenameOutcome::End::StoppedAtCheck);
     QCOMPARE(host.calls, QStringList{"question:撤销 2024/5/6 7:08:09 的改名（1 个文件）？"});
-    QCOMPARE(files.calls, (QStringList{"list", "read"})); // read, nothing opened
+    QCOMPARE(files.calls, QStringList{"read"}); // read, nothing opened
     QCOMPARE(folder.log(), log);
     QCOMPARE(folder.files(), QStringList{"x.txt"});
 }
@@ -328,6 +330,59 @@ void TestUndoRun::aRunFinishedAfterTheAnswerIsAskedAboutUnderTheLock()
                                     : logBeforeUndo);
 }
 
+void TestUndoRun::theFolderChangedAfterTheAnswerTheUndoStillEndsFinished_data()
+{
+    QTest::addColumn<bool>("comes"); // the refusal-looking line's file comes, else goes
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<QStringList>("undoLines");
+    QTest::newRow("its file comes: one step more than asked about")
+        << true << 1
+        << QStringList{undoHeader(), undoMark, "d改名为c！", undoMark, "b，因重名未执行改名为a！",
+                       undoMark};
+    QTest::newRow("its file goes: one step less")
+        << false << 2 << QStringList{undoHeader(), undoMark, "d改名为c！", undoMark};
+}
+
+// The count asked about depends on the folder where a line reads as a refusal too; when the
+// folder changes after the answer, the undo still goes through every file and ends with its
+// closing mark, so that the next undo is the redo and not a continuation.
+void TestUndoRun::theFolderChangedAfterTheAnswerTheUndoStillEndsFinished()
+{
+    QFETCH(bool, comes);
+    QFETCH(int, asked);
+    QFETCH(QStringList, undoLines);
+    const QString refusalLike = QStringLiteral("b，因重名未执行");
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"d"}));
+    if (!comes)
+        QVERIFY(folder.create({refusalLike}));
+    const QByteArray log = utf8Lines({header(), "a改名为b，因重名未执行！", "c改名为d！"});
+    writeLog(folder, log);
+    RecordingFiles files;
+    files.beforeOpen = [&] {
+        if (comes)
+            QVERIFY(folder.create({refusalLike}));
+        else
+            QVERIFY(QFile::remove(folder.filePath(refusalLike)));
+    };
+    RecordingUndoHost host;
+    host.folder = folder.path();
+
+    undoWith(host, files);
+
+    QCOMPARE(host.questions,
+             QStringList{QStringLiteral("撤销 2024/5/6 7:08:09 的改名（%1 个文件）？").arg(asked)});
+    QCOMPARE(folder.log(), log + utf8Lines(undoLines));
+    RecordingUndoHost redo;
+    redo.folder = folder.path();
+    undoOnDisk(redo);
+    QCOMPARE(redo.questions,
+             QStringList{QStringLiteral("撤销 2024/5/7 8:00:00 的改名（%1 个文件）？").arg(comes ? 2 : 1)});
+    QCOMPARE(redo.messages, QStringList());
+    QCOMPARE(folder.files(), comes ? (QStringList{refusalLike, "d"}) : QStringList{"d"});
+}
+
 void TestUndoRun::anotherRunAtWorkRefusesAtOnce_data()
 {
     QTest::addColumn<bool>("dryRun");
@@ -364,19 +419,24 @@ void TestUndoRun::anotherRunAtWorkRefusesAtOnce()
 void TestUndoRun::nothingToUndo_data()
 {
     QTest::addColumn<QByteArray>("log"); // "<no log>": none at all
-    QTest::newRow("no log") << QByteArray("<no log>");
-    QTest::newRow("empty log") << QByteArray();
-    QTest::newRow("entries but no header") << utf8Lines({"a.txt改名为x.txt！"});
+    QTest::addColumn<QStringList>("calls");
+    const QStringList read{"read"};
+    QTest::newRow("no log") << QByteArray("<no log>") << read;
+    QTest::newRow("empty log") << QByteArray() << read;
+    QTest::newRow("entries but no header") << utf8Lines({"a.txt改名为x.txt！"}) << read;
     QTest::newRow("last block empty, an earlier one renamed")
-        << utf8Lines({header(), "a.txt改名为x.txt！", header()});
+        << utf8Lines({header(), "a.txt改名为x.txt！", header()}) << read;
+    // Lines that read as refusals and as renamed entries too: the folder tells which.
     QTest::newRow("last block only refused, failed and unchanged")
         << utf8Lines({header(), "a.txt改名为x.txt，因重名未执行！", "cad.txt改名为.txt，因非法未执行！",
-                      "b.txt改名为y.txt，因出错未执行！", "img0.txt改名为img0.txt！"});
+                      "b.txt改名为y.txt，因出错未执行！", "img0.txt改名为img0.txt！"})
+        << QStringList{"read", "list"};
 }
 
 void TestUndoRun::nothingToUndo()
 {
     QFETCH(QByteArray, log);
+    QFETCH(QStringList, calls);
     TestFolder folder;
     QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
     QVERIFY(folder.create({"x.txt", "a.txt", "img0.txt"}));
@@ -390,7 +450,7 @@ void TestUndoRun::nothingToUndo()
 
     QCOMPARE(outcome.end, RenameOutcome::End::StoppedAtCheck);
     QCOMPARE(host.calls, QStringList{"message:没有可以撤销的改名！"});
-    QCOMPARE(files.calls, (QStringList{"list", "read"})); // read, nothing opened
+    QCOMPARE(files.calls, calls); // read, nothing opened
     QCOMPARE(folder.log(), log);
     QCOMPARE(folder.files(), (QStringList{"a.txt", "img0.txt", "x.txt"}));
 }
@@ -1096,6 +1156,32 @@ void TestUndoRun::newNameMatchedWithItsLetterCase()
     QCOMPARE(outcome.renamed, 0);
     QCOMPARE(folder.files(), QStringList{"x.txt"});
     QCOMPARE(folder.origin("x.txt"), "x.txt");
+}
+
+// A line longer than any entry can be (a log damaged, or edited by hand) is reported by its
+// first 200 characters, and the rest of the run is taken back.
+void TestUndoRun::lineTooLongForAnyEntry()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"x.txt", "y.txt"}));
+    const QString start = QString(100, u'长') + QString(150, u'a');
+    const QByteArray longLine = (start + QString(100000, u'b') + "改名为x.txt！").toUtf8();
+    writeLog(folder, utf8Lines({header(), "a.txt改名为x.txt！"}) + longLine + "\r\n"
+                         + utf8Lines({"c.txt改名为y.txt！"}));
+    RecordingUndoHost host;
+    host.folder = folder.path();
+
+    const RenameOutcome outcome = undoOnDisk(host);
+
+    QCOMPARE(host.questions, QStringList{"撤销 2024/5/6 7:08:09 的改名（3 个文件）？"});
+    // The line after it may be the end of a split one.
+    QCOMPARE(host.messages,
+             (QStringList{"无法从日志确定c.txt改名为y.txt！的原名,未恢复!",
+                          "改名日志中的一行过长，已损坏（" + start.left(200) + "…）,未恢复!"}));
+    QCOMPARE(outcome.renamed, 1);
+    QCOMPARE(outcome.refused, 2);
+    QCOMPARE(folder.files(), (QStringList{"a.txt", "y.txt"}));
 }
 
 QTEST_GUILESS_MAIN(TestUndoRun)

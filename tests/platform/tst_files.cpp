@@ -92,8 +92,10 @@ private slots:
     void replacingFileRemovesOnlyStaleTemporaryFiles();
     void listsFilesAndSubfolders();
     void namesThatCannotBeReadExactly();
-    void readFileEndReadsFilesOnly_data();
-    void readFileEndReadsFilesOnly();
+    void openFolderHoldsRegularFilesOnly_data();
+    void openFolderHoldsRegularFilesOnly();
+    void readFilePartReadsFilesOnly_data();
+    void readFilePartReadsFilesOnly();
     void predictorAgreesWithRename_data();
     void predictorAgreesWithRename();
     void resolveFolderAsTheSystemDoes_data();
@@ -701,6 +703,10 @@ void TestFiles::listsFilesAndSubfolders()
 #else
     QCOMPARE(all->notRegularFiles, (QStringList{"dangling", "link.txt", "子文件夹"}));
 #endif
+    auto others = listNotRegularFiles(dir.path());
+    QVERIFY(others.has_value());
+    others->sort();
+    QCOMPARE(*others, all->notRegularFiles);
 }
 
 // A Linux name is bytes: one that is not valid UTF-8 (or starts with a byte-order mark, which
@@ -733,6 +739,7 @@ void TestFiles::namesThatCannotBeReadExactly()
     all->names.sort();
     QCOMPARE(all->names, (QStringList{u"\uFFFD"_qs, u"\uFFFD.JPG"_qs}));
     QCOMPARE(all->notRegularFiles, QStringList{u"\uFFFD"_qs});
+    QCOMPARE(listNotRegularFiles(dir.path()).value_or(QStringList{}), QStringList{u"\uFFFD"_qs});
 
 #ifdef Q_OS_UNIX
     QCOMPARE(::symlink("\xfe", at + "link"), 0);
@@ -742,7 +749,47 @@ void TestFiles::namesThatCannotBeReadExactly()
 #endif
 }
 
-void TestFiles::readFileEndReadsFilesOnly_data()
+void TestFiles::openFolderHoldsRegularFilesOnly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("a regular file") << "file.txt" << true;
+    QTest::newRow("a Chinese name") << "照片.JPG" << true;
+    QTest::newRow("no such entry") << "absent.txt" << false;
+    QTest::newRow("another case of the name") << "FILE.txt" << false;
+    QTest::newRow("a subfolder") << "folder" << false;
+    QTest::newRow("a name that cannot stand") << "../file.txt" << false;
+#ifndef Q_OS_WIN
+    // QFile::link makes shortcut files on Windows, which are regular files.
+    QTest::newRow("a link to a file") << "link.txt" << false;
+    QTest::newRow("a FIFO") << "fifo" << false;
+#endif
+}
+
+// What the undo asks of the open folder for a name the log gives: a regular file of exactly
+// that name, nothing else that stands under it.
+void TestFiles::openFolderHoldsRegularFilesOnly()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, held);
+    QTemporaryDir dir;
+    QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
+    writeFile(dir.filePath("file.txt"), "");
+    writeFile(dir.filePath("照片.JPG"), "");
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    if (name == "link.txt")
+        QUILLMARK_MAKE_SYMLINK(dir.filePath("file.txt"), dir.filePath("link.txt"));
+    if (name == "fifo")
+        QUILLMARK_MAKE_FIFO(dir.filePath("fifo"));
+    if (name == "FILE.txt" && entryExists(dir.path(), "FILE.txt"))
+        QSKIP("the file system ignores case");
+    const auto folder = OpenFolder::open(dir.path());
+    QVERIFY(folder.has_value());
+
+    QCOMPARE(folder->holdsFile(name), held);
+}
+
+void TestFiles::readFilePartReadsFilesOnly_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<qint64>("maxBytes");
@@ -761,7 +808,7 @@ void TestFiles::readFileEndReadsFilesOnly_data()
                                               << EINVAL;
 }
 
-void TestFiles::readFileEndReadsFilesOnly()
+void TestFiles::readFilePartReadsFilesOnly()
 {
     QFETCH(QString, name);
     QFETCH(qint64, maxBytes);
@@ -778,10 +825,18 @@ void TestFiles::readFileEndReadsFilesOnly()
     if (name == "fifo")
         QUILLMARK_MAKE_FIFO(dir.filePath("fifo"));
 
-    const auto read = readFileEnd(dir.path(), name, maxBytes);
+    const auto read = readFilePart(dir.path(), name, -1, maxBytes);
     if (error == 0) {
         QVERIFY(read.has_value());
-        QCOMPARE(*read, content);
+        QCOMPARE(read->bytes, content);
+        QCOMPARE(read->size, qint64(content.isEmpty() ? 0 : 5));
+        // Any stretch of it, by its end.
+        if (read->size > 1) {
+            const auto before = readFilePart(dir.path(), name, read->size - 1, 2);
+            QVERIFY(before.has_value());
+            QCOMPARE(before->bytes, QByteArray("a\r\n\xb8\xc4").mid(read->size - 3, 2));
+            QCOMPARE(before->start, read->size - 3);
+        }
     } else {
         QVERIFY(!read.has_value());
         QCOMPARE(read.error(), error);
@@ -950,7 +1005,7 @@ void TestFiles::folderPathLongerThanMaxPath()
     QVERIFY2(log.has_value(), qPrintable(QString::number(log.error())));
     QVERIFY(log->append("line\r\n").has_value());
     log->close();
-    QCOMPARE(readFileEnd(path, "QuillmarkLog.txt", 100).value_or(QByteArray()),
+    QCOMPARE(readFilePart(path, "QuillmarkLog.txt", -1, 100).value_or(FilePart{}).bytes,
              QByteArray("line\r\n"));
     QCOMPARE(entries(path), (QStringList{"QuillmarkLog.txt", "三亚0.JPG"}));
 }

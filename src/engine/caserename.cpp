@@ -40,10 +40,9 @@ RenameDone renameSeeingCase(RunFiles &files, const QString &from, const QString 
         if (second == RenameResult::Renamed)
             return {RenameResult::Renamed, to};
         // Another file took the new name meanwhile: the file goes back to its old name.
-        const SystemError secondWhy = why;
         if (files.rename(temporary, from) == RenameResult::Renamed)
-            return {second, from, secondWhy};
-        return {RenameResult::Failed, temporary, secondWhy};
+            return {second, from, why};
+        return {RenameResult::Failed, temporary, why};
     }
     return {RenameResult::Failed, from, EEXIST};
 }

@@ -1029,21 +1029,20 @@ void TestRenameRun::fileHeldOpenThroughoutSaysWhy()
     QVERIFY(folder.create({"a.txt", "b.txt"}));
     RecordingRenameHost host;
     pointAt(host, folder, {"a.txt", "b.txt"});
-    host.mode = RenameMode::Replace;
-    host.search = ".txt";
-    host.replacement = ".jpg";
+    host.mode = RenameMode::Numbering;
+    host.prefix = "n";
     refuseRenamesForTests(6); // every try of the first file
     const RenameOutcome outcome = runOnDisk(host);
     refuseRenamesForTests(0);
 
     QCOMPARE(outcome.failed, qsizetype(1));
     QCOMPARE(outcome.renamed, qsizetype(1));
-    QCOMPARE(host.failures, QStringList{"a.txt 改名为 a.jpg 未执行（文件正被其他程序使用）。"});
+    QCOMPARE(host.failures, QStringList{"a.txt 改名为 n0.txt 未执行（文件正被其他程序使用）。"});
     QCOMPARE(host.messages,
              QStringList{"1 个文件因出错未改名（文件正被其他程序使用），详见改名日志 QuillmarkLog.txt。"});
-    QCOMPARE(folder.log(), utf8Lines({header(), "a.txt改名为a.jpg，因出错未执行！",
-                                      "b.txt改名为b.jpg！"}));
-    QCOMPARE(folder.files(), (QStringList{"a.txt", "b.jpg"}));
+    QCOMPARE(folder.log(), utf8Lines({header(), "a.txt改名为n0.txt，因出错未执行！",
+                                      "b.txt改名为n1.txt！"}));
+    QCOMPARE(folder.files(), (QStringList{"a.txt", "n1.txt"}));
 }
 #endif
 

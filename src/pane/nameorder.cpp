@@ -166,9 +166,9 @@ void sortFoldedKeyed(const QByteArray &block, std::vector<NameInBlock> &names)
 
 // --- a locale's collation ---
 
-// ASCII in the order of Unicode's root collation, which most languages keep for it (Chinese,
-// English and the other Latin-script languages among them): control characters, which it
-// ignores, then blanks, punctuation, symbols, digits, and the letters.
+// ASCII in the order of Unicode's root collation, which most languages keep for it character by
+// character (Chinese and English among them; Turkish, for one, parts I from i): control
+// characters, which it ignores, then blanks, punctuation, symbols, digits, and the letters.
 constexpr char16_t rootAsciiOrder[] =
     u"\x01\x02\x03\x04\x05\x06\x07\x08\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a"
     u"\x1b\x1c\x1d\x1e\x1f\x7f"

@@ -19,6 +19,8 @@ public:
     void done();
     // No figure at all from here on: the dry run's lines follow one another unbroken.
     void showNoProgress();
+    // Whether progress figures are drawn at all.
+    bool showsProgress() const { return m_progressShown; }
 
 private:
     void eraseProgress();

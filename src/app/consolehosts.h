@@ -129,6 +129,7 @@ public:
     QString listName(qsizetype) const override { return {}; }
     QString ownName() const override { return m_ownName; }
     bool askYesNo(const QString &) override { return true; }
+    bool showsCount() const override { return m_console.showsProgress(); }
 
 private:
     QString m_folder;

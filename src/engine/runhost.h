@@ -100,4 +100,9 @@ public:
     virtual QString ownName() const = 0;
     // A modal question (question icon, Yes and No, No the default); true for Yes.
     virtual bool askYesNo(const QString &text) = 0;
+    // Whether the host shows how many files the undo takes back, in its question or its
+    // progress bar. One that shows neither (the command line off a terminal, which answers Yes
+    // itself) spares the undo counting them: it reads the run's lines once, as it takes each
+    // file back.
+    virtual bool showsCount() const { return true; }
 };

@@ -20,13 +20,13 @@ LogReader logOf(RunFiles &files, const QString &folder, const CodePage &codePage
                      codePage);
 }
 
-// How many steps an undo of the run takes, the folder as it stands.
+// How many steps an undo of the run takes, the folder as it stands; at most enough of them.
 qsizetype countSteps(LogReader &log, const RunToUndo &run, UndoFolder &folder,
-                     QStringView ownName)
+                     QStringView ownName, qsizetype enough = -1)
 {
     qsizetype count = 0;
     UndoLines lines(log, run);
-    for (auto line = lines.next(); line; line = lines.next())
+    for (auto line = lines.next(); line && count != enough; line = lines.next())
         count += takesStep(*line, folder, ownName) ? 1 : 0;
     return count;
 }
@@ -58,7 +58,8 @@ namespace {
 
 // The run an undo takes back (runToUndo) and the count of its steps, the folder as it stands;
 // none where a message has ended the undo (the folder or the log cannot be read, nothing to
-// undo). A run equal to known is not counted again: its count is known's.
+// undo). A run equal to known is not counted again: its count is known's. For a host that
+// shows no count, counting stops at the first step: all it needs is that there is one.
 struct Counted
 {
     RunToUndo run;
@@ -86,7 +87,8 @@ std::optional<Counted> countRun(UndoHost &host, const RunEnvironment &environmen
     if (known && run == known->run)
         return known;
     UndoFolder names(environment.files, folder);
-    const qsizetype count = run ? countSteps(log, *run, names, ownName) : 0;
+    const qsizetype count =
+        run ? countSteps(log, *run, names, ownName, host.showsCount() ? -1 : 1) : 0;
     if (count == 0 && run && !run->readWhole) {
         host.showMessage(logUndecodableMessage(folder));
         outcome.end = RenameOutcome::End::LogUnavailable;
@@ -154,6 +156,7 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
         return stop();
     }
     const qsizetype count = counted->count;
+    const bool showsCount = host.showsCount();
     // The lines are read again as the undo goes, newest first, each step taken against the
     // folder as the steps before it left it: nothing of the run is held but the line at hand.
     LogReader logLines = logOf(files, folder, environment.codePage);
@@ -163,6 +166,7 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
     // go in the log. A file missing or unclear has no entry, so its message always shows.
     bool refusalsSilenced = false;
     bool stopped = false;
+    bool endMarked = false;
     qsizetype position = 0;
     std::optional<UndoLines::Line> line = lines.next();
     while (line) {
@@ -171,9 +175,20 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
         line = std::move(older);
         if (!step)
             continue;
-        showProgress(host, position, count);
-        if (++position == count)
+        // A request after a file is answered before the next; after the last one, once the
+        // block is finished.
+        if (position > 0 && stopsAtRequest(host, files, folder, outcome)) {
+            stopped = true;
+            break;
+        }
+        if (showsCount)
+            showProgress(host, position, count);
+        ++position;
+        // The closing mark goes out in one write with the entry of the run's oldest line.
+        if (!line) {
             log.markUndoEndWithNextEntry();
+            endMarked = true;
+        }
         switch (step->kind) {
         case UndoStep::Kind::Restore: {
             const qsizetype renamed = outcome.renamed;
@@ -206,16 +221,10 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
             stopped = true;
             break;
         }
-        // After the last file, a request is answered once the block is finished.
-        if (position < count && stopsAtRequest(host, files, folder, outcome)) {
-            stopped = true;
-            break;
-        }
     }
     if (!stopped) {
-        // Where the folder changed since the count (a line that reads as a refusal too, whose
-        // file came or went), the closing mark goes out on its own after the last step.
-        if (position != count)
+        // Where the oldest line took no step, the closing mark goes out on its own.
+        if (!endMarked)
             log.markUndoEndWithNextEntry();
         log.finishUndoBlock();
         // A request after the last file still ends the process, and says so.

@@ -56,6 +56,8 @@ private slots:
     void restoresAfterEachMode();
     void secondUndoRedoes();
     void questionFirstThenARun();
+    void aHostShowingNoCountGetsTheSameUndo_data();
+    void aHostShowingNoCountGetsTheSameUndo();
     void answerNoChangesNothing();
     void aRunFinishedAfterTheAnswerIsAskedAboutUnderTheLock_data();
     void aRunFinishedAfterTheAnswerIsAskedAboutUnderTheLock();
@@ -208,6 +210,58 @@ void TestUndoRun::questionFirstThenARun()
     QCOMPARE(folder.files(), (QStringList{"a.txt", "b.txt", "c.txt"}));
 }
 
+void TestUndoRun::aHostShowingNoCountGetsTheSameUndo_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("lines"); // the block after its header
+    QTest::newRow("a chain")
+        << QStringList{"img0.txt", "img1.txt"}
+        << QStringList{"b.txt改名为img1.txt！", "a.txt改名为b.txt！", "b.txt改名为img0.txt！"};
+    QTest::newRow("a file gone, a name taken")
+        << QStringList{"x.txt", "c.txt", "z.txt"}
+        << QStringList{"a.txt改名为x.txt！", "b.txt改名为y.txt！", "c.txt改名为z.txt！"};
+    QTest::newRow("the oldest line takes no step")
+        << QStringList{"x.txt"}
+        << QStringList{"q改名为r，因重名未执行！", "a.txt改名为x.txt！", "p改名为p！"};
+    QTest::newRow("only a refusal-looking line, its file there")
+        << QStringList{"b，因重名未执行"} << QStringList{"a改名为b，因重名未执行！"};
+}
+
+// The command line off a terminal shows no count: the undo reads the run's lines only as it
+// takes the files back, and renames, logs and says exactly what it does for a host that shows
+// the count.
+void TestUndoRun::aHostShowingNoCountGetsTheSameUndo()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, lines);
+    QList<QByteArray> logs;
+    QList<QStringList> messages, folders;
+    for (const bool countShown : {true, false}) {
+        TestFolder folder;
+        QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+        QVERIFY(folder.create(files));
+        writeLog(folder, utf8Lines(QStringList{header()} + lines));
+        RecordingUndoHost host;
+        host.folder = folder.path();
+        host.countShown = countShown;
+
+        undoOnDisk(host);
+
+        logs.append(folder.log());
+        messages.append(host.messages);
+        folders.append(folder.files());
+        if (!countShown) {
+            QVERIFY(std::none_of(host.calls.begin(), host.calls.end(), [](const QString &call) {
+                return call.startsWith(u"progress:") && call != u"progress:0";
+            }));
+        }
+    }
+    QVERIFY(logs.first().contains(utf8Lines({undoHeader(), undoMark})));
+    QCOMPARE(logs.last(), logs.first());
+    QCOMPARE(messages.last(), messages.first());
+    QCOMPARE(folders.last(), folders.first());
+}
+
 void TestUndoRun::answerNoChangesNothing()
 {
     TestFolder folder;
@@ -337,8 +391,7 @@ void TestUndoRun::theFolderChangedAfterTheAnswerTheUndoStillEndsFinished_data()
     QTest::addColumn<QStringList>("undoLines");
     QTest::newRow("its file comes: one step more than asked about")
         << true << 1
-        << QStringList{undoHeader(), undoMark, "d改名为c！", undoMark, "b，因重名未执行改名为a！",
-                       undoMark};
+        << QStringList{undoHeader(), undoMark, "d改名为c！", "b，因重名未执行改名为a！", undoMark};
     QTest::newRow("its file goes: one step less")
         << false << 2 << QStringList{undoHeader(), undoMark, "d改名为c！", undoMark};
 }

@@ -91,9 +91,11 @@ class RecordingUndoHost : public Recording<UndoHost>
 public:
     QString own = QStringLiteral("Quillmark");
     bool answerYes = true;
+    bool countShown = true;
     QStringList questions;
 
     QString ownName() const override { return own; }
+    bool showsCount() const override { return countShown; }
     bool askYesNo(const QString &text) override
     {
         questions.append(text);

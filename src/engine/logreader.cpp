@@ -2,6 +2,7 @@
 
 #include "engine/renamelog.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -272,6 +273,65 @@ std::optional<LogBlock> LogReader::blockAt(qsizetype k)
     return m_blocks[k];
 }
 
+namespace {
+
+// Whether bytes are ASCII with no "?", carriage return or line feed: a name that is itself in
+// every code page and holds no line end.
+bool isPlainAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        return uchar(c) < 0x80 && c != '?' && c != '\r' && c != '\n';
+    });
+}
+
+// The names of a line "OLD改名为NEW！" whose names are plain ASCII (isPlainAscii), read from its
+// bytes in a page that reads ASCII as itself (separator and ending: the fixed words' bytes
+// there). Both names of ASCII only, the line has no other reading: no refusal's ending, no
+// second "改名为".
+std::optional<std::pair<QString, QString>>
+asciiRenamedNames(QByteArrayView line, QByteArrayView separator, QByteArrayView ending)
+{
+    if (!line.endsWith(ending))
+        return std::nullopt;
+    const QByteArrayView names = line.chopped(ending.size());
+    const qsizetype at = names.indexOf(separator);
+    if (at <= 0 || at + separator.size() >= names.size())
+        return std::nullopt;
+    const QByteArrayView oldName = names.first(at);
+    const QByteArrayView newName = names.sliced(at + separator.size());
+    if (!isPlainAscii(oldName) || !isPlainAscii(newName))
+        return std::nullopt;
+    return std::pair{QString::fromLatin1(oldName), QString::fromLatin1(newName)};
+}
+
+} // namespace
+
+UndoLines::Line::Line(QString text, bool tooLong, const CodePage *page, qint64 start)
+    : tooLong(tooLong), page(page), start(start), m_text(std::move(text))
+{
+}
+
+UndoLines::Line::Line(std::pair<QString, QString> plainNames, const CodePage *page,
+                      qint64 start)
+    : page(page), start(start), m_plain(std::move(plainNames))
+{
+}
+
+const QString &UndoLines::Line::text() const
+{
+    if (!m_text) {
+        QString text;
+        text.reserve(m_plain->first.size() + logEntrySeparator.size() + m_plain->second.size()
+                     + renamedEnding.size());
+        text.append(m_plain->first)
+            .append(logEntrySeparator)
+            .append(m_plain->second)
+            .append(renamedEnding);
+        m_text = std::move(text);
+    }
+    return *m_text;
+}
+
 UndoLines::UndoLines(LogReader &log, const RunToUndo &run)
     : m_log(log), m_stretches(run.stretches), m_at(run.stretches.isEmpty() ? 0 : run.stretches.last().end)
 {
@@ -294,8 +354,21 @@ std::optional<UndoLines::Line> UndoLines::next()
         m_at = line->start;
         if (line->bytes.isEmpty())
             continue;
-        Line read{stretch.page->decode(line->bytes), line->tooLong, stretch.page, line->start};
-        if (!read.tooLong && read.text == mark)
+        if (!line->tooLong && stretch.page->readsAsciiAsItself()) {
+            if (m_wordsPage != stretch.page) {
+                m_separator = stretch.page->encode(logEntrySeparator);
+                m_ending = stretch.page->encode(renamedEnding);
+                m_wordsPage = stretch.page;
+            }
+            if (auto names = asciiRenamedNames(line->bytes, m_separator, m_ending)) {
+                // The undo's mark is the one entry of the log's own name.
+                if (names->first == renameLogName && names->second == renameLogName)
+                    continue;
+                return Line(std::move(*names), stretch.page, line->start);
+            }
+        }
+        Line read(stretch.page->decode(line->bytes), line->tooLong, stretch.page, line->start);
+        if (!read.tooLong && read.text() == mark)
             continue;
         return read;
     }
@@ -323,7 +396,7 @@ std::optional<RunToUndo> runToUndo(LogReader &log)
         return run;
     UndoLines lines(log, run);
     for (auto line = lines.next(); line; line = lines.next()) {
-        if (line->tooLong || !takesBack(lastUndone->text, line->text))
+        if (line->tooLong || !takesBack(lastUndone->text(), line->text()))
             continue;
         RunToUndo rest = cutAt(run, line->start);
         if (!UndoLines(log, rest).next())

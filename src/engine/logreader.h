@@ -104,12 +104,27 @@ class UndoLines
 {
 public:
     UndoLines(LogReader &log, const RunToUndo &run);
-    struct Line
+    class Line
     {
-        QString text; // of a line too long to hold, its first bytes' text
+    public:
+        Line(QString text, bool tooLong, const CodePage *page, qint64 start);
+        // A renamed entry of one "改名为" between two names of ASCII with no "?" and no line
+        // end, read from its bytes.
+        Line(std::pair<QString, QString> plainNames, const CodePage *page, qint64 start);
+
+        // Of a line too long to hold, its first bytes' text. Of a plain line, made at the first
+        // call.
+        const QString &text() const;
+        // The old and new name of a line read from its bytes: most lines, taken back without
+        // their text being made.
+        const std::optional<std::pair<QString, QString>> &plainNames() const { return m_plain; }
         bool tooLong = false;
         const CodePage *page = nullptr;
         qint64 start = 0;
+
+    private:
+        mutable std::optional<QString> m_text;
+        std::optional<std::pair<QString, QString>> m_plain;
     };
     std::optional<Line> next();
 
@@ -117,6 +132,9 @@ private:
     LogReader &m_log;
     QList<LogStretch> m_stretches;
     qint64 m_at = 0;
+    // The fixed words' bytes in the page last read straight from its bytes.
+    const CodePage *m_wordsPage = nullptr;
+    QByteArray m_separator, m_ending;
 };
 
 // What one entry line says: its kind by its ending, and the line less that ending (the old

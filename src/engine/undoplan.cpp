@@ -187,17 +187,30 @@ void UndoFolder::renamed(const QString &from, const QString &to)
     }
 }
 
+namespace {
+
+// The one reading of a plain renamed entry: read from its bytes where it could be, else from
+// its text.
+std::optional<std::pair<QStringView, QStringView>> plainReading(const UndoLines::Line &line)
+{
+    if (const auto &names = line.plainNames())
+        return std::pair<QStringView, QStringView>{names->first, names->second};
+    return plainRenamedReading(line.text());
+}
+
+} // namespace
+
 bool takesStep(const UndoLines::Line &line, UndoFolder &folder, QStringView ownName)
 {
     if (line.tooLong)
         return true;
     // Most lines are renamed entries with one "改名为": told apart without a copy of a name.
-    if (const auto plain = plainRenamedReading(line.text)) {
+    if (const auto plain = plainReading(line)) {
         const auto [oldName, newName] = *plain;
         return oldName != newName && !isExcludedFile(oldName, ownName)
             && !isExcludedFile(newName, ownName);
     }
-    const auto [readings, onlyPresent] = readingsToUndo(line.text, ownName);
+    const auto [readings, onlyPresent] = readingsToUndo(line.text(), ownName);
     if (!onlyPresent)
         return !readings.isEmpty();
     return std::any_of(readings.begin(), readings.end(),
@@ -209,22 +222,28 @@ std::optional<UndoStep> undoStep(const UndoLines::Line &line,
                                  QStringView ownName)
 {
     if (line.tooLong)
-        return UndoStep{UndoStep::Kind::Damaged, {}, {}, line.text.left(damagedQuoted)};
+        return UndoStep{UndoStep::Kind::Damaged, {}, {}, line.text().left(damagedQuoted)};
     const CodePage &page = *line.page;
-    const bool afterNoEntry = older && (older->tooLong || !hasEntryForm(older->text));
+    const bool afterNoEntry =
+        older && (older->tooLong || (!older->plainNames() && !hasEntryForm(older->text())));
     // Most lines: one sure reading, its new name the name itself; the rename asks the folder.
-    if (const auto plain = plainRenamedReading(line.text); plain && !afterNoEntry) {
+    if (const auto plain = plainReading(line); plain && !afterNoEntry) {
         const auto [oldName, newName] = *plain;
         if (oldName == newName || isExcludedFile(oldName, ownName)
             || isExcludedFile(newName, ownName))
             return std::nullopt;
-        if (!holdsLineEnd(oldName) && !holdsLineEnd(newName) && isCertain(oldName, page)
-            && (page.writesEveryCharacter() || !newName.contains(u'?')) && !isHiddenName(oldName)
-            && folder.renamesUnasked(newName))
+        // Names read from the line's bytes are ASCII with no "?" and no line end.
+        const bool sure = line.plainNames()
+            || (!holdsLineEnd(oldName) && !holdsLineEnd(newName) && isCertain(oldName, page)
+                && (page.writesEveryCharacter() || !newName.contains(u'?')));
+        if (sure && !isHiddenName(oldName) && folder.renamesUnasked(newName)) {
+            if (const auto &names = line.plainNames())
+                return UndoStep{UndoStep::Kind::Restore, names->second, names->first, {}, true};
             return UndoStep{UndoStep::Kind::Restore, newName.toString(), oldName.toString(), {},
                             true};
+        }
     }
-    const auto [readings, onlyPresent] = readingsToUndo(line.text, ownName);
+    const auto [readings, onlyPresent] = readingsToUndo(line.text(), ownName);
     if (readings.isEmpty())
         return std::nullopt;
     const auto fitting = [&, onlyPresent = onlyPresent](const QString &newName) {
@@ -240,7 +259,7 @@ std::optional<UndoStep> undoStep(const UndoLines::Line &line,
     // A name with a line end in it, in a log an older version wrote, is no name to rename a
     // file to, nor a sure reading of the line.
     if (afterNoEntry || holdLineEnd(readings))
-        return UndoStep{UndoStep::Kind::Unclear, {}, {}, line.text};
+        return UndoStep{UndoStep::Kind::Unclear, {}, {}, line.text()};
 
     // Every reading with every folder name its new name fits: one in all, or none is sure.
     qsizetype fits = 0;
@@ -257,7 +276,7 @@ std::optional<UndoStep> undoStep(const UndoLines::Line &line,
         return UndoStep{UndoStep::Kind::Restore, current, original, {}};
     if (fits == 0 && readings.size() == 1)
         return UndoStep{UndoStep::Kind::Missing, readings.first().second, readings.first().first, {}};
-    return UndoStep{UndoStep::Kind::Unclear, {}, {}, line.text};
+    return UndoStep{UndoStep::Kind::Unclear, {}, {}, line.text()};
 }
 
 QList<UndoStep> planUndo(const QStringList &lines, const FolderEntries &folderEntries,
@@ -267,10 +286,10 @@ QList<UndoStep> planUndo(const QStringList &lines, const FolderEntries &folderEn
     QSet<QString> taken(folderEntries.names.begin(), folderEntries.names.end());
     QList<UndoStep> steps;
     for (qsizetype at = lines.size() - 1; at >= 0; --at) {
-        const UndoLines::Line line{lines[at], false, &codePage, 0};
+        const UndoLines::Line line(lines[at], false, &codePage, 0);
         std::optional<UndoLines::Line> older;
         if (at > 0)
-            older = UndoLines::Line{lines[at - 1], false, &codePage, 0};
+            older = UndoLines::Line(lines[at - 1], false, &codePage, 0);
         const std::optional<UndoStep> step = undoStep(line, older, folder, ownName);
         if (!step)
             continue;

@@ -72,6 +72,11 @@ public:
     bool writesEveryCharacter() const { return m_everyCharacter; }
     // Whether ASCII text is written as its own bytes, so that the page holds it whole.
     bool writesAsciiAsItself() const { return m_asciiAsItself; }
+    // Whether a byte below 0x80 at the start of bytes, or after another such byte or a whole
+    // character, is that ASCII character: UTF-8, and the code pages without state whose
+    // characters of several bytes start above ASCII (GBK, GB18030, ...). Text of ASCII and fixed
+    // words may then be read straight from the bytes.
+    bool readsAsciiAsItself() const;
 
     // The bytes of text. Every UTF-16 unit that cannot be represented, each half of a surrogate
     // pair the code page cannot hold included, becomes one "?".

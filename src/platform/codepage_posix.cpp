@@ -182,6 +182,11 @@ CodePage::CodePage(const QByteArray &name)
 
 CodePage::~CodePage() = default;
 
+bool CodePage::readsAsciiAsItself() const
+{
+    return m_utf8 || (m_toText && m_toText->asciiRunsAsThemselves);
+}
+
 QByteArray CodePage::encodeConverted(QStringView text) const
 {
     QByteArray out;

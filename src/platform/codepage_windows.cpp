@@ -117,6 +117,9 @@ CodePage::CodePage(const QByteArray &name)
 
 CodePage::~CodePage() = default;
 
+// The ANSI code pages are not told apart here: only UTF-8 is read straight.
+bool CodePage::readsAsciiAsItself() const { return m_utf8; }
+
 QByteArray CodePage::encodeConverted(QStringView text) const
 {
     QByteArray out;

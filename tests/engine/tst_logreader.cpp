@@ -34,7 +34,7 @@ QStringList entryLinesOf(LogReader &log, const LogBlock &block)
     QStringList lines;
     UndoLines read(log, RunToUndo{block.dateAndTime, {{block.start, block.end, block.page}}, true});
     for (auto line = read.next(); line; line = read.next())
-        lines.prepend(line->text);
+        lines.prepend(line->text());
     return lines;
 }
 
@@ -52,6 +52,8 @@ private slots:
     void eachBlockInItsOwnCodePage_data();
     void eachBlockInItsOwnCodePage();
     void undoMarks();
+    void plainLinesReadFromTheirBytes_data();
+    void plainLinesReadFromTheirBytes();
     void entryLines_data();
     void entryLines();
     void writtenLinesReadBack_data();
@@ -146,13 +148,13 @@ void TestLogReader::readInParts()
     QCOMPARE(block->dateAndTime, fixedDateAndTime);
     QVERIFY(!reader.blockAt(1));
     UndoLines read(reader, RunToUndo{block->dateAndTime, {{block->start, block->end, block->page}}, true});
-    QCOMPARE(read.next()->text, "a改名为b！");
+    QCOMPARE(read.next()->text(), "a改名为b！");
     const auto tooLong = read.next();
     QVERIFY(tooLong->tooLong);
-    QCOMPARE(tooLong->text, QString(1024, u'x'));
+    QCOMPARE(tooLong->text(), QString(1024, u'x'));
     qsizetype entries = 0;
     for (auto line = read.next(); line; line = read.next()) {
-        QCOMPARE(line->text, lines[lines.size() - 1 - entries]);
+        QCOMPARE(line->text(), lines[lines.size() - 1 - entries]);
         ++entries;
     }
     QCOMPARE(entries, 30000);
@@ -203,6 +205,59 @@ void TestLogReader::undoMarks()
     QVERIFY(blocks[1].undo && blocks[1].undoFinished);
     QCOMPARE(entryLinesOf(reader, blocks[1]), QStringList{"b改名为a！"});
     QVERIFY(!blocks[2].undo && !blocks[2].undoFinished);
+}
+
+void TestLogReader::plainLinesReadFromTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("plain");
+    for (const char *page : {"UTF-8", "GBK"}) {
+        const auto row = [&](const char *name, const QString &line, bool plain) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(page, name)))
+                << QByteArray(page) << line << plain;
+        };
+        row("names of ASCII", "IMG_0001.JPG改名为trip 01.JPG！", true);
+        row("Chinese names", "照片.JPG改名为相片.JPG！", false);
+        row("a Chinese old name", "照片.JPG改名为a.JPG！", false);
+        row("a refusal", "a.JPG改名为b.JPG，因重名未执行！", false);
+        row("a name holding the separator", "a改名为b改名为c！", false);
+        row("a question mark", "a?.JPG改名为b.JPG！", false);
+        row("a carriage return in a name", "a\r.JPG改名为b.JPG！", false);
+        row("no old name", "改名为b.JPG！", false);
+        row("no new name", "a.JPG改名为！", false);
+        row("no ending", "a.JPG改名为b.JPG", false);
+    }
+}
+
+// Most lines are a renamed entry of names of ASCII: their names are read from the bytes, and
+// their text, made only when asked for, is the line's text all the same. Any other line is
+// read as its text.
+void TestLogReader::plainLinesReadFromTheirBytes()
+{
+    QFETCH(QByteArray, codePage);
+    QFETCH(QString, line);
+    QFETCH(bool, plain);
+    const CodePage page(codePage);
+    QVERIFY(page.isValid());
+    const QByteArray bytes =
+        page.encode(QStringLiteral("2024/5/6 7:08:09 Quillmark Log:\r\n") + line + QStringLiteral("\r\n"));
+    LogReader log = readerOf(bytes, page);
+    const std::optional<LogBlock> block = log.blockAt(0);
+    QVERIFY(block.has_value());
+    UndoLines read(log, RunToUndo{block->dateAndTime, {{block->start, block->end, block->page}}, true});
+
+    const std::optional<UndoLines::Line> got = read.next();
+
+    QVERIFY(got.has_value());
+    QCOMPARE(got->plainNames().has_value(), plain);
+    if (plain) {
+        const qsizetype at = line.indexOf(u"改名为");
+        QCOMPARE(got->plainNames()->first, line.left(at));
+        QCOMPARE(got->plainNames()->second, line.mid(at + 3).chopped(1));
+    }
+    QCOMPARE(got->text(), line);
+    QVERIFY(!read.next().has_value());
 }
 
 void TestLogReader::entryLines_data()

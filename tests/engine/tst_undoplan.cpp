@@ -42,7 +42,7 @@ qsizetype stepsCounted(const QStringList &lines, const FolderEntries &folder, co
 {
     UndoFolder names(folder);
     return std::count_if(lines.begin(), lines.end(), [&](const QString &line) {
-        return takesStep(UndoLines::Line{line, false, &page, 0}, names, u"Quillmark");
+        return takesStep(UndoLines::Line(line, false, &page, 0), names, u"Quillmark");
     });
 }
 

@@ -1590,11 +1590,7 @@ void TestMainWindow::fullDiskStopsTheRunAndFreesTheWindow()
 void TestMainWindow::requestToEndStopsTheRunAfterTheFileAtHand_data()
 {
     QTest::addColumn<bool>("sessionEnds"); // else SIGTERM is raised
-    // No one sends a Windows program a signal (raised there, it ends the process at once): its
-    // window's request to end is the session ending, a console's events are the console's.
-#ifndef Q_OS_WIN
     QTest::newRow("SIGTERM") << false;
-#endif
     QTest::newRow("the session ending") << true;
 }
 

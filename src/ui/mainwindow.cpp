@@ -144,9 +144,14 @@ MainWindow::MainWindow(Drives drives, const QString &startPath, QWidget *parent)
     connectReactions();
 #ifndef QT_NO_SESSIONMANAGER
     // The session ending (logging off, shutting down) stops a run as SIGTERM does: the file at
-    // hand is finished and recorded first.
-    connect(qApp, &QGuiApplication::commitDataRequest, this,
-            [](QSessionManager &) { requestStop(SIGTERM); });
+    // hand is finished and recorded first. A box up at that moment (a run's refusal, a
+    // question) would keep the logout waiting on a user who is leaving: it is closed, which
+    // answers it as Escape does (No to a question), so the run goes on to its stop.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [](QSessionManager &) {
+        requestStop(SIGTERM);
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
 #endif
     startUp(startPath);
     setAcceptDrops(true);

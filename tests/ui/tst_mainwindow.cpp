@@ -12,6 +12,7 @@
 #include "ui/folderlist.h"
 #include "ui/helptext.h"
 #include "ui/mainwindow.h"
+#include "ui/messageservice.h"
 #include "ui/textbox.h"
 
 #include <QAccessible>
@@ -45,6 +46,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <cmath>
@@ -283,6 +285,7 @@ private slots:
     void fullDiskStopsTheRunAndFreesTheWindow();
     void requestToEndStopsTheRunAfterTheFileAtHand_data();
     void requestToEndStopsTheRunAfterTheFileAtHand();
+    void sessionEndClosesTheBoxOfARun();
     void runOfAnotherWindowKeepsTheFolder();
     void teardownReachesNoReaction();
     void optionButtonsDrawnWhole_data();
@@ -1653,6 +1656,70 @@ void TestMainWindow::requestToEndStopsTheRunAfterTheFileAtHand()
     }
     QCOMPARE(entries, renamed);
     QVERIFY2(renamed.size() > 0 && renamed.size() < names.size(), qPrintable(entries.join(u' ')));
+}
+
+// The session ends while a run waits on a box (a new name that is taken): the box closes by
+// itself, and the run stops after that file with its line, so a logout never waits on a box.
+void TestMainWindow::sessionEndClosesTheBoxOfARun()
+{
+    // Real boxes; the end of the program recorded instead of ending the test's event loop.
+    struct BoxesRecordingTheEnd : MessageBoxService
+    {
+        void endProgram(const QString &text, int exitStatus) override
+        {
+            endTexts.append(text);
+            endStatuses.append(exitStatus);
+        }
+        QStringList endTexts;
+        QList<int> endStatuses;
+    };
+    auto *sessionManager = qApp->findChild<QSessionManager *>();
+    QVERIFY2(sessionManager, "the application has no session manager");
+    Fixture f;
+    QVERIFY(f.makeTree());
+    QStringList names;
+    for (int i = 0; i < 100; ++i)
+        names.append(u"p%1.JPG"_s.arg(i, 3, 10, QChar(u'0')));
+    QVERIFY(makeFiles(f.work(), names + QStringList{u"q050.JPG"_s}));
+    QVERIFY(f.start());
+    BoxesRecordingTheEnd boxes;
+    f.window->setMessageService(&boxes);
+    f.get<QLineEdit>("txtReplaceS")->setText(u"p"_s);
+    f.get<QLineEdit>("txtReplaceT")->setText(u"q"_s);
+    QString boxText;
+    bool leftOpen = false;
+    QTimer whileRunning;
+    QObject::connect(&whileRunning, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !boxText.isEmpty())
+            return;
+        boxText = box->text();
+        emit qApp->commitDataRequest(*sessionManager);
+        // Closed by the request itself, or else by the test, so that a fault fails, not hangs.
+        leftOpen = QApplication::activeModalWidget() == box;
+        if (leftOpen)
+            box->close();
+    });
+    whileRunning.start(5);
+
+    clickInto(f.get("cmdTrim"));
+    whileRunning.stop();
+
+    QCOMPARE(boxText, u"p050.JPG改名后与q050.JPG同名,故保留原名!"_s);
+    QVERIFY(!leftOpen);
+    QCOMPARE(boxes.endStatuses, QList<int>{128 + SIGTERM});
+    QCOMPARE(boxes.endTexts.size(), 1);
+    QVERIFY(f.window->isEnabled());
+    // Renamed up to the refused p050.JPG, which keeps its name; nothing after it.
+    QStringList expected{u"q050.JPG"_s};
+    for (int i = 0; i < 100; ++i)
+        expected.append(
+            u"%1%2.JPG"_s.arg(i < 50 ? u"q"_s : u"p"_s).arg(i, 3, 10, QChar(u'0')));
+    expected.sort();
+    QCOMPARE(QDir(f.work()).entryList({u"*.JPG"_s}, QDir::Files, QDir::Name), expected);
+    const QString log = logText(f.work());
+    QCOMPARE(log.count(u"\r\n"_s), 1 + 51); // the header, 50 renames and the refused file
+    QVERIFY(log.endsWith(u"p050.JPG改名为q050.JPG，因重名未执行！\r\n"_s));
 }
 
 // Another window (or command) is renaming in the folder: this one refuses and stays usable.

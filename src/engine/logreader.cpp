@@ -20,6 +20,51 @@ constexpr qint64 partSize = 4 * longestLogLine;
 constexpr qsizetype tooLongKept = 1024;
 
 
+// Where the first byte from `from` on stands that is not ASCII, or is a "?", a carriage return
+// or a line feed; bytes.size() when there is none: eight bytes a step, as log lines are mostly
+// ASCII names.
+qsizetype plainAsciiEnd(QByteArrayView bytes, qsizetype from)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    const auto holds = [](std::uint64_t eight, char c) {
+        const std::uint64_t x = eight ^ (ones * std::uint8_t(c));
+        return (x - ones) & ~x & highs;
+    };
+    const char *data = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype at = from;
+    for (; at + 8 <= n; at += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, data + at, 8);
+        if ((eight & highs) | holds(eight, '?') | holds(eight, '\r') | holds(eight, '\n'))
+            break;
+    }
+    while (at < n && std::uint8_t(data[at]) < 0x80 && data[at] != '?' && data[at] != '\r'
+           && data[at] != '\n')
+        ++at;
+    return at;
+}
+
+// The names of a line "OLD改名为NEW！" whose names are ASCII with no "?" and no line end, as
+// views of its bytes in a page that reads ASCII as itself (separator and ending: the fixed
+// words' bytes there, each starting above ASCII). Both names of ASCII only, the line has no
+// other reading: no refusal's ending, no second "改名为"; and it decodes whole.
+std::optional<std::pair<QByteArrayView, QByteArrayView>>
+asciiRenamedNames(QByteArrayView line, QByteArrayView separator, QByteArrayView ending)
+{
+    if (separator.isEmpty() || ending.isEmpty() || std::uint8_t(separator[0]) < 0x80
+        || std::uint8_t(ending[0]) < 0x80)
+        return std::nullopt;
+    const qsizetype oldEnd = plainAsciiEnd(line, 0);
+    if (oldEnd == 0 || !line.sliced(oldEnd).startsWith(separator))
+        return std::nullopt;
+    const qsizetype newStart = oldEnd + separator.size();
+    const qsizetype newEnd = plainAsciiEnd(line, newStart);
+    if (newEnd == newStart || line.sliced(newEnd) != ending)
+        return std::nullopt;
+    return std::pair{line.sliced(0, oldEnd), line.sliced(newStart, newEnd - newStart)};
+}
+
 // How many of the first n bytes come before the line feed nearest their end (0 when there is
 // none): eight bytes a step, since most lines are a few dozen bytes and Qt's search is made for
 // long texts.
@@ -223,12 +268,17 @@ std::optional<LogBlock> LogReader::blockEndingAt(qint64 end)
     block.start = start;
     block.end = end;
     const auto decodesWhole = [&](const CodePage &page) {
+        // Most lines are renamed entries of ASCII names: whole in such a page as they stand.
+        const bool ascii = page.readsAsciiAsItself();
+        const QByteArray separator = ascii ? page.encode(logEntrySeparator) : QByteArray();
+        const QByteArray ending = ascii ? page.encode(renamedEnding) : QByteArray();
         bool whole = page.decodesWhole(*header);
         for (qint64 at = end; whole && at > start;) {
             const std::optional<LineView> line = lineViewBefore(at);
             if (!line)
                 break;
-            whole = line->tooLong || page.decodesWhole(line->bytes);
+            whole = line->tooLong || (ascii && asciiRenamedNames(line->bytes, separator, ending))
+                || page.decodesWhole(line->bytes);
             at = line->start;
         }
         return whole;
@@ -273,38 +323,6 @@ std::optional<LogBlock> LogReader::blockAt(qsizetype k)
     return m_blocks[k];
 }
 
-namespace {
-
-// Whether bytes are ASCII with no "?", carriage return or line feed: a name that is itself in
-// every code page and holds no line end.
-bool isPlainAscii(QByteArrayView bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) {
-        return uchar(c) < 0x80 && c != '?' && c != '\r' && c != '\n';
-    });
-}
-
-// The names of a line "OLD改名为NEW！" whose names are plain ASCII (isPlainAscii), read from its
-// bytes in a page that reads ASCII as itself (separator and ending: the fixed words' bytes
-// there). Both names of ASCII only, the line has no other reading: no refusal's ending, no
-// second "改名为".
-std::optional<std::pair<QString, QString>>
-asciiRenamedNames(QByteArrayView line, QByteArrayView separator, QByteArrayView ending)
-{
-    if (!line.endsWith(ending))
-        return std::nullopt;
-    const QByteArrayView names = line.chopped(ending.size());
-    const qsizetype at = names.indexOf(separator);
-    if (at <= 0 || at + separator.size() >= names.size())
-        return std::nullopt;
-    const QByteArrayView oldName = names.first(at);
-    const QByteArrayView newName = names.sliced(at + separator.size());
-    if (!isPlainAscii(oldName) || !isPlainAscii(newName))
-        return std::nullopt;
-    return std::pair{QString::fromLatin1(oldName), QString::fromLatin1(newName)};
-}
-
-} // namespace
 
 UndoLines::Line::Line(QString text, bool tooLong, const CodePage *page, qint64 start)
     : tooLong(tooLong), page(page), start(start), m_text(std::move(text))
@@ -360,11 +378,13 @@ std::optional<UndoLines::Line> UndoLines::next()
                 m_ending = stretch.page->encode(renamedEnding);
                 m_wordsPage = stretch.page;
             }
-            if (auto names = asciiRenamedNames(line->bytes, m_separator, m_ending)) {
+            if (const auto names = asciiRenamedNames(line->bytes, m_separator, m_ending)) {
                 // The undo's mark is the one entry of the log's own name.
-                if (names->first == renameLogName && names->second == renameLogName)
+                if (QLatin1StringView(names->first) == renameLogName
+                    && QLatin1StringView(names->second) == renameLogName)
                     continue;
-                return Line(std::move(*names), stretch.page, line->start);
+                return Line({QString::fromLatin1(names->first), QString::fromLatin1(names->second)},
+                            stretch.page, line->start);
             }
         }
         Line read(stretch.page->decode(line->bytes), line->tooLong, stretch.page, line->start);

@@ -1,5 +1,5 @@
 // The window's message boxes: modal, titled "Quillmark", information or question icon, and
-// No as the question's default.
+// No as the question's default; and the window's end after a stopped run, which shows none.
 
 #include "ui/messageservice.h"
 
@@ -13,9 +13,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>

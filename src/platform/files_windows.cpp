@@ -577,8 +577,7 @@ bool OpenFolder::holdsFile(const QString &name) const
 {
     if (m_handle == noHandle || nameError(name))
         return false;
-    const QString folder = finalPath(toHandle(m_handle));
-    const QString path = folder.isEmpty() ? QString() : win32LiteralPath(folder, name);
+    const QString path = win32LiteralPath(m_path, name);
     if (path.isEmpty())
         return false;
     const DWORD attributes = attributesOf(path);

@@ -84,6 +84,8 @@ private slots:
     void asciiRanksAgreeWithTheCollator();
     void everyShortPrintableAsciiNameInTheCollatorsOrder_data();
     void everyShortPrintableAsciiNameInTheCollatorsOrder();
+    void longPrintableAsciiNamesInTheCollatorsOrder_data();
+    void longPrintableAsciiNamesInTheCollatorsOrder();
 };
 
 void TestNameOrder::sameOrderAsTheRule_data()
@@ -295,6 +297,59 @@ void TestNameOrder::everyShortPrintableAsciiNameInTheCollatorsOrder()
     QStringList reversed(expected.crbegin(), expected.crend());
     sortByLocale(reversed);
     QCOMPARE(reversed, expected);
+}
+
+// Longer names of printable ASCII, as a camera's and its copies': names that differ in case
+// alone far into them, names that begin others, names up to a file name's length, long shared
+// beginnings; in every territory of the two languages Qt knows, against the collator.
+void TestNameOrder::longPrintableAsciiNamesInTheCollatorsOrder_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const QLocale::Language language : {QLocale::Chinese, QLocale::English}) {
+        for (const QLocale &locale :
+             QLocale::matchingLocales(language, QLocale::AnyScript, QLocale::AnyTerritory))
+            QTest::newRow(qPrintable(locale.bcp47Name())) << locale.bcp47Name();
+    }
+}
+
+void TestNameOrder::longPrintableAsciiNamesInTheCollatorsOrder()
+{
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    const QString characters = printableAscii();
+    QRandomGenerator random(quint32(qHash(locale)));
+    const auto drawn = [&](qsizetype length) {
+        QString name;
+        for (qsizetype i = 0; i < length; ++i)
+            name += characters[int(random.bounded(quint32(characters.size())))];
+        return name;
+    };
+    QStringList names;
+    while (names.size() < 3000) {
+        QString name = drawn(1 + random.bounded(3) * 100 + random.bounded(55));
+        if (random.bounded(2))
+            name.prepend(u"DSC_2026-07-01 "_s);
+        names.append(name);
+        // Its other spellings: a letter's case changed near its end, then anywhere; the name
+        // cut short; the name with more after it.
+        QString other = name;
+        for (qsizetype at = other.size() - 1; at >= 0; --at) {
+            if (other[at].isLetter()) {
+                other[at] = other[at].isUpper() ? other[at].toLower() : other[at].toUpper();
+                break;
+            }
+        }
+        names.append(other);
+        names.append(name.toUpper());
+        names.append(name.left(1 + random.bounded(name.size())));
+        names.append(name.left(255 - 10) + drawn(1 + random.bounded(10)));
+    }
+    names.removeDuplicates();
+    const QStringList expected = byTheRule(names);
+    QStringList shuffled = names;
+    std::shuffle(shuffled.begin(), shuffled.end(), QRandomGenerator(3));
+    sortByLocale(shuffled);
+    QCOMPARE(shuffled, expected);
 }
 
 QTEST_GUILESS_MAIN(TestNameOrder)

@@ -166,22 +166,37 @@ QString lostEntryMessage(const QString &folder, const QString &oldName, const QS
         + QStringLiteral(" 改名为 ") + newName + QStringLiteral(" 未记入日志，已停止改名。");
 }
 
+namespace {
+
+// Why a file was not renamed. The rename is made in the folder the run holds open, so a name it
+// cannot find is the file's, gone since it was listed, not the folder's.
+QString failedRenameReason(SystemError error)
+{
+    return error == ENOENT ? QStringLiteral("文件已不存在") : describeSystemError(error);
+}
+
+} // namespace
+
 QString failureMessage(const QString &oldName, const QString &newName, SystemError error)
 {
     QString text = oldName + QStringLiteral(" 改名为 ") + newName + QStringLiteral(" 未执行");
     if (error != 0)
-        text += QStringLiteral("（") + describeSystemError(error) + QStringLiteral("）");
+        text += QStringLiteral("（") + failedRenameReason(error) + QStringLiteral("）");
     return text + QStringLiteral("。");
 }
 
 QString failuresMessage(qsizetype failed, const QList<SystemError> &reasons)
 {
-    // A few reasons say why; a run whose files failed for many reasons names the first.
+    // A few reasons say why; a run whose files failed for many reasons names the first. Errors
+    // told in the same words (EACCES and EPERM) are one reason.
     constexpr qsizetype named = 3;
     QStringList said;
     for (const SystemError error : reasons) {
-        if (error != 0 && said.size() <= named)
-            said.append(describeSystemError(error));
+        if (error == 0 || said.size() > named)
+            continue;
+        const QString reason = failedRenameReason(error);
+        if (!said.contains(reason))
+            said.append(reason);
     }
     QString why;
     if (!said.isEmpty()) {

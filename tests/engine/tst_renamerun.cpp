@@ -81,6 +81,7 @@ private slots:
     void outcomeCounts();
     void failuresSayWhy_data();
     void failuresSayWhy();
+    void fileGoneBeforeItsRenameSaysSo();
 #ifdef Q_OS_WIN
     void fileHeldOpenThroughoutSaysWhy();
 #endif
@@ -980,6 +981,11 @@ void TestRenameRun::failuresSayWhy_data()
     QTest::newRow("more reasons than are named")
         << QList<SystemError>{networkPathGoneError, EACCES, ENOSPC, EROFS}
         << "（网络路径不可用；没有权限；磁盘空间不足 等）";
+    // Errors the same words tell (EACCES and EPERM: 没有权限) are one reason.
+    QTest::newRow("errors of one reason's words")
+        << QList<SystemError>{EACCES, EPERM, fileInUseError} << "（没有权限；文件正被其他程序使用）";
+    QTest::newRow("three reasons in four errors")
+        << QList<SystemError>{EACCES, ENOSPC, EPERM, EROFS} << "（没有权限；磁盘空间不足；磁盘只读）";
     QTest::newRow("files that cannot tell") << QList<SystemError>{0} << "";
 }
 
@@ -1017,6 +1023,30 @@ void TestRenameRun::failuresSayWhy()
                                         + "，详见改名日志 QuillmarkLog.txt。"});
     QCOMPARE(folder.log(), utf8Lines(QStringList{header()} + entries));
     QCOMPARE(folder.files(), names);
+}
+
+// A listed file that another program removed before the run came to it: its reason is that
+// the file is gone, not that the folder is (the rename is made in the folder the run opened).
+void TestRenameRun::fileGoneBeforeItsRenameSaysSo()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QVERIFY(folder.create({"a.txt", "b.txt"}));
+    RecordingRenameHost host;
+    pointAt(host, folder, {"a.txt", "b.txt", "gone.txt"});
+    host.mode = RenameMode::Numbering;
+    host.prefix = "n";
+
+    const RenameOutcome outcome = runOnDisk(host);
+
+    QCOMPARE(outcome.renamed, qsizetype(2));
+    QCOMPARE(outcome.failed, qsizetype(1));
+    QCOMPARE(host.failures, QStringList{"gone.txt 改名为 n2.txt 未执行（文件已不存在）。"});
+    QCOMPARE(host.messages,
+             QStringList{"1 个文件因出错未改名（文件已不存在），详见改名日志 QuillmarkLog.txt。"});
+    QCOMPARE(folder.log(), utf8Lines({header(), "a.txt改名为n0.txt！", "b.txt改名为n1.txt！",
+                                      "gone.txt改名为n2.txt，因出错未执行！"}));
+    QCOMPARE(folder.files(), (QStringList{"n0.txt", "n1.txt"}));
 }
 
 #ifdef Q_OS_WIN

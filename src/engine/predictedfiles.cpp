@@ -10,27 +10,31 @@ void PredictedFiles::useFolder(const QString &folder)
     if (folder == m_folder && m_predictor)
         return;
     m_folder = folder;
-    m_changed.clear();
+    m_names.clear();
     // What the folder tells and what it holds, asked once: a run over a large folder would
     // otherwise ask the system several times for every file.
     m_predictor.emplace(folder);
-    m_listed.reset();
-    m_notFiles.clear();
+    m_listed = false;
     if (m_predictor->comparesNamesExactly()) {
-        if (const auto entries = listAllEntries(folder)) {
-            m_listed.emplace(entries->names.cbegin(), entries->names.cend());
-            m_notFiles = QSet<QString>(entries->notRegularFiles.cbegin(),
-                                       entries->notRegularFiles.cend());
-        }
+        m_listed = visitAllEntries(folder, [&](const QString &name, bool regularFile) {
+                       m_names.set(name, regularFile ? ListedFile : ListedOther);
+                   }).has_value();
+        if (!m_listed)
+            m_names.clear();
     }
 }
 
 bool PredictedFiles::isPresent(const QString &name) const
 {
-    const auto changed = m_changed.constFind(name);
-    if (changed != m_changed.cend())
-        return *changed;
-    return m_listed ? m_listed->contains(name) : entryExists(m_folder, name);
+    if (const std::optional<std::uint8_t> state = m_names.find(name))
+        return *state != Freed;
+    return m_listed ? false : entryExists(m_folder, name);
+}
+
+bool PredictedFiles::isChanged(const QString &name) const
+{
+    const std::optional<std::uint8_t> state = m_names.find(name);
+    return state && (*state == Put || *state == Freed);
 }
 
 std::optional<bool> PredictedFiles::holdsFile(const QString &name)
@@ -38,10 +42,8 @@ std::optional<bool> PredictedFiles::holdsFile(const QString &name)
     if (!m_listed)
         return std::nullopt;
     // What the run would put under a name is a file it renamed: a regular file.
-    const auto changed = m_changed.constFind(name);
-    if (changed != m_changed.cend())
-        return *changed;
-    return m_listed->contains(name) && !m_notFiles.contains(name);
+    const std::optional<std::uint8_t> state = m_names.find(name);
+    return state && (*state == ListedFile || *state == Put);
 }
 
 std::expected<void, SystemError> PredictedFiles::openLog(const QString &folder)
@@ -50,7 +52,7 @@ std::expected<void, SystemError> PredictedFiles::openLog(const QString &folder)
     const QString logName = renameLogName.toString();
     if (auto probed = AppendFile::probe(folder, logName); !probed)
         return probed;
-    m_changed.insert(logName, true); // the real run creates it before its first rename
+    m_names.set(logName, Put); // the real run creates it before its first rename
     return {};
 }
 
@@ -72,13 +74,13 @@ RenameResult PredictedFiles::rename(const QString &from, const QString &to, Syst
     }
     // On a file system that ignores case, a new name in another case alone names the file
     // itself: the real run renames it (in two steps), so the prediction sees no collision.
-    const bool toIsFromItself = differsInCaseOnly(from, to) && !m_changed.contains(from)
-        && !m_changed.contains(to) && ::isSameEntry(m_folder, from, to);
+    const bool toIsFromItself = differsInCaseOnly(from, to) && !isChanged(from)
+        && !isChanged(to) && ::isSameEntry(m_folder, from, to);
     const RenameResult result =
         m_predictor->predict(from, to, isPresent(from), isPresent(to) && !toIsFromItself, why);
     if (result == RenameResult::Renamed) {
-        m_changed.insert(from, false);
-        m_changed.insert(to, true);
+        m_names.set(from, Freed);
+        m_names.set(to, Put);
     }
     return result;
 }

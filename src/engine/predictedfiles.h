@@ -4,10 +4,9 @@
 // and writes none. What the run would do reaches noteEntry, for the command line to print and
 // the window to show.
 
+#include "engine/namestates.h"
 #include "engine/runfiles.h"
 
-#include <QHash>
-#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -23,20 +22,21 @@ public:
     RenameResult rename(const QString &from, const QString &to,
                         SystemError *why = nullptr) override;
     std::optional<bool> holdsFile(const QString &name) override;
-    bool comparesNamesExactly() override { return m_listed.has_value(); }
+    bool comparesNamesExactly() override { return m_listed; }
 
 private:
     void useFolder(const QString &folder);
     bool isPresent(const QString &name) const;
+    bool isChanged(const QString &name) const;
 
     QString m_folder;
     std::optional<RenamePredictor> m_predictor;
-    // The folder's entries as the run starts, where its file system compares names exactly;
-    // elsewhere each name is asked of the file system as the run reaches it.
-    std::optional<QSet<QString>> m_listed;
-    QSet<QString> m_notFiles; // those of them that are no regular file: few
-    // The names the run would have changed so far: true where it would have put an entry
-    // (the log, a new name), false where it would have freed one. Every other name is as the
-    // folder holds it now.
-    QHash<QString, bool> m_changed;
+    // Where the folder's file system compares names exactly, its entries as the run starts
+    // (ListedFile, ListedOther); elsewhere each name is asked of the file system as the run
+    // reaches it. Over them, the names the run would have changed so far: Put where it would
+    // have put an entry (the log, a new name), Freed where it would have freed one. Every
+    // other name is as the folder holds it now.
+    enum State : std::uint8_t { ListedFile = 1, ListedOther, Put, Freed };
+    NameStates m_names;
+    bool m_listed = false;
 };

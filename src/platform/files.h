@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <expected>
+#include <functional>
 
 // An error of the system: an errno value (EACCES, ENOSPC, ...); Windows codes are mapped to
 // the nearest of them.
@@ -48,6 +49,10 @@ std::expected<FolderEntries, SystemError> listAllEntries(const QString &folder);
 // listAllEntries' notRegularFiles alone: no regular file's name is made, for a run that asks
 // the folder name by name (most folders hold none or a few such entries).
 std::expected<QStringList, SystemError> listNotRegularFiles(const QString &folder);
+// listAllEntries' entries handed to visit one at a time (the name, whether it is a regular
+// file), none kept: for a caller that keeps them its own way.
+std::expected<void, SystemError>
+visitAllEntries(const QString &folder, const std::function<void(const QString &, bool)> &visit);
 
 // Part of a file: its bytes from start, and the file's size when they were read.
 struct FilePart

@@ -400,9 +400,11 @@ std::expected<void, SystemError> writeAll(int fd, const char *data, qsizetype si
 
 namespace {
 
-// listAllEntries, its regular files' names made only where wanted.
-std::expected<void, SystemError> listEntries(const QString &folder, FolderEntries &entries,
-                                             bool regularFilesToo)
+// Each entry's name and whether it is a regular file, as listAllEntries tells them; the
+// regular files' names made only where wanted.
+template <typename Visit>
+std::expected<void, SystemError> visitEntries(const QString &folder, bool regularFilesToo,
+                                              Visit &&visit)
 {
     return forEachEntry(folder, [&](int dirFd, const dirent *entry) {
         struct stat st;
@@ -410,13 +412,8 @@ std::expected<void, SystemError> listEntries(const QString &folder, FolderEntrie
             || (entry->d_type == DT_UNKNOWN
                 && fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
                 && S_ISREG(st.st_mode));
-        if ((!regular || regularFilesToo) && isExactUtf8(entry->d_name)) {
-            const QString name = QFile::decodeName(entry->d_name);
-            if (regularFilesToo)
-                entries.names.append(name);
-            if (!regular)
-                entries.notRegularFiles.append(name);
-        }
+        if ((!regular || regularFilesToo) && isExactUtf8(entry->d_name))
+            visit(QFile::decodeName(entry->d_name), regular);
     });
 }
 
@@ -425,17 +422,30 @@ std::expected<void, SystemError> listEntries(const QString &folder, FolderEntrie
 std::expected<FolderEntries, SystemError> listAllEntries(const QString &folder)
 {
     FolderEntries entries;
-    if (const auto read = listEntries(folder, entries, true); !read)
+    const auto read = visitEntries(folder, true, [&](const QString &name, bool regular) {
+        entries.names.append(name);
+        if (!regular)
+            entries.notRegularFiles.append(name);
+    });
+    if (!read)
         return std::unexpected(read.error());
     return entries;
 }
 
+std::expected<void, SystemError>
+visitAllEntries(const QString &folder, const std::function<void(const QString &, bool)> &visit)
+{
+    return visitEntries(folder, true, visit);
+}
+
 std::expected<QStringList, SystemError> listNotRegularFiles(const QString &folder)
 {
-    FolderEntries entries;
-    if (const auto read = listEntries(folder, entries, false); !read)
+    QStringList names;
+    const auto read =
+        visitEntries(folder, false, [&](const QString &name, bool) { names.append(name); });
+    if (!read)
         return std::unexpected(read.error());
-    return std::move(entries.notRegularFiles);
+    return names;
 }
 
 std::expected<FolderListing, SystemError> readFolder(const QString &folder)

@@ -317,6 +317,15 @@ std::expected<FolderEntries, SystemError> listAllEntries(const QString &folder)
     return entries;
 }
 
+std::expected<void, SystemError>
+visitAllEntries(const QString &folder, const std::function<void(const QString &, bool)> &visit)
+{
+    return forEachEntry(folder, [&](const QString &, const QString &name,
+                                    const WIN32_FIND_DATAW &entry) {
+        visit(name, !isNotRegularFile(entry.dwFileAttributes));
+    });
+}
+
 std::expected<QStringList, SystemError> listNotRegularFiles(const QString &folder)
 {
     QStringList names;

@@ -707,6 +707,18 @@ void TestFiles::listsFilesAndSubfolders()
     QVERIFY(others.has_value());
     others->sort();
     QCOMPARE(*others, all->notRegularFiles);
+    QStringList visited, visitedOthers;
+    QVERIFY(visitAllEntries(dir.path(), [&](const QString &name, bool regularFile) {
+                visited.append(name);
+                if (!regularFile)
+                    visitedOthers.append(name);
+            }).has_value());
+    visited.sort();
+    visitedOthers.sort();
+    QCOMPARE(visited, all->names);
+    QCOMPARE(visitedOthers, all->notRegularFiles);
+    QVERIFY(!visitAllEntries(dir.filePath("no such folder"), [](const QString &, bool) {})
+                 .has_value());
 }
 
 // A Linux name is bytes: one that is not valid UTF-8 (or starts with a byte-order mark, which

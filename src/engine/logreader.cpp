@@ -234,6 +234,23 @@ std::optional<LogReader::LineView> LogReader::lineViewBefore(qint64 at)
     return line;
 }
 
+bool LogReader::emptyLineBefore(qint64 at, qint64 from)
+{
+    const auto byteAt = [&](qint64 offset) -> char {
+        const bool covered =
+            m_part.start <= offset && offset < m_part.start + m_part.bytes.size();
+        if (!covered && !load(offset + 1))
+            return 0;
+        return m_part.bytes[qsizetype(offset - m_part.start)];
+    };
+    if (at - 1 < from || byteAt(at - 1) != '\n')
+        return false;
+    qint64 lineStart = at - 1;
+    if (lineStart > from && byteAt(lineStart - 1) == '\r')
+        --lineStart;
+    return lineStart == from || byteAt(lineStart - 1) == '\n';
+}
+
 std::optional<LogBlock> LogReader::blockEndingAt(qint64 end)
 {
     // Every line back to the header, each tried in UTF-8 as it passes; only a block that is not
@@ -383,13 +400,16 @@ std::optional<UndoLines::Line> UndoLines::next()
                 if (QLatin1StringView(names->first) == renameLogName
                     && QLatin1StringView(names->second) == renameLogName)
                     continue;
-                return Line({QString::fromLatin1(names->first), QString::fromLatin1(names->second)},
-                            stretch.page, line->start);
+                Line plain({QString::fromLatin1(names->first), QString::fromLatin1(names->second)},
+                           stretch.page, line->start);
+                plain.afterEmptyLine = m_log.emptyLineBefore(plain.start, stretch.start);
+                return plain;
             }
         }
         Line read(stretch.page->decode(line->bytes), line->tooLong, stretch.page, line->start);
         if (!read.tooLong && read.text() == mark)
             continue;
+        read.afterEmptyLine = m_log.emptyLineBefore(read.start, stretch.start);
         return read;
     }
     return std::nullopt;

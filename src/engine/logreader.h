@@ -60,6 +60,9 @@ public:
     std::optional<LogBlock> blockAt(qsizetype k);
     // Why the log could not be read; 0 when it could, or there is none.
     SystemError error() const { return m_error; }
+    // Whether the line that ends right before the line starting at `at` is empty (nothing, or a
+    // carriage return, before its line feed) and starts at or after `from`.
+    bool emptyLineBefore(qint64 at, qint64 from);
 
 private:
     bool load(qint64 end);
@@ -121,6 +124,9 @@ public:
         bool tooLong = false;
         const CodePage *page = nullptr;
         qint64 start = 0;
+        // The line right before it in the run's stretch is empty (the undo passes over it): the
+        // first half of a line an older version split at a line end a name started with.
+        bool afterEmptyLine = false;
 
     private:
         mutable std::optional<QString> m_text;

@@ -224,8 +224,8 @@ std::optional<UndoStep> undoStep(const UndoLines::Line &line,
     if (line.tooLong)
         return UndoStep{UndoStep::Kind::Damaged, {}, {}, line.text().left(damagedQuoted)};
     const CodePage &page = *line.page;
-    const bool afterNoEntry =
-        older && (older->tooLong || (!older->plainNames() && !hasEntryForm(older->text())));
+    const bool afterNoEntry = line.afterEmptyLine
+        || (older && (older->tooLong || (!older->plainNames() && !hasEntryForm(older->text()))));
     // Most lines: one sure reading, its new name the name itself; the rename asks the folder.
     if (const auto plain = plainReading(line); plain && !afterNoEntry) {
         const auto [oldName, newName] = *plain;

@@ -745,6 +745,23 @@ void TestUndoRun::oldLogsWithLineEndsInNames_data()
         << QByteArray("a.txt改名为x\ny.txt！\r\nc.txt改名为z.txt！\r\nd.txt改名为w.txt！\r\n")
         << QStringList{"无法从日志确定c.txt改名为z.txt！的原名,未恢复!"}
         << QStringList{"d.txt", "x\ny.txt", "z.txt"};
+    // Split at a line end the name starts with, the line's first half is empty: read as it
+    // stands, the second half would name x.txt's old name "b.txt".
+    QTest::newRow("a line feed starting the old name")
+        << QStringList{"x.txt", "y.txt"}
+        << QByteArray("c.txt改名为y.txt！\r\n\nb.txt改名为x.txt！\r\n")
+        << QStringList{"无法从日志确定b.txt改名为x.txt！的原名,未恢复!"}
+        << QStringList{"c.txt", "x.txt"};
+    QTest::newRow("a carriage return and line feed starting the old name")
+        << QStringList{"x.txt", "y.txt"}
+        << QByteArray("c.txt改名为y.txt！\r\n\r\nb.txt改名为x.txt！\r\n")
+        << QStringList{"无法从日志确定b.txt改名为x.txt！的原名,未恢复!"}
+        << QStringList{"c.txt", "x.txt"};
+    QTest::newRow("a line feed starting the old name of the block's first entry")
+        << QStringList{"x.txt", "y.txt"}
+        << QByteArray("\nb.txt改名为x.txt！\r\nc.txt改名为y.txt！\r\n")
+        << QStringList{"无法从日志确定b.txt改名为x.txt！的原名,未恢复!"}
+        << QStringList{"c.txt", "x.txt"};
 }
 
 void TestUndoRun::oldLogsWithLineEndsInNames()

@@ -118,7 +118,22 @@ CodePage::CodePage(const QByteArray &name)
 CodePage::~CodePage() = default;
 
 // The ANSI code pages are not told apart here: only UTF-8 is read straight.
-bool CodePage::readsAsciiAsItself() const { return m_utf8; }
+namespace {
+
+// The code pages known to keep no state and to start every character of several bytes with a
+// byte of 0x80 and above (GB18030's four-byte ones hold ASCII digits only after such a byte):
+// GBK, Big5, Shift_JIS, the Korean one, GB18030.
+bool leadsAboveAscii(UINT page)
+{
+    return page == 936 || page == 950 || page == 932 || page == 949 || page == 54936;
+}
+
+} // namespace
+
+bool CodePage::readsAsciiAsItself() const
+{
+    return m_utf8 || (m_toText && leadsAboveAscii(m_toText->page));
+}
 
 QByteArray CodePage::encodeConverted(QStringView text) const
 {

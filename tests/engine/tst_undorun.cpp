@@ -199,10 +199,14 @@ void TestUndoRun::questionFirstThenARun()
 
     undoWith(host, files);
 
+    // Where names compare exactly, only the entries that are not regular files are listed; where
+    // they do not (NTFS, FAT, a case-folding folder), the whole folder.
+    const QString listing = RenamePredictor(folder.path()).comparesNamesExactly()
+        ? "files:list others" : "files:list";
     QCOMPARE(host.calls,
              (QStringList{"files:read", "question:撤销 2024/5/6 7:08:09 的改名（3 个文件）？",
                           "busy", "progress:0", "yield", "files:open", "files:lock", "files:read",
-                          "files:append", "files:read", "files:list others", "progress:0",
+                          "files:append", "files:read", listing, "progress:0",
                           "files:rename:z.txt>c.txt", "files:append", "progress:50",
                           "files:rename:y.txt>b.txt", "files:append", "progress:100",
                           "files:rename:x.txt>a.txt", "files:append", "files:close", "refresh",

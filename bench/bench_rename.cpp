@@ -32,17 +32,6 @@ struct Mode
     std::vector<std::string> mmvArguments; // none: mmv has no such mode
 };
 
-bench::Names cameraNames(int count)
-{
-    bench::Names names;
-    char buffer[64];
-    for (int i = 0; i < count; ++i) {
-        std::snprintf(buffer, sizeof buffer, "autocad_%06d.JPG", i);
-        names.emplace_back(buffer);
-    }
-    return names;
-}
-
 bench::Names countedNames(int count)
 {
     bench::Names names;
@@ -100,9 +89,9 @@ int main()
     const std::string quillmark = bench::quillmark();
 
     const std::vector<Mode> modes = {
-        {"replace", cameraNames, {"--replace", "cad", "nuv"}, {"replace", "cad", "nuv"},
+        {"replace", bench::cameraNames, {"--replace", "cad", "nuv"}, {"replace", "cad", "nuv"},
          "s/cad/nuv/gi", {"*cad*.JPG", "#1nuv#2.JPG"}},
-        {"number", cameraNames, {"--number", "img"}, {"number", "img"},
+        {"number", bench::cameraNames, {"--number", "img"}, {"number", "img"},
          "our $n; $_ = sprintf(\"img%0%Wd.JPG\", $n++)", {"autocad_*.JPG", "img#1.JPG"}},
         {"fill", countedNames, {"--fill", "0"}, {"fill", "0"},
          "$_ = (\"0\" x (%L - length)) . $_", {}},

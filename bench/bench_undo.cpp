@@ -12,17 +12,6 @@
 
 namespace {
 
-bench::Names cameraNames(int count)
-{
-    bench::Names names;
-    char buffer[64];
-    for (int i = 0; i < count; ++i) {
-        std::snprintf(buffer, sizeof buffer, "autocad_%06d.JPG", i);
-        names.emplace_back(buffer);
-    }
-    return names;
-}
-
 struct Tool
 {
     std::string label;
@@ -57,7 +46,7 @@ int main()
     std::printf("%7s %-6s %-26s %9s %8s %15s %8s %9s %9s\n", "files", "fs", "tool", "seconds",
                 "x floor", "spread", "cpu x", "peak MiB", "restored");
     for (const int count : bench::sizes()) {
-        const bench::Names names = cameraNames(count);
+        const bench::Names names = bench::cameraNames(count);
         for (const auto &[place, base] : bench::places()) {
             std::vector<Figures> figures(tools.size());
             for (int round = 0; round < bench::rounds(); ++round) {

@@ -93,6 +93,18 @@ inline double showingSeconds(const std::function<void(const QString &)> &show,
     });
 }
 
+// A camera's names, autocad_000000.JPG on: the replace runs find "cad" in every one.
+inline Names cameraNames(int count)
+{
+    Names names;
+    char buffer[64];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(buffer, sizeof buffer, "autocad_%06d.JPG", i);
+        names.emplace_back(buffer);
+    }
+    return names;
+}
+
 // The names in folder, hidden ones left out, in the order the folder lists them.
 inline Names namesIn(const std::string &folder)
 {

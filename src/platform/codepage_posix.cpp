@@ -247,6 +247,17 @@ void decodeInto(iconv_t cd, QByteArrayView bytes, QString &out, qsizetype &writt
 
 bool isAscii(char byte) { return static_cast<unsigned char>(byte) < 0x80; }
 
+// Where a run of bytes that are not all ASCII, starting at from, ends: at the second of two
+// ASCII bytes in a row, a character's start in the code pages whose runs of ASCII read as
+// themselves, or at the end.
+qsizetype otherRunEnd(QByteArrayView bytes, qsizetype from)
+{
+    qsizetype end = from + 1;
+    while (end < bytes.size() && !(isAscii(bytes[end]) && isAscii(bytes[end - 1])))
+        ++end;
+    return end;
+}
+
 } // namespace
 
 QString CodePage::decodeConverted(QByteArrayView bytes, bool *whole) const
@@ -269,10 +280,7 @@ QString CodePage::decodeConverted(QByteArrayView bytes, bool *whole) const
             units[written++] = char16_t(bytes[ascii++]);
         if (ascii == n)
             break;
-        // The other bytes, up to the second of two ASCII bytes in a row: a character's start.
-        qsizetype end = ascii + 1;
-        while (end < n && !(isAscii(bytes[end]) && isAscii(bytes[end - 1])))
-            ++end;
+        const qsizetype end = otherRunEnd(bytes, ascii);
         const QByteArrayView run = bytes.sliced(ascii, end - ascii);
         std::string key(run.constData(), size_t(run.size()));
         auto known = m_toText->runTexts.find(key);
@@ -314,9 +322,7 @@ bool CodePage::decodesWholeConverted(QByteArrayView bytes) const
             ++at;
         if (at == n)
             break;
-        qsizetype end = at + 1;
-        while (end < n && !(isAscii(bytes[end]) && isAscii(bytes[end - 1])))
-            ++end;
+        const qsizetype end = otherRunEnd(bytes, at);
         const QByteArrayView run = bytes.sliced(at, end - at);
         if (!m_toText->runTexts.contains(std::string(run.constData(), size_t(run.size())))) {
             bool whole = true;

@@ -251,13 +251,44 @@ bool LogReader::emptyLineBefore(qint64 at, qint64 from)
     return lineStart == from || byteAt(lineStart - 1) == '\n';
 }
 
+namespace {
+
+// Whether lines decode whole in a page; renamed entries of ASCII names are told so by their
+// bytes where the page reads ASCII as itself (most lines).
+class WholeIn
+{
+public:
+    explicit WholeIn(const CodePage &page)
+        : m_page(page), m_ascii(page.readsAsciiAsItself()),
+          m_separator(m_ascii ? page.encode(logEntrySeparator) : QByteArray()),
+          m_ending(m_ascii ? page.encode(renamedEnding) : QByteArray())
+    {
+    }
+    bool operator()(const LogReader::LineView &line) const
+    {
+        return line.tooLong || (m_ascii && asciiRenamedNames(line.bytes, m_separator, m_ending))
+            || m_page.decodesWhole(line.bytes);
+    }
+
+private:
+    const CodePage &m_page;
+    bool m_ascii;
+    QByteArray m_separator, m_ending;
+};
+
+} // namespace
+
 std::optional<LogBlock> LogReader::blockEndingAt(qint64 end)
 {
-    // Every line back to the header, each tried in UTF-8 as it passes; only a block that is not
-    // UTF-8 is read again, in the system's code page and then in GB18030.
+    // Every line back to the header, each tried in UTF-8 as it passes, and from the first that
+    // is not UTF-8 on in the system's code page too, so that a block written in either is read
+    // through once; only the lines before that one, or a block in neither, are read again.
     std::optional<QByteArray> header;
     qint64 start = end, headerStart = 0;
     bool utf8 = true;
+    const WholeIn inSystem(m_codePage);
+    bool systemWhole = true;
+    std::optional<qint64> systemFrom; // the end of the newest line tried in the system's page
     std::optional<qint64> first, last; // where the first and last lines not empty end
     for (qint64 at = end;;) {
         const std::optional<LineView> line = lineViewBefore(at);
@@ -271,7 +302,12 @@ std::optional<LogBlock> LogReader::blockEndingAt(qint64 end)
             break;
         }
         start = line->start;
-        utf8 = utf8 && (line->tooLong || line->bytes.isValidUtf8());
+        if (utf8 && !line->tooLong && !line->bytes.isValidUtf8()) {
+            utf8 = false;
+            systemFrom = lineEnd;
+        }
+        if (!utf8 && systemWhole)
+            systemWhole = inSystem(*line);
         if (!line->bytes.isEmpty()) {
             if (!last)
                 last = lineEnd;
@@ -284,27 +320,23 @@ std::optional<LogBlock> LogReader::blockEndingAt(qint64 end)
     block.headerStart = headerStart;
     block.start = start;
     block.end = end;
-    const auto decodesWhole = [&](const CodePage &page) {
-        // Most lines are renamed entries of ASCII names: whole in such a page as they stand.
-        const bool ascii = page.readsAsciiAsItself();
-        const QByteArray separator = ascii ? page.encode(logEntrySeparator) : QByteArray();
-        const QByteArray ending = ascii ? page.encode(renamedEnding) : QByteArray();
-        bool whole = page.decodesWhole(*header);
-        for (qint64 at = end; whole && at > start;) {
+    // The header, and the lines from the block's end down to downTo, in a page.
+    const auto decodesWhole = [&](const WholeIn &whole, const CodePage &page, qint64 downTo) {
+        bool ok = page.decodesWhole(*header);
+        for (qint64 at = end; ok && at > downTo;) {
             const std::optional<LineView> line = lineViewBefore(at);
             if (!line)
                 break;
-            whole = line->tooLong || (ascii && asciiRenamedNames(line->bytes, separator, ending))
-                || page.decodesWhole(line->bytes);
+            ok = whole(*line);
             at = line->start;
         }
-        return whole;
+        return ok;
     };
     if (utf8 && header->isValidUtf8())
         block.page = &CodePage::utf8();
-    else if (decodesWhole(m_codePage))
+    else if (systemWhole && decodesWhole(inSystem, m_codePage, systemFrom.value_or(start)))
         block.page = &m_codePage;
-    else if (decodesWhole(CodePage::gb18030()))
+    else if (decodesWhole(WholeIn(CodePage::gb18030()), CodePage::gb18030(), start))
         block.page = &CodePage::gb18030();
     else {
         block.page = &m_codePage;

@@ -51,6 +51,8 @@ private slots:
     void readInParts();
     void eachBlockInItsOwnCodePage_data();
     void eachBlockInItsOwnCodePage();
+    void blockOfLinesInTwoPages_data();
+    void blockOfLinesInTwoPages();
     void undoMarks();
     void plainLinesReadFromTheirBytes_data();
     void plainLinesReadFromTheirBytes();
@@ -190,6 +192,40 @@ void TestLogReader::eachBlockInItsOwnCodePage()
     QCOMPARE(entryLinesOf(reader, blocks[2]), QStringList{"甲.txt改名为乙.txt！"});
     QCOMPARE(blocks[2].page, systemInGbk ? &gbkPage() : &CodePage::gb18030());
     QVERIFY(blocks[2].readWhole);
+}
+
+void TestLogReader::blockOfLinesInTwoPages_data()
+{
+    QTest::addColumn<QByteArray>("newest"); // the block's last line, after a GBK entry
+    QTest::addColumn<int>("page");          // 0 the system's (GBK), 1 GB18030
+    QTest::addColumn<bool>("readWhole");
+    QTest::newRow("ASCII: GBK too") << QByteArray("half of a line") << 0 << true;
+    QTest::newRow("an entry of ASCII names in GBK")
+        << gbkPage().encode(u"a.txt改名为b.txt！") << 0 << true;
+    // Valid UTF-8 whose last bytes start a GBK character they do not end: "€" is E2 82 AC.
+    QTest::newRow("UTF-8 that is no GBK") << QByteArray("a\xe2\x82\xac") << 0 << false;
+    // A character GBK lacks: GB18030's four bytes.
+    QTest::newRow("GB18030 only")
+        << CodePage::gb18030().encode(u"😀.txt改名为b.txt！") << 1 << true;
+}
+
+// A block read in the system's code page from its first line that is not UTF-8 on: the lines
+// after that one are read in that page too before it is taken.
+void TestLogReader::blockOfLinesInTwoPages()
+{
+    QFETCH(QByteArray, newest);
+    QFETCH(int, page);
+    QFETCH(bool, readWhole);
+    const QByteArray log =
+        gbkPage().encode(logHeaderLine("1") + "\r\n" + renamedEntryLine("甲.txt", "乙.txt") + "\r\n")
+        + newest + "\r\n";
+    LogReader reader = readerOf(log, gbkPage());
+
+    const std::optional<LogBlock> block = reader.blockAt(0);
+
+    QVERIFY(block.has_value());
+    QCOMPARE(block->page, page == 0 ? &gbkPage() : &CodePage::gb18030());
+    QCOMPARE(block->readWhole, readWhole);
 }
 
 void TestLogReader::undoMarks()

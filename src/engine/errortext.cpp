@@ -218,10 +218,15 @@ QString interruptedMessage(const QString &folder)
 
 namespace {
 
-QString logUnreadableBecause(const QString &folder, const QString &reason)
+QString logUnreadable(const QString &folder)
 {
     return QStringLiteral("无法读取文件夹 ") + folder + QStringLiteral(" 中的改名日志 ")
-        + renameLogName.toString() + QStringLiteral("（") + reason
+        + renameLogName.toString();
+}
+
+QString logUnreadableBecause(const QString &folder, const QString &reason)
+{
+    return logUnreadable(folder) + QStringLiteral("（") + reason
         + QStringLiteral("），没有恢复任何文件。");
 }
 
@@ -230,6 +235,14 @@ QString logUnreadableBecause(const QString &folder, const QString &reason)
 QString logUnreadableMessage(const QString &folder, SystemError error)
 {
     return logUnreadableBecause(folder, describeSystemError(error));
+}
+
+QString logUnreadablePartWayMessage(const QString &folder, SystemError error)
+{
+    QString text = logUnreadable(folder);
+    if (error != 0)
+        text += QStringLiteral("（") + describeSystemError(error) + QStringLiteral("）");
+    return text + QStringLiteral("，已停止撤销，其余文件未恢复。");
 }
 
 QString logUndecodableMessage(const QString &folder)

@@ -56,6 +56,9 @@ QString interruptedMessage(const QString &folder);
 QString logUnreadableMessage(const QString &folder, SystemError error);
 // The same for a log whose last run decodes in no code page it may have been written in.
 QString logUndecodableMessage(const QString &folder);
+// The log could not be read on part-way through an undo (why: error, 0 where the system did not
+// tell, as for a log another program cut short): the undo stopped there, the rest not taken back.
+QString logUnreadablePartWayMessage(const QString &folder, SystemError error);
 QString folderUnreadableMessage(const QString &folder, SystemError error);
 
 // The undo's question, naming the run by its header's date and time and its count of renames.

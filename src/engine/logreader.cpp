@@ -416,8 +416,10 @@ std::optional<UndoLines::Line> UndoLines::next()
             continue;
         }
         const std::optional<LogReader::LineView> line = m_log.lineViewBefore(m_at);
-        if (!line)
+        if (!line) {
+            m_failed = true;
             return std::nullopt;
+        }
         m_at = line->start;
         if (line->bytes.isEmpty())
             continue;

@@ -133,9 +133,13 @@ public:
         std::optional<std::pair<QString, QString>> m_plain;
     };
     std::optional<Line> next();
+    // Whether next() ended because the log could not be read on (the reader's error() says
+    // why, where the system told), not at the run's first line.
+    bool failed() const { return m_failed; }
 
 private:
     LogReader &m_log;
+    bool m_failed = false;
     QList<LogStretch> m_stretches;
     qint64 m_at = 0;
     // The fixed words' bytes in the page last read straight from its bytes.

@@ -171,6 +171,9 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
     std::optional<UndoLines::Line> line = lines.next();
     while (line) {
         std::optional<UndoLines::Line> older = lines.next();
+        // Without the line before it, the line at hand cannot be told for sure either.
+        if (lines.failed())
+            break;
         const std::optional<UndoStep> step = undoStep(*line, older, names, ownName);
         line = std::move(older);
         if (!step)
@@ -221,6 +224,13 @@ RenameOutcome UndoLastRun(UndoHost &host, const RunEnvironment &environment)
             stopped = true;
             break;
         }
+    }
+    // A log that cannot be read on stops the undo where it is: its block stays without the
+    // closing mark, so that the next undo goes on with the rest.
+    if (lines.failed()) {
+        host.showMessage(logUnreadablePartWayMessage(folder, logLines.error()));
+        outcome.end = RenameOutcome::End::LogUnavailable;
+        stopped = true;
     }
     if (!stopped) {
         // Where the oldest line took no step, the closing mark goes out on its own.

@@ -132,6 +132,8 @@ public:
     SystemError failRenamesWith = fileInUseError; // why they fail, unless
     QHash<QString, SystemError> failureReasons;   // names a reason for that new name
     std::function<void()> beforeOpen; // called once
+    // Asked before each read of the log: a reason makes that read fail (a card going bad).
+    std::function<SystemError()> readFault;
 
     std::expected<void, SystemError> openLog(const QString &folder) override
     {
@@ -166,6 +168,8 @@ public:
                                                      qint64 maxBytes) override
     {
         record(QStringLiteral("read"));
+        if (const SystemError fault = readFault ? readFault() : 0)
+            return std::unexpected(fault);
         return m_disk->readLogPart(folder, end, maxBytes);
     }
     std::expected<FolderEntries, SystemError> listEntries(const QString &folder) override

@@ -80,6 +80,7 @@ private slots:
     void oldLogsWithLineEndsInNames_data();
     void oldLogsWithLineEndsInNames();
     void longLastBlockReadFromTheLogsEnd();
+    void logUnreadablePartWayStopsTheUndo();
     void logThatCannotBeRead_data();
     void logThatCannotBeRead();
     void logThatCannotBeWritten();
@@ -792,6 +793,48 @@ void TestUndoRun::oldLogsWithLineEndsInNames()
         if (after.contains(name))
             QCOMPARE(folder.origin(name), name);
     }
+}
+
+// The log cannot be read part-way through an undo (a card going bad): the undo stops there and
+// says so, its block left without the closing mark, so that the next undo goes on with the
+// rest rather than take back (redo) the part this one did.
+void TestUndoRun::logUnreadablePartWayStopsTheUndo()
+{
+    TestFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    QStringList lines{header()}, files;
+    for (int i = 0; i < 12000; ++i) {
+        const QString name = QStringLiteral("IMG_2026_0701_%1.JPG").arg(i, 5, 10, QLatin1Char('0'));
+        files.append(name);
+        lines.append(QStringLiteral("DSC_2026_0701_%1.JPG改名为").arg(i, 5, 10, QLatin1Char('0'))
+                     + name + QStringLiteral("！"));
+    }
+    QVERIFY(folder.create(files));
+    writeLog(folder, utf8Lines(lines));
+    QVERIFY(folder.log().size() > 2 * 256 * 1024); // more than one part of the log is read
+    RecordingFiles failing;
+    failing.readFault = [&] { return failing.appends.size() > 2 ? EIO : 0; };
+    RecordingUndoHost host;
+    host.folder = folder.path();
+
+    const RenameOutcome outcome = undoWith(host, failing);
+
+    QCOMPARE(outcome.end, RenameOutcome::End::LogUnavailable);
+    QVERIFY(outcome.renamed > 0 && outcome.renamed < 12000);
+    QCOMPARE(host.messages,
+             QStringList{"无法读取文件夹 " + folder.path() + " 中的改名日志 QuillmarkLog.txt（磁盘读写出错），"
+                         "已停止撤销，其余文件未恢复。"});
+    QVERIFY(!folder.log().endsWith((undoMark + "\r\n").toUtf8()));
+
+    // The next undo takes back the rest of the run.
+    RecordingUndoHost next;
+    next.folder = folder.path();
+    const RenameOutcome rest = undoOnDisk(next);
+    QCOMPARE(rest.end, RenameOutcome::End::Finished);
+    QCOMPARE(outcome.renamed + rest.renamed, 12000);
+    QCOMPARE(folder.origin("DSC_2026_0701_00000.JPG"), "IMG_2026_0701_00000.JPG");
+    QCOMPARE(folder.origin("DSC_2026_0701_11999.JPG"), "IMG_2026_0701_11999.JPG");
+    QVERIFY(next.messages.isEmpty());
 }
 
 void TestUndoRun::longLastBlockReadFromTheLogsEnd()

@@ -53,24 +53,12 @@ void renameAndRecord(ModeContext &context, const QString &oldName, const QString
 
 namespace {
 
-// renameAndRecord, and false with nothing done where absent() says the failed rename found no
-// oldName.
-bool renameAndRecordUnless(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome &outcome,
-                           const QString &oldName, const QString &newName,
-                           bool &refusalsSilenced, const std::function<bool()> &absent)
+// The rename of names fit for it (no line end, no hidden new name) and its entry, and false with
+// nothing done where absent() says the failed rename found no oldName.
+bool renameAndLog(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome &outcome,
+                  const QString &oldName, const QString &newName, bool &refusalsSilenced,
+                  const std::function<bool()> &absent)
 {
-    // Renaming it would leave an entry the undo could not read back.
-    if (holdsLineEnd(oldName) || holdsLineEnd(newName)) {
-        showRefusal(host, lineBreakMessage(oldName), refusalsSilenced);
-        log.appendIllegal(oldName, newName);
-        ++outcome.refused;
-        return true;
-    }
-    if (isHiddenName(newName)) {
-        log.appendHidden(oldName, newName);
-        ++outcome.refused;
-        return true;
-    }
     const RenameDone done = renameSeeingCase(files, oldName, newName);
     switch (done.result) {
     case RenameResult::Renamed:
@@ -102,14 +90,26 @@ bool renameAndRecordUnless(RunHost &host, RunFiles &files, RenameLog &log, Renam
 void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome &outcome,
                      const QString &oldName, const QString &newName, bool &refusalsSilenced)
 {
-    renameAndRecordUnless(host, files, log, outcome, oldName, newName, refusalsSilenced, {});
+    // Renaming it would leave an entry the undo could not read back.
+    if (holdsLineEnd(oldName) || holdsLineEnd(newName)) {
+        showRefusal(host, lineBreakMessage(oldName), refusalsSilenced);
+        log.appendIllegal(oldName, newName);
+        ++outcome.refused;
+        return;
+    }
+    if (isHiddenName(newName)) {
+        log.appendHidden(oldName, newName);
+        ++outcome.refused;
+        return;
+    }
+    renameAndLog(host, files, log, outcome, oldName, newName, refusalsSilenced, {});
 }
 
 bool renameBackAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome &outcome,
                          const QString &oldName, const QString &newName, bool &refusalsSilenced)
 {
-    return renameAndRecordUnless(host, files, log, outcome, oldName, newName, refusalsSilenced,
-                                 [&] { return files.holdsFile(oldName) == false; });
+    return renameAndLog(host, files, log, outcome, oldName, newName, refusalsSilenced,
+                        [&] { return files.holdsFile(oldName) == false; });
 }
 
 void reportLogRefusal(RunHost &host, const QString &folder, const LogRefusal &refusal,

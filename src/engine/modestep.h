@@ -41,9 +41,11 @@ void renameAndRecord(ModeContext &context, const QString &oldName, const QString
 void renameAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome &outcome,
                      const QString &oldName, const QString &newName, bool &refusalsSilenced);
 
-// The undo's: renameAndRecord, save that where the rename fails and the folder holds nothing
-// under oldName any more, nothing is shown or logged and the answer is false: the file is gone.
-// The folder is asked only then, so a file taken back costs its rename and its line alone.
+// The undo's unchecked step (UndoStep::unchecked, whose names the step made sure hold no line
+// end and whose newName is no hidden name): renameAndRecord without those two tests, save that
+// where the rename fails and the folder holds nothing under oldName any more, nothing is shown
+// or logged and the answer is false: the file is gone. The folder is asked only then, so a file
+// taken back costs its rename and its line alone.
 bool renameBackAndRecord(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome &outcome,
                          const QString &oldName, const QString &newName, bool &refusalsSilenced);
 

@@ -29,6 +29,7 @@ struct UndoStep
     QString line;     // the entry line (Unclear); the first 200 characters of it (Damaged)
     // Restore without asking the folder first: the logged new name is the name itself, on a
     // file system that compares names exactly, so the rename tells whether it is still there.
+    // Neither name holds a line end, and the original is no hidden name.
     bool unchecked = false;
 
     bool operator==(const UndoStep &) const = default;

@@ -802,12 +802,17 @@ void TestUndoRun::logUnreadablePartWayStopsTheUndo()
 {
     TestFolder folder;
     QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
+    // Long names, so that few files make a log of several parts (file operations are slow
+    // under wine).
+    const QString longer(150, u'x');
+    const auto named = [&](const char *prefix, int i) {
+        return QLatin1StringView(prefix) + longer + QStringLiteral("_%1.JPG").arg(i, 5, 10, QLatin1Char('0'));
+    };
+    constexpr int count = 2000;
     QStringList lines{header()}, files;
-    for (int i = 0; i < 12000; ++i) {
-        const QString name = QStringLiteral("IMG_2026_0701_%1.JPG").arg(i, 5, 10, QLatin1Char('0'));
-        files.append(name);
-        lines.append(QStringLiteral("DSC_2026_0701_%1.JPG改名为").arg(i, 5, 10, QLatin1Char('0'))
-                     + name + QStringLiteral("！"));
+    for (int i = 0; i < count; ++i) {
+        files.append(named("IMG_", i));
+        lines.append(named("DSC_", i) + QStringLiteral("改名为") + files.last() + QStringLiteral("！"));
     }
     QVERIFY(folder.create(files));
     writeLog(folder, utf8Lines(lines));
@@ -820,7 +825,7 @@ void TestUndoRun::logUnreadablePartWayStopsTheUndo()
     const RenameOutcome outcome = undoWith(host, failing);
 
     QCOMPARE(outcome.end, RenameOutcome::End::LogUnavailable);
-    QVERIFY(outcome.renamed > 0 && outcome.renamed < 12000);
+    QVERIFY(outcome.renamed > 0 && outcome.renamed < count);
     QCOMPARE(host.messages,
              QStringList{"无法读取文件夹 " + folder.path() + " 中的改名日志 QuillmarkLog.txt（磁盘读写出错），"
                          "已停止撤销，其余文件未恢复。"});
@@ -831,9 +836,9 @@ void TestUndoRun::logUnreadablePartWayStopsTheUndo()
     next.folder = folder.path();
     const RenameOutcome rest = undoOnDisk(next);
     QCOMPARE(rest.end, RenameOutcome::End::Finished);
-    QCOMPARE(outcome.renamed + rest.renamed, 12000);
-    QCOMPARE(folder.origin("DSC_2026_0701_00000.JPG"), "IMG_2026_0701_00000.JPG");
-    QCOMPARE(folder.origin("DSC_2026_0701_11999.JPG"), "IMG_2026_0701_11999.JPG");
+    QCOMPARE(outcome.renamed + rest.renamed, count);
+    QCOMPARE(folder.origin(named("DSC_", 0)), named("IMG_", 0));
+    QCOMPARE(folder.origin(named("DSC_", count - 1)), named("IMG_", count - 1));
     QVERIFY(next.messages.isEmpty());
 }
 

@@ -185,29 +185,19 @@ QString failureMessage(const QString &oldName, const QString &newName, SystemErr
     return text + QStringLiteral("。");
 }
 
-QString failuresMessage(qsizetype failed, const QList<SystemError> &reasons)
+QString failuresMessage(qsizetype failed)
 {
-    // A few reasons say why; a run whose files failed for many reasons names the first. Errors
-    // told in the same words (EACCES and EPERM) are one reason.
-    constexpr qsizetype named = 3;
-    QStringList said;
-    for (const SystemError error : reasons) {
-        if (error == 0 || said.size() > named)
-            continue;
-        const QString reason = failedRenameReason(error);
-        if (!said.contains(reason))
-            said.append(reason);
-    }
-    QString why;
-    if (!said.isEmpty()) {
-        const bool more = said.size() > named;
-        if (more)
-            said.removeLast();
-        why = QStringLiteral("（") + said.join(QStringLiteral("；"))
-            + (more ? QStringLiteral(" 等") : QString()) + QStringLiteral("）");
-    }
-    return QString::number(failed) + QStringLiteral(" 个文件因出错未改名") + why
-        + QStringLiteral("，详见改名日志 ") + renameLogName.toString() + QStringLiteral("。");
+    return QString::number(failed) + QStringLiteral(" 个文件因出错未改名，详见改名日志 ")
+        + renameLogName.toString() + QStringLiteral("。");
+}
+
+QString failuresDetails(const QStringList &lines, qsizetype failed)
+{
+    QString text = lines.join(u'\n');
+    if (failed > lines.size())
+        text += QStringLiteral("\n另有 ") + QString::number(failed - lines.size())
+            + QStringLiteral(" 个文件因出错未改名。");
+    return text;
 }
 
 QString interruptedMessage(const QString &folder)

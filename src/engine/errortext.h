@@ -4,8 +4,8 @@
 
 #include "platform/files.h"
 
-#include <QList>
 #include <QString>
+#include <QStringList>
 
 // A short Chinese reason for a system error ("没有写入权限", "磁盘空间不足", ...).
 QString describeSystemError(SystemError error);
@@ -44,9 +44,15 @@ QString lostEntryMessage(const QString &folder, const QString &oldName, const QS
 QString failureMessage(const QString &oldName, const QString &newName, SystemError error);
 
 // A run that went to its end with files that failed for a reason of the system (their failed
-// entries) says how many, once, at its end, and why: the reasons, each once, in the order
-// given (the first few; 0 stands for none).
-QString failuresMessage(qsizetype failed, const QList<SystemError> &reasons = {});
+// entries) says how many, once, at its end.
+QString failuresMessage(qsizetype failed);
+
+// How many failed files' lines (failureMessage) a run keeps for its end message's details.
+inline constexpr qsizetype failureLinesShown = 20;
+
+// The end message's details: the lines of the first failed files, one a line, then how many
+// more failed where lines are fewer than failed.
+QString failuresDetails(const QStringList &lines, qsizetype failed);
 
 // A run stopped because the process was asked to end: what it renamed is all in the log.
 QString interruptedMessage(const QString &folder);

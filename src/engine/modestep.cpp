@@ -15,12 +15,12 @@ void showRefusal(RunHost &host, const QString &text, bool &silenced)
         silenced = host.showRefusal(text);
 }
 
-// The run's end message gives each reason once.
-void countFailure(RenameOutcome &outcome, SystemError error)
+// The run's end message details the first few failed files.
+void countFailure(RenameOutcome &outcome, const QString &line)
 {
     ++outcome.failed;
-    if (!outcome.failureReasons.contains(error))
-        outcome.failureReasons.append(error);
+    if (outcome.failureLines.size() < failureLinesShown)
+        outcome.failureLines.append(line);
 }
 
 } // namespace
@@ -38,7 +38,7 @@ namespace {
 {
     showRefusal(context, undecodableNameMessage(oldName));
     context.log.appendUndecodable(oldName, newName);
-    countFailure(context.outcome, undecodableNameError);
+    countFailure(context.outcome, failureMessage(oldName, newName, undecodableNameError));
 }
 
 } // namespace
@@ -78,8 +78,9 @@ bool renameAndLog(RunHost &host, RunFiles &files, RenameLog &log, RenameOutcome 
             return false;
         else
             log.appendFailed(oldName, newName);
-        host.showFailure(failureMessage(oldName, newName, done.error));
-        countFailure(outcome, done.error);
+        const QString line = failureMessage(oldName, newName, done.error);
+        host.showFailure(line);
+        countFailure(outcome, line);
         return true;
     }
     return true;
@@ -139,7 +140,8 @@ bool stopsAtLostEntry(RunHost &host, const RenameLog &log, const QString &folder
 void reportFailures(RunHost &host, const RenameOutcome &outcome)
 {
     if (outcome.end == RenameOutcome::End::Finished && outcome.failed > 0)
-        host.showMessage(failuresMessage(outcome.failed, outcome.failureReasons));
+        host.showDetailedMessage(failuresMessage(outcome.failed),
+                                 failuresDetails(outcome.failureLines, outcome.failed));
 }
 
 bool reportInterruption(RunHost &host, const QString &folder, int signalNumber,

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // What a run works with besides its host. systemEnvironment() is the real one.
@@ -30,8 +31,8 @@ struct RenameOutcome
     qsizetype renamed = 0; // renamed entries written
     qsizetype refused = 0; // empty-name and collision refusals
     qsizetype failed = 0;  // renames that failed for another reason
-    // Why they failed: each reason once, in the order first met (0 where the files could not tell).
-    QList<SystemError> failureReasons;
+    // What the first of them say (failureMessage: which file and why), failureLinesShown at most.
+    QStringList failureLines;
 };
 
 // The system's code page and clock over the given files (the disk's, or a dry run's).

@@ -44,6 +44,13 @@ public:
     // A modal message (information icon, one OK button, the application title); returns when
     // the user has closed it.
     virtual void showMessage(const QString &text) = 0;
+    // The same message with details the user may open (the window's box shows them on asking);
+    // a host that already told them, as the command line, shows the text alone.
+    virtual void showDetailedMessage(const QString &text, const QString &details)
+    {
+        Q_UNUSED(details);
+        showMessage(text);
+    }
     // The message about one refused file (its new name empty or taken), shown as showMessage
     // shows it. A host may offer the user to see no more of them in this run, and returns
     // true when the user asked so: the run then shows none for the rest of it and still logs
@@ -54,8 +61,8 @@ public:
         return false;
     }
     // A file the system would not rename (its failed entry is in the log), text saying which and
-    // why. The window shows none, the run's end message giving the reasons; the command line
-    // writes each as a line.
+    // why. The window shows none, the details of the run's end message listing the first of
+    // them; the command line writes each as a line.
     virtual void showFailure(const QString &text) { Q_UNUSED(text); }
     // The run stopped because the process was asked to end (signalNumber: a signal, the
     // console closing, the session ending), every rename recorded; text says so. Shown as a

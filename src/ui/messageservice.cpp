@@ -101,11 +101,14 @@ int runWithNormalPointer(QMessageBox &box)
 
 } // namespace
 
-std::unique_ptr<QMessageBox> makeMessageBox(QWidget *parent, const QString &text)
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget *parent, const QString &text,
+                                            const QString &details)
 {
     auto box = prepared(std::make_unique<QMessageBox>(
         QMessageBox::Information, applicationTitle(), text, QMessageBox::Ok, parent));
     box->setDefaultButton(QMessageBox::Ok);
+    if (!details.isEmpty())
+        box->setDetailedText(details);
     return box;
 }
 
@@ -130,6 +133,12 @@ std::unique_ptr<QMessageBox> makeRefusalBox(QWidget *parent, const QString &text
 void MessageBoxService::showMessage(QWidget *parent, const QString &text)
 {
     runWithNormalPointer(*makeMessageBox(parent, text));
+}
+
+void MessageBoxService::showDetailedMessage(QWidget *parent, const QString &text,
+                                            const QString &details)
+{
+    runWithNormalPointer(*makeMessageBox(parent, text, details));
 }
 
 bool MessageBoxService::askYesNo(QWidget *parent, const QString &text)

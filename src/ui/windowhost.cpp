@@ -68,6 +68,11 @@ void WindowHost::showMessage(const QString &text)
     m_messages->showMessage(m_controls.window, text);
 }
 
+void WindowHost::showDetailedMessage(const QString &text, const QString &details)
+{
+    m_messages->showDetailedMessage(m_controls.window, text, details);
+}
+
 bool WindowHost::showRefusal(const QString &text)
 {
     return m_messages->showRefusal(m_controls.window, text);

@@ -49,6 +49,7 @@ public:
     void readListName(qsizetype position, QString &name) const override;
     bool isListNameExact(qsizetype position) const override;
     void showMessage(const QString &text) override;
+    void showDetailedMessage(const QString &text, const QString &details) override;
     bool showRefusal(const QString &text) override;
     void showInterruption(const QString &text, int signalNumber) override;
     void setProgress(float value) override;

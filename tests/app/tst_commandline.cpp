@@ -964,9 +964,8 @@ private Q_SLOTS:
         const Result dry = quillmark(args + QStringList{u"--dry-run"_s});
         QCOMPARE(dry.status, 3);
         QCOMPARE(dry.out, QStringList{u"b.JPG -> n0.JPG"_s});
-        // The failures' count ends the run, as for any file that failed, with the reason.
-        const QString failures =
-            u"1 个文件因出错未改名（文件名含有无法识别的字符），详见改名日志 QuillmarkLog.txt。"_s;
+        // The failures' count ends the run, as for any file that failed.
+        const QString failures = u"1 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"_s;
         QCOMPARE(dry.messages, (QStringList{refused, failures}));
         const Result real = quillmark(args);
         QCOMPARE(real.status, 3);
@@ -1184,7 +1183,7 @@ private Q_SLOTS:
     // Files that failed for a reason of the system are told of in one message at the end, for
     // the run and its dry run alike; the status says the run is incomplete.
     // Each failed file is told on standard error with the system's reason as it fails, and
-    // the count with the reasons ends the run; the log keeps its failed entries as they were.
+    // the count ends the run; the log keeps its failed entries as they were.
     void failuresToldAtTheEnd()
     {
         QTemporaryDir dir;
@@ -1196,7 +1195,7 @@ private Q_SLOTS:
         const QStringList told{
             u"a1.JPG 改名为 "_s + tooLong + u"1.JPG 未执行（文件名太长）。"_s,
             u"a2.JPG 改名为 "_s + tooLong + u"2.JPG 未执行（文件名太长）。"_s,
-            u"2 个文件因出错未改名（文件名太长），详见改名日志 QuillmarkLog.txt。"_s};
+            u"2 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"_s};
         for (const bool dry : {true, false}) {
             const Result r = quillmark(dry ? args + QStringList{u"--dry-run"_s} : args);
             QCOMPARE(r.status, 3);

@@ -178,10 +178,10 @@ void TestFillMode::failedRenameGetsFailedEntry()
     const RenameOutcome outcome = runWith(host, files);
 
     // No message box for the file itself, its failure with its reason; one message for all of
-    // them at the end, with their reasons.
+    // them at the end, their failures in its details.
     QCOMPARE(host.failures, QStringList{"a.txt 改名为 00a.txt 未执行（文件正被其他程序使用）。"});
-    QCOMPARE(host.messages,
-             QStringList{"1 个文件因出错未改名（文件正被其他程序使用），详见改名日志 QuillmarkLog.txt。"});
+    QCOMPARE(host.messages, QStringList{"1 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"});
+    QCOMPARE(host.details, host.failures);
     QCOMPARE(outcome.failed, qsizetype(1));
     QCOMPARE(outcome.renamed, qsizetype(1));
     QCOMPARE(folder.files(), (QStringList{"0bb.txt", "a.txt", "ccc.txt"}));

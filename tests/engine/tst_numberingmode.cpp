@@ -347,12 +347,12 @@ void TestNumberingMode::failedRenamesGetFailedEntries()
     const RenameOutcome outcome = runOnDisk(host);
 
     // No message box for the file itself, its failure with its reason; one message for all of
-    // them at the end, each reason once.
+    // them at the end, their failures in its details.
     QCOMPARE(host.failures,
              (QStringList{"a.txt 改名为 " + host.prefix + "0.txt 未执行（文件名太长）。",
                           "b.txt 改名为 " + host.prefix + "1.txt 未执行（文件名太长）。"}));
-    QCOMPARE(host.messages,
-             QStringList{"2 个文件因出错未改名（文件名太长），详见改名日志 QuillmarkLog.txt。"});
+    QCOMPARE(host.messages, QStringList{"2 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"});
+    QCOMPARE(host.details, QStringList{host.failures.join(u'\n')});
     QCOMPARE(outcome.failed, qsizetype(2));
     QCOMPARE(outcome.end, RenameOutcome::End::Finished);
     QCOMPARE(folder.files(), (QStringList{"a.txt", "b.txt"}));

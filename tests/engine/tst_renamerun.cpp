@@ -957,9 +957,10 @@ void TestRenameRun::outcomeCounts()
     QCOMPARE(outcome.refused, qsizetype(2));
     QCOMPARE(outcome.failed, qsizetype(1));
     // The failed file is told of with its reason as it fails, and counted at the end.
-    QCOMPARE(host.messages, (QStringList{"1.txt改名后为空名,故保留原名!",
-                                         "x1.txt改名后与x.txt同名,故保留原名!",
-                                         "1 个文件因出错未改名（文件正被其他程序使用），详见改名日志 QuillmarkLog.txt。"}));
+    QCOMPARE(host.messages,
+             (QStringList{"1.txt改名后为空名,故保留原名!", "x1.txt改名后与x.txt同名,故保留原名!",
+                          "1 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"}));
+    QCOMPARE(host.details, host.failures);
     QCOMPARE(host.failures,
              QStringList{"z1.txt 改名为 z.txt 未执行（文件正被其他程序使用）。"});
     QCOMPARE(folder.log(), utf8Lines({header(), "1.txt改名为.txt，因非法未执行！",
@@ -968,38 +969,34 @@ void TestRenameRun::outcomeCounts()
 }
 
 // Each failed file is told with its reason as it fails (the command line writes it, the window
-// shows none); the end message gives each reason once, in the order met, the first three of
-// them. The log keeps its failed entry as every version reads it.
+// shows none); the end message says how many, its details the first 20 of those lines and how
+// many more failed. The log keeps its failed entry as every version reads it.
 void TestRenameRun::failuresSayWhy_data()
 {
     QTest::addColumn<QList<SystemError>>("errors"); // of a.txt, b.txt, ... in turn
-    QTest::addColumn<QString>("why");               // the end message's reasons
-    QTest::newRow("one reason") << QList<SystemError>{fileInUseError, fileInUseError}
-                                << "（文件正被其他程序使用）";
-    QTest::newRow("two reasons, in the order met")
-        << QList<SystemError>{EACCES, fileInUseError, EACCES} << "（没有权限；文件正被其他程序使用）";
-    QTest::newRow("more reasons than are named")
-        << QList<SystemError>{networkPathGoneError, EACCES, ENOSPC, EROFS}
-        << "（网络路径不可用；没有权限；磁盘空间不足 等）";
-    // Errors the same words tell (EACCES and EPERM: 没有权限) are one reason.
-    QTest::newRow("errors of one reason's words")
-        << QList<SystemError>{EACCES, EPERM, fileInUseError} << "（没有权限；文件正被其他程序使用）";
-    QTest::newRow("three reasons in four errors")
-        << QList<SystemError>{EACCES, ENOSPC, EPERM, EROFS} << "（没有权限；磁盘空间不足；磁盘只读）";
+    QTest::addColumn<QString>("more");              // the details' last line after the files'
+    QTest::newRow("one reason") << QList<SystemError>{fileInUseError, fileInUseError} << "";
+    QTest::newRow("reasons of their own")
+        << QList<SystemError>{EACCES, fileInUseError, ENOSPC, EPERM} << "";
     QTest::newRow("files that cannot tell") << QList<SystemError>{0} << "";
+    QTest::newRow("as many files as the details list") << QList<SystemError>(20, EROFS) << "";
+    QTest::newRow("more files than the details list")
+        << QList<SystemError>(23, EACCES) << "另有 3 个文件因出错未改名。";
 }
 
 void TestRenameRun::failuresSayWhy()
 {
     QFETCH(QList<SystemError>, errors);
-    QFETCH(QString, why);
+    QFETCH(QString, more);
     TestFolder folder;
     QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
     QStringList names, failures, entries;
     RecordingFiles files;
+    // Numbers as wide as the last one's, as numbering writes them.
+    const int width = int(QString::number(errors.size() - 1).size());
     for (qsizetype i = 0; i < errors.size(); ++i) {
         const QString name = QChar(char16_t(u'a' + i)) + QStringLiteral(".txt");
-        const QString newName = QStringLiteral("新") + QString::number(i) + QStringLiteral(".txt");
+        const QString newName = QStringLiteral("新%1.txt").arg(i, width, 10, QChar(u'0'));
         names.append(name);
         files.failRenamesTo.append(newName);
         files.failureReasons.insert(newName, errors[i]);
@@ -1019,8 +1016,11 @@ void TestRenameRun::failuresSayWhy()
     QCOMPARE(outcome.end, RenameOutcome::End::Finished);
     QCOMPARE(outcome.failed, errors.size());
     QCOMPARE(host.failures, failures);
-    QCOMPARE(host.messages, QStringList{QString::number(errors.size()) + " 个文件因出错未改名" + why
-                                        + "，详见改名日志 QuillmarkLog.txt。"});
+    QCOMPARE(host.messages, QStringList{QString::number(errors.size())
+                                        + " 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"});
+    const QStringList listed =
+        failures.mid(0, 20) + (more.isEmpty() ? QStringList() : QStringList{more});
+    QCOMPARE(host.details, QStringList{listed.join(u'\n')});
     QCOMPARE(folder.log(), utf8Lines(QStringList{header()} + entries));
     QCOMPARE(folder.files(), names);
 }
@@ -1042,8 +1042,8 @@ void TestRenameRun::fileGoneBeforeItsRenameSaysSo()
     QCOMPARE(outcome.renamed, qsizetype(2));
     QCOMPARE(outcome.failed, qsizetype(1));
     QCOMPARE(host.failures, QStringList{"gone.txt 改名为 n2.txt 未执行（文件已不存在）。"});
-    QCOMPARE(host.messages,
-             QStringList{"1 个文件因出错未改名（文件已不存在），详见改名日志 QuillmarkLog.txt。"});
+    QCOMPARE(host.messages, QStringList{"1 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"});
+    QCOMPARE(host.details, host.failures);
     QCOMPARE(folder.log(), utf8Lines({header(), "a.txt改名为n0.txt！", "b.txt改名为n1.txt！",
                                       "gone.txt改名为n2.txt，因出错未执行！"}));
     QCOMPARE(folder.files(), (QStringList{"n0.txt", "n1.txt"}));
@@ -1068,8 +1068,8 @@ void TestRenameRun::fileHeldOpenThroughoutSaysWhy()
     QCOMPARE(outcome.failed, qsizetype(1));
     QCOMPARE(outcome.renamed, qsizetype(1));
     QCOMPARE(host.failures, QStringList{"a.txt 改名为 n0.txt 未执行（文件正被其他程序使用）。"});
-    QCOMPARE(host.messages,
-             QStringList{"1 个文件因出错未改名（文件正被其他程序使用），详见改名日志 QuillmarkLog.txt。"});
+    QCOMPARE(host.messages, QStringList{"1 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"});
+    QCOMPARE(host.details, host.failures);
     QCOMPARE(folder.log(), utf8Lines({header(), "a.txt改名为n0.txt，因出错未执行！",
                                       "b.txt改名为n1.txt！"}));
     QCOMPARE(folder.files(), (QStringList{"a.txt", "n1.txt"}));

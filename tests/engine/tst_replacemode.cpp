@@ -220,11 +220,11 @@ void TestReplaceMode::failedRenameGetsFailedEntry()
     const RenameOutcome outcome = runOnDisk(host);
 
     // No message box for the file itself, its failure with its reason; one message for all of
-    // them at the end, with their reasons.
+    // them at the end, their failures in its details.
     QCOMPARE(host.failures, QStringList{"a.txt 改名为 " + host.replacement
                                         + ".txt 未执行（文件名太长）。"});
-    QCOMPARE(host.messages,
-             QStringList{"1 个文件因出错未改名（文件名太长），详见改名日志 QuillmarkLog.txt。"});
+    QCOMPARE(host.messages, QStringList{"1 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"});
+    QCOMPARE(host.details, host.failures);
     QCOMPARE(outcome.failed, qsizetype(1));
     QCOMPARE(outcome.end, RenameOutcome::End::Finished);
     QCOMPARE(folder.files(), (QStringList{"a.txt", "b.txt"}));

@@ -21,6 +21,7 @@ public:
     CallLog calls;
     QStringList messages;
     QStringList failures; // showFailure's texts
+    QStringList details;  // showDetailedMessage's details, its text in messages
     QVector<float> progress;
     int refreshes = 0;
     bool busy = false;
@@ -34,6 +35,11 @@ public:
     {
         messages.append(text);
         calls.append(QStringLiteral("message:") + text);
+    }
+    void showDetailedMessage(const QString &text, const QString &detailText) override
+    {
+        details.append(detailText);
+        showMessage(text);
     }
     bool showRefusal(const QString &text) override
     {

@@ -15,6 +15,7 @@ class RecordingMessages : public MessageService
 {
 public:
     QStringList messages;
+    QStringList details; // showDetailedMessage's details, its text in messages
     QStringList questions;
     bool answerYes = false;
     // Refusal messages go to messages too; checkNoMore answers each as the check box would.
@@ -30,6 +31,12 @@ public:
     {
         note(parent);
         messages.append(text);
+    }
+    void showDetailedMessage(QWidget *parent, const QString &text,
+                             const QString &detailText) override
+    {
+        details.append(detailText);
+        showMessage(parent, text);
     }
     bool askYesNo(QWidget *parent, const QString &text) override
     {

@@ -654,7 +654,11 @@ void TestFileListMenu::nameThatCannotBeReadExactlyLeftAlone()
 
     Fixture::clickOn(f.get("cmdTrim"));
 
-    QCOMPARE(f.messages.messages.value(0), refused);
+    // The end message says how many failed; its box's details say which and why.
+    QCOMPARE(f.messages.messages,
+             (QStringList{refused, u"1 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"_s}));
+    QCOMPARE(f.messages.details,
+             QStringList{u"\uFFFD.JPG 改名为 n1.JPG 未执行（文件名含有无法识别的字符）。"_s});
     QCOMPARE(f.logLines().mid(1), (QStringList{u"b.JPG改名为n0.JPG！"_s,
                                                u"\uFFFD.JPG改名为n1.JPG，因出错未执行！"_s}));
     QCOMPARE(entryBytes(f.work()),

@@ -100,6 +100,7 @@ class TestMessageService : public QObject
 private slots:
     void cleanup();
     void messageBox();
+    void messageBoxWithDetails();
     void questionBox();
     void buttonsNamedInChinese_data();
     void buttonsNamedInChinese();
@@ -132,6 +133,21 @@ void TestMessageService::messageBox()
     QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(box->windowModality(), Qt::ApplicationModal);
     QCOMPARE(box->parentWidget(), &window);
+    QVERIFY(box->detailedText().isEmpty());
+}
+
+// The end message of a run with failed files keeps which file failed and why behind the box's
+// details button.
+void TestMessageService::messageBoxWithDetails()
+{
+    const QString details =
+        u"a.txt 改名为 b.txt 未执行（没有权限）。\nc.txt 改名为 d.txt 未执行。"_s;
+    const auto box = makeMessageBox(
+        nullptr, u"2 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"_s, details);
+    QCOMPARE(box->text(), u"2 个文件因出错未改名，详见改名日志 QuillmarkLog.txt。"_s);
+    QCOMPARE(box->detailedText(), details);
+    QCOMPARE(box->icon(), QMessageBox::Information);
+    QCOMPARE(box->defaultButton(), box->button(QMessageBox::Ok));
 }
 
 void TestMessageService::questionBox()

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
+#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +34,25 @@ void nameButtons(QMessageBox &box)
         }
     }
 }
+
+// The details button names itself through Qt's translation, again on each click, and would
+// speak English where that translation is missing.
+class DetailsButtonTexts final : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "QMessageBox") != 0)
+            return {};
+        if (qstrcmp(source, "Show Details...") == 0)
+            return u"显示详情..."_s;
+        if (qstrcmp(source, "Hide Details...") == 0)
+            return u"隐藏详情..."_s;
+        return {};
+    }
+};
 
 // A box over a window that a run has disabled would come up disabled with it; a box is a
 // window of its own and takes input while its owner does not.
@@ -107,8 +127,11 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget *parent, const QString &text
     auto box = prepared(std::make_unique<QMessageBox>(
         QMessageBox::Information, applicationTitle(), text, QMessageBox::Ok, parent));
     box->setDefaultButton(QMessageBox::Ok);
-    if (!details.isEmpty())
+    if (!details.isEmpty()) {
+        // The box's own, so that it is taken out with the box.
+        QCoreApplication::installTranslator(new DetailsButtonTexts(box.get()));
         box->setDetailedText(details);
+    }
     return box;
 }
 

@@ -148,6 +148,16 @@ void TestMessageService::messageBoxWithDetails()
     QCOMPARE(box->detailedText(), details);
     QCOMPARE(box->icon(), QMessageBox::Information);
     QCOMPARE(box->defaultButton(), box->button(QMessageBox::Ok));
+    // Named in Chinese, shown or hidden, though no translation of Qt is loaded here.
+    QAbstractButton *shown = nullptr;
+    for (QAbstractButton *button : box->buttons()) {
+        if (box->buttonRole(button) == QMessageBox::ActionRole)
+            shown = button;
+    }
+    QVERIFY(shown);
+    QCOMPARE(shown->text(), u"显示详情..."_s);
+    shown->click();
+    QCOMPARE(shown->text(), u"隐藏详情..."_s);
 }
 
 void TestMessageService::questionBox()

@@ -419,19 +419,6 @@ std::expected<void, SystemError> visitEntries(const QString &folder, bool regula
 
 } // namespace
 
-std::expected<FolderEntries, SystemError> listAllEntries(const QString &folder)
-{
-    FolderEntries entries;
-    const auto read = visitEntries(folder, true, [&](const QString &name, bool regular) {
-        entries.names.append(name);
-        if (!regular)
-            entries.notRegularFiles.append(name);
-    });
-    if (!read)
-        return std::unexpected(read.error());
-    return entries;
-}
-
 std::expected<void, SystemError>
 visitAllEntries(const QString &folder, const std::function<void(const QString &, bool)> &visit)
 {

@@ -303,20 +303,6 @@ bool isNotRegularFile(DWORD attributes)
 
 } // namespace
 
-std::expected<FolderEntries, SystemError> listAllEntries(const QString &folder)
-{
-    FolderEntries entries;
-    auto read = forEachEntry(folder, [&](const QString &, const QString &name,
-                                         const WIN32_FIND_DATAW &entry) {
-        entries.names.append(name);
-        if (isNotRegularFile(entry.dwFileAttributes))
-            entries.notRegularFiles.append(name);
-    });
-    if (!read)
-        return std::unexpected(read.error());
-    return entries;
-}
-
 std::expected<void, SystemError>
 visitAllEntries(const QString &folder, const std::function<void(const QString &, bool)> &visit)
 {
